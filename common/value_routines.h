@@ -1,0 +1,39 @@
+// The value routines shared by every program: addresses, net file keys, day numbers, money
+// text, trimming and directory paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/node_address.h"
+
+namespace common {
+
+// Reads an address text. Missing zone and net come from current_net; `node` keeps its old value
+// for a text that gives only a point (".3").
+void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
+                  float& node, float& point);
+
+// zone:net/node.point; the empty text when node is -1 (no address).
+std::string FormatAddress(const NodeAddress& address);
+
+// Upper-case hexadecimal of zone * 10000 + net, computed in exact integers.
+std::string NetFileKey(float zone, float net);
+
+// Day count from 01-01-1900 = 1, every year divisible by 4 a leap year, two-digit years.
+float DateToDayNumber(std::string_view date_text);
+
+// mm-dd-yy from month, day and two-digit year.
+std::string FormatDateMDY(int16_t month, int16_t day, int16_t year);
+
+// "$12.50", "$.50", "-$3.00": the amount floored to cents on its decimal value.
+std::string FormatMoney(float amount);
+
+// Blanks (32 only) removed at both ends; a rest of more than 3 characters that is one character
+// below 32 or above 126 repeated (a never-written field) becomes empty.
+std::string TrimText(std::string_view text);
+
+std::string AddTrailingBackslash(std::string_view path);
+
+}  // namespace common
