@@ -29,6 +29,7 @@ class Screen {
   Screen();
 
   // Colours are sticky: a foreground of 16-31 is 0-15 blinking; Color(fg) keeps the background.
+  // A background of 8-15 shows as 0-7. Anything else throws Failure(kIllegalFunctionCall).
   void Color(int foreground);
   void Color(int foreground, int background);
   int foreground() const { return foreground_; }  // as given, blink included (+16)
@@ -48,6 +49,7 @@ class Screen {
   // Blanks page 0 in the current colours; the cursor goes to 1,1.
   void Cls();
 
+  // A row, column or page outside the screen throws Failure(kIllegalFunctionCall).
   const Cell& CellAt(int row, int column, int page = 0) const;
   uint8_t CharAt(int row, int column, int page = 0) const;
   // The characters of a row from column on (count cells; clamped to the row).
