@@ -1,5 +1,7 @@
 #include "platform/failure.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -34,8 +36,16 @@ int FailureCodeFromErrno(int error_number) {
 
 void ThrowErrnoFailure(int error_number, const std::string& operation,
                        const std::string& host_path) {
-  throw Failure(FailureCodeFromErrno(error_number),
-                operation + " " + host_path + ": " + std::strerror(error_number));
+  int code = FailureCodeFromErrno(error_number);
+  // A missing directory on the way is "Path Not Found", as DOS told it, not a missing file.
+  if (error_number == ENOENT) {
+    size_t slash = host_path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat info;
+      if (stat(host_path.substr(0, slash).c_str(), &info) != 0) code = kPathNotFound;
+    }
+  }
+  throw Failure(code, operation + " " + host_path + ": " + std::strerror(error_number));
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "testing/temp_dir.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 namespace testing_support {
 

@@ -1,0 +1,23 @@
+// Storing configuration records: the billing program is the only writer of TALLYMAN.CFG.
+#pragma once
+
+#include <string>
+
+#include "common/net_config_record.h"
+
+namespace billing {
+
+inline constexpr char kConfigParkFileName[] = "TCFGTEMP.TMP";
+inline constexpr char kConfigRewriteFileName[] = "TALLYMAN.$FG";
+
+// Stores buffer as the record keyed zone:net (replacing it, or appended after the last whole
+// record). A NetAddress with zone 0 is stored, and left in the buffer, as 0:9999/0.0.
+void SaveNetConfig(const std::string& data_dir, float zone, float net,
+                   common::NetConfigRecord& buffer);
+
+// Rewrites TALLYMAN.CFG without the records keyed zone:net, keeping record 1 and the order of
+// the rest. buffer holds the last record read afterwards.
+void CompactConfigFile(const std::string& data_dir, float zone, float net,
+                       common::NetConfigRecord& buffer);
+
+}  // namespace billing

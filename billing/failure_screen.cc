@@ -1,0 +1,78 @@
+#include "billing/failure_screen.h"
+
+#include "common/activity_log.h"
+#include "common/box_drawing.h"
+#include "common/number_text.h"
+#include "platform/failure.h"
+
+namespace billing {
+
+std::string FailureMessage(int code) {
+  switch (code) {
+    case platform::kOutOfMemory:
+      return "ERROR: Out of memory";
+    case platform::kDeviceTimeout:
+      return "ERROR: Device Timeout";
+    case platform::kDeviceFault:
+      return "ERROR: Device Fault";
+    case platform::kOutOfPaper:
+      return "ERROR: Out of Paper";
+    case platform::kFileNotFound:
+      return "ERROR: File not found";
+    case platform::kDeviceIoError:
+      return "ERROR: Device I/O Error";
+    case platform::kDiskFull:
+      return "ERROR: Disk is full";
+    case platform::kTooManyFiles:
+      return "ERROR: Too many files";
+    case platform::kDeviceUnavailable:
+      return "ERROR: Device unavailable";
+    case platform::kPermissionDenied:
+      return "ERROR: Permission denied during file access (networking/multi-tasking share "
+             "violation?)";
+    case platform::kDiskNotReady:
+      return "ERROR: Disk not ready";
+    case platform::kNotSupported:
+      return "ERROR: Function not supported by this version of DOS";
+    case platform::kPathFileAccessError:
+      return "ERROR: Path/File Access Error";
+    case platform::kPathNotFound:
+      return "ERROR: Path Not Found";
+    default:
+      return "INTERNAL ERROR " + common::NumberText(static_cast<float>(code));
+  }
+}
+
+void ShowProgramFailure(BillingState& state, int code) {
+  platform::Screen& screen = state.screen;
+  std::string message = FailureMessage(code);
+  screen.ShowCursor(false);
+  screen.Color(7, 0);
+  screen.Cls();
+  screen.Color(0, 7);
+  screen.Locate(1, 1);
+  screen.Print(std::string(80, ' '));
+  screen.Locate(1, 28);
+  screen.Print("** GENERAL PROGRAM FAILURE **");
+  screen.Color(7, 0);
+  screen.Locate(2, 1);
+  screen.PrintLine();
+  screen.PrintLine(message);
+  state.ended_on_error_screen = true;
+  if (state.unattended()) {
+    try {
+      common::WriteLogLine(state.data_dir,
+                           common::LogStamp(*state.clock) + " > TALLYMAN.EXE " + message);
+    } catch (const platform::Failure&) {
+      // The log cannot take the line (a full disk, say): the screen already tells the failure.
+    }
+  }
+}
+
+void ShowMenuFileError(BillingState& state) {
+  state.screen.ShowCursor(false);
+  common::DrawMenuFileError(state.screen);
+  state.ended_on_error_screen = true;
+}
+
+}  // namespace billing

@@ -1,0 +1,73 @@
+// tallyman: the interactive billing program.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "billing/billing_state.h"
+#include "billing/failure_screen.h"
+#include "billing/startup.h"
+#include "platform/clock.h"
+#include "platform/curses_console.h"
+#include "platform/null_console.h"
+#include "platform/plain_console.h"
+
+namespace {
+
+// The terminal serves every run it is big enough for; without one only an unattended run can
+// go on, drawing into nothing.
+std::unique_ptr<platform::Console> ChooseConsole(billing::BillingState& state) {
+  platform::TerminalInfo terminal = platform::ProbeTerminal();
+  if (terminal.is_terminal) {
+    if (terminal.rows < platform::kNeededRows || terminal.columns < platform::kNeededColumns) {
+      state.console_problem = platform::TerminalTooSmallMessage(terminal);
+    }
+    return platform::MakeCursesConsole();
+  }
+  if (!state.unattended()) {
+    state.console_problem =
+        "tallyman needs a terminal of 80 x 25 characters; without one it runs only as "
+        "\"tallyman NODELIST ...\".";
+  }
+  return std::make_unique<platform::NullConsole>();
+}
+
+// The text of an error screen stays readable on the normal screen once the terminal is back.
+void PrintErrorScreenText(const platform::Screen& screen) {
+  int last = platform::Screen::kRows;
+  while (last > 0 && screen.RowText(last).find_first_not_of(' ') == std::string::npos) --last;
+  for (int row = 1; row <= last; ++row) {
+    std::string text = screen.RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::printf("%s\n", text.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  billing::BillingState state;
+  state.command_line =
+      billing::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
+  state.data_dir = billing::DataDirectoryFromEnvironment(std::getenv("TALLYMAN"));
+  platform::SystemClock clock;
+  platform::StandardPlainConsole plain;
+  std::unique_ptr<platform::Console> console = ChooseConsole(state);
+  state.clock = &clock;
+  state.plain = &plain;
+  state.console = console.get();
+
+  int status;
+  try {
+    status = billing::RunTallyman(state);
+  } catch (const std::exception&) {
+    // Anything the program did not foresee still ends on the failure screen, never a crash.
+    billing::ShowProgramFailure(state, billing::kInternalFailure);
+    status = 1;
+  }
+  console->End();
+  if (state.ended_on_error_screen) PrintErrorScreenText(state.screen);
+  return status;
+}

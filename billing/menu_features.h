@@ -1,0 +1,19 @@
+// The features the main menu starts. Those not built yet return at once to the menu.
+#pragma once
+
+#include "billing/billing_state.h"
+
+namespace billing {
+
+void BankLedgerScreen(BillingState& state);
+void CalculateNetworkCost(BillingState& state);
+void DepositFundsScreen(BillingState& state);
+void EditNodeEntry(BillingState& state);
+void ForceNodeBilling(BillingState& state, int statement_flag);
+void ImportEchomap(BillingState& state, float zone, float net);
+void ReceiveNodePayments(BillingState& state);
+void ConfigurationOptions(BillingState& state);
+void ReportsMenu(BillingState& state);
+void WithdrawFundsScreen(BillingState& state);
+
+}  // namespace billing

@@ -1,0 +1,219 @@
+#include "billing/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "billing/bank_record.h"
+#include "billing/compile_target.h"
+#include "billing/config_store.h"
+#include "billing/failure_screen.h"
+#include "billing/keyboard.h"
+#include "billing/main_menu.h"
+#include "billing/node_database_writer.h"
+#include "billing/title_screen.h"
+#include "common/activity_log.h"
+#include "common/net_config_record.h"
+#include "common/number_text.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/keys.h"
+
+namespace billing {
+
+namespace {
+
+constexpr char kDomainFileName[] = "DOMAIN.DAT";
+constexpr char kPointNetFileName[] = "POINTNET.DAT";
+
+void PrintBanner(BillingState& state) {
+  platform::PlainConsole& out = *state.plain;
+  out.WriteLine();
+  out.WriteLine(std::string(kProgramName) + ", BILLING/ACCOUNTING PROGRAM, " + kProgramVersion +
+                " " + kProgramDate);
+  out.WriteLine();
+}
+
+bool IsUsageRequest(const std::string& command_line) {
+  return command_line == "/?" || command_line == "/H";
+}
+
+// Step 6: the bank ledger, the network definitions and the point-net translations of a first run.
+void CreateFirstRunFiles(BillingState& state) {
+  const std::string bank_name = state.DataFile(kBankFileName);
+  if (platform::FileLength(bank_name) < kBankRecordSize) {
+    std::string date = state.clock->DateText();
+    common::WriteLogLine(state.data_dir, date + " " + state.clock->TimeText() +
+                                             " > No Bank File - Created TALLBANK.DAT");
+    BankRecord header;
+    header.month = common::RoundToInt16(common::NumericValue(date.substr(0, 2)));
+    header.day = common::RoundToInt16(common::NumericValue(date.substr(3, 2)));
+    header.year = common::RoundToInt16(common::NumericValue(date.substr(date.size() - 2)));
+    header.kind = 'O';
+    header.description = common::FixedText("Account File Opened", 30);
+    header.amount = 0;
+    header.balance = 0;
+    state.bank_record = header;
+    WriteBankRecord(state.data_dir, state.bank_record, 1);
+  }
+  const std::string domain_name = state.DataFile(kDomainFileName);
+  if (platform::FileLength(domain_name) <= 0) {
+    platform::ReplaceFile(domain_name,
+                          "              << Create a New Network >>\r\n"
+                          "Fidonet       C:\\NETWORK\\NODELIST\\NODELIST\r\n");
+  }
+  const std::string point_net_name = state.DataFile(kPointNetFileName);
+  if (platform::FileLength(point_net_name) <= 0) {
+    platform::ReplaceFile(point_net_name, "                << New Translation Entry >>\r\n");
+  }
+}
+
+// Step 7: the default net from the global record, then that net's record.
+void LoadCurrentNet(BillingState& state) {
+  common::ReadNetConfig(state.data_dir, 0, 0, state.config_buffer);
+  state.current_net = {static_cast<float>(state.config_buffer.net_address.zone),
+                       static_cast<float>(state.config_buffer.net_address.net)};
+  state.configured_default_net =
+      state.current_net.zone != 0.0f ? state.current_net : common::ZoneNet{};
+  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
+                        state.config_buffer);
+}
+
+std::string ZoneNetText(const common::ZoneNet& net) {
+  return common::NumberText(net.zone) + ":" + common::NumberText(net.net);
+}
+
+// Step 9: the words after NODELIST name the nets or networks to compile. "/U" is an option of
+// the compilation, never a target; with no other word the default net is compiled.
+void RunUnattendedCompilation(BillingState& state) {
+  size_t keyword = state.command_line.find("NODELIST");
+  std::string targets = common::TrimText(state.command_line.substr(keyword + 8));
+  std::vector<std::string> words;
+  while (!targets.empty()) {
+    targets += ' ';
+    size_t blank = targets.find(' ');
+    std::string word = targets.substr(0, blank);
+    if (word != "/U") words.push_back(word);
+    targets = common::TrimText(targets.substr(blank));
+  }
+  if (words.empty()) {
+    std::string net = ZoneNetText(state.current_net);
+    state.plain->WriteLine(net);
+    words.push_back(net);
+  }
+  for (const std::string& word : words) SelectCompileTarget(state, word);
+}
+
+// Step 10: a net whose files were built by another version asks for a recompilation. Returns
+// false when the operator declines and the program ends.
+bool CheckDataVersion(BillingState& state) {
+  if (common::TrimText(state.config_buffer.data_version) == common::kDataVersion) return true;
+  platform::PlainConsole& out = *state.plain;
+  out.WriteLine("Changes have been made to the database structure that require you");
+  out.WriteLine("re-process the nodelist.");
+  out.WriteLine();
+  out.Write("Re-process nodelist now (y/n)? ");
+  std::string key;
+  do {
+    key = platform::KeyName(out.ReadKey());
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  } while (key != "Y" && key != "N" && key != "ESC");
+  out.WriteLine(key);
+  if (key != "Y") return false;
+  SelectCompileTarget(state, "");
+  return true;
+}
+
+// Step 11: stamp and store the current net's record, and repair an interrupted compilation.
+void StoreCurrentNet(BillingState& state) {
+  // A compilation started at the version question may have left another net's record in the
+  // buffer; only the current net's own record may be stored under its key.
+  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
+                        state.config_buffer);
+  if (common::TrimText(state.config_buffer.data_version) != common::kDataVersion) {
+    state.config_buffer.data_version = common::FixedText(common::kDataVersion, 10);
+  }
+  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
+  if (state.config_buffer.rebuild_flag != 0.0f) {
+    state.plain->Write("The database index files are corrupted -- Rebuilding index files...");
+    RebuildNetIndex(state, state.current_net.zone, state.current_net.net);
+    state.plain->WriteLine();
+  }
+}
+
+// Steps 4 to 12, under the program-wide failure handling.
+int RunUnderFailureHandling(BillingState& state) {
+  CreateFirstRunFiles(state);
+  LoadCurrentNet(state);
+  if (state.current_net.zone != 0.0f) {
+    if (state.unattended()) {
+      RunUnattendedCompilation(state);
+      MainMenu(state);
+      return 0;
+    }
+    if (!CheckDataVersion(state)) return 0;
+    StoreCurrentNet(state);
+  }
+  ShowTitleScreen(state);
+  MainMenu(state);
+  return 0;
+}
+
+}  // namespace
+
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
+  }
+  line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
+                                                                 : line.find_first_not_of(' '));
+  for (char& c : line) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return line;
+}
+
+std::string DataDirectoryFromEnvironment(const char* value) {
+  if (value == nullptr || *value == '\0') return {};
+  std::string directory = value;
+  char last = directory.back();
+  if (last != '\\' && last != '/') directory += '\\';
+  return directory;
+}
+
+int RunTallyman(BillingState& state) {
+  PrintBanner(state);
+  const bool usage = IsUsageRequest(state.command_line);
+  // The console check stands where the display pages were tested: before anything is written.
+  if (!usage && !state.console_problem.empty()) {
+    state.plain->WriteLine(state.console_problem);
+    return 1;
+  }
+  if (usage) {
+    state.plain->WriteLine("Valid command line parameters-");
+    state.plain->WriteLine(
+        " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended nodelist compilation");
+    return 0;
+  }
+  try {
+    return RunUnderFailureHandling(state);
+  } catch (const platform::Failure& failure) {
+    if (failure.code() == kMenuFileFailure) {
+      ShowMenuFileError(state);
+    } else {
+      ShowProgramFailure(state, failure.code());
+    }
+  } catch (const std::bad_alloc&) {
+    ShowProgramFailure(state, platform::kOutOfMemory);
+  }
+  state.console->Show(state.screen);
+  return 1;
+}
+
+}  // namespace billing

@@ -1,0 +1,30 @@
+// The billing program from its start to the main menu: banner, console check, data directory,
+// usage, first-run files, current net, unattended compilation, data-version check and the repair
+// of an interrupted compilation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "billing/billing_state.h"
+
+namespace billing {
+
+inline constexpr char kProgramName[] = "TALLYMAN";
+inline constexpr char kProgramVersion[] = "2.10";
+inline constexpr char kProgramDate[] = "07-Mar-93";
+
+// The command line as the program reads it: the words joined by blanks, leading blanks removed,
+// a to z upper-cased.
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
+
+// The data directory prefix from the value of TALLYMAN (nullptr when unset): the value as it is
+// with a separator added, or empty for the current directory.
+std::string DataDirectoryFromEnvironment(const char* value);
+
+// Runs the program on a prepared state (data directory, command line, consoles, clock) and
+// returns its exit status: 0 for a normal end, 1 for an end on an error screen or a console
+// that cannot serve the run.
+int RunTallyman(BillingState& state);
+
+}  // namespace billing

@@ -1,0 +1,178 @@
+#include "billing/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "billing/bank_record.h"
+#include "billing/config_store.h"
+#include "billing/test_state.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+
+namespace billing {
+namespace {
+
+using common::NetConfigRecord;
+using common::NodeAddress;
+
+const char kBanner[] = "\nTALLYMAN, BILLING/ACCOUNTING PROGRAM, 2.10 07-Mar-93\n\n";
+
+// A configuration with the global record naming zone:net as the default net and that net's record.
+void ConfigureDefaultNet(const TestState& t, int16_t zone, int16_t net,
+                         const std::string& data_version = "2.10", float rebuild_flag = 0) {
+  NetConfigRecord global;
+  common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
+  global.net_address = NodeAddress{zone, net, 0, 0};
+  SaveNetConfig(t.dir.prefix(), 0, 0, global);
+  NetConfigRecord record;
+  common::ReadNetConfig(t.dir.prefix(), zone, net, record);
+  record.data_version = common::FixedText(data_version, 10);
+  record.rebuild_flag = rebuild_flag;
+  SaveNetConfig(t.dir.prefix(), zone, net, record);
+}
+
+TEST(CommandLineFromArguments, UpperCasesLettersAndDropsLeadingBlanks) {
+  EXPECT_EQ(CommandLineFromArguments({"nodelist", "/u", "2:250", "fidonet"}),
+            "NODELIST /U 2:250 FIDONET");
+  EXPECT_EQ(CommandLineFromArguments({"", "/h"}), "/H");
+  EXPECT_EQ(CommandLineFromArguments({}), "");
+}
+
+TEST(DataDirectoryFromEnvironment, KeepsCaseAndAddsASeparator) {
+  EXPECT_EQ(DataDirectoryFromEnvironment(nullptr), "");
+  EXPECT_EQ(DataDirectoryFromEnvironment(""), "");
+  EXPECT_EQ(DataDirectoryFromEnvironment("/home/Fido/data"), "/home/Fido/data\\");
+  EXPECT_EQ(DataDirectoryFromEnvironment("/home/fido/"), "/home/fido/");
+  EXPECT_EQ(DataDirectoryFromEnvironment("C:\\TALLY\\"), "C:\\TALLY\\");
+}
+
+TEST(RunTallyman, UsageCreatesNoFile) {
+  for (const char* line : {"/?", "/H"}) {
+    TestState t({}, line);
+    EXPECT_EQ(RunTallyman(t.state), 0);
+    EXPECT_EQ(t.plain.output(), std::string(kBanner) +
+                                    "Valid command line parameters-\n"
+                                    " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended "
+                                    "nodelist compilation\n");
+    EXPECT_FALSE(t.dir.Exists("TALLBANK.DAT"));
+    EXPECT_FALSE(t.dir.Exists("TALLYMAN.CFG"));
+  }
+}
+
+TEST(RunTallyman, OnlyTheWholeCommandLineIsAUsageRequest) {
+  TestState t({"ENTER"}, "/? NODELIST");
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_EQ(t.plain.output().find("Valid command line"), std::string::npos);
+  EXPECT_TRUE(t.dir.Exists("TALLBANK.DAT"));
+}
+
+TEST(RunTallyman, FirstStartCreatesTheFirstRunFiles) {
+  TestState t({"ENTER", "ESC"});
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  std::string bank = t.dir.Read("TALLBANK.DAT");
+  EXPECT_EQ(bank, std::string("\x03\x00\x07\x00\x5d\x00O", 7) + "Account File Opened" +
+                      std::string(11, ' ') + std::string(10, '\0'));
+  EXPECT_EQ(t.dir.Read("DOMAIN.DAT"),
+            "              << Create a New Network >>\r\n"
+            "Fidonet       C:\\NETWORK\\NODELIST\\NODELIST\r\n");
+  EXPECT_EQ(t.dir.Read("POINTNET.DAT"), "                << New Translation Entry >>\r\n");
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+            "03-07-1993 14:05:09 > No Bank File - Created TALLBANK.DAT\r\n");
+  EXPECT_EQ(t.console.keys_left(), 0u);
+}
+
+TEST(RunTallyman, ShortBankFileGetsItsHeaderAndExistingFilesStay) {
+  TestState t({"ENTER", "ESC"});
+  t.dir.Write("TALLBANK.DAT", std::string(46, 'x'));
+  t.dir.Write("DOMAIN.DAT", "mine\r\n");
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_EQ(t.dir.Size("TALLBANK.DAT"), kBankRecordSize);
+  EXPECT_EQ(t.dir.Read("TALLBANK.DAT")[6], 'O');
+  EXPECT_EQ(t.dir.Read("DOMAIN.DAT"), "mine\r\n");
+  EXPECT_TRUE(t.dir.Exists("TALLYMAN.LOG"));
+}
+
+TEST(RunTallyman, FullBankFileIsLeftAlone) {
+  TestState t({"ENTER", "ESC"});
+  t.dir.Write("TALLBANK.DAT", std::string(47, 'x'));
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_EQ(t.dir.Read("TALLBANK.DAT"), std::string(47, 'x'));
+  EXPECT_FALSE(t.dir.Exists("TALLYMAN.LOG"));
+}
+
+TEST(RunTallyman, UnattendedWithDefaultNetEndsOnTheExitScreenWithoutWaiting) {
+  TestState t({}, "NODELIST");
+  ConfigureDefaultNet(t, 2, 250);
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_NE(t.plain.output().find("\n2:250\n"), std::string::npos);
+  EXPECT_EQ(t.state.screen.CellAt(1, 1).background, 4);  // the exit screen's bar
+  EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
+}
+
+TEST(RunTallyman, UnattendedWithoutDefaultNetWaitsOnTheTitleScreenThenExits) {
+  TestState t({"ENTER"}, "NODELIST");
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_EQ(t.console.keys_left(), 0u);
+  EXPECT_EQ(t.state.screen.CellAt(1, 1).foreground, 11);
+}
+
+TEST(RunTallyman, DataVersionQuestionIgnoresOtherKeysAndNStoresNothing) {
+  TestState t;
+  ConfigureDefaultNet(t, 2, 250, "2.00");
+  std::string before = t.dir.Read("TALLYMAN.CFG");
+  t.plain = platform::CapturingPlainConsole({"x", "ENTER", "n"});
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_NE(t.plain.output().find("Changes have been made to the database structure that "
+                                  "require you\nre-process the nodelist.\n\n"
+                                  "Re-process nodelist now (y/n)? N\n"),
+            std::string::npos);
+  EXPECT_EQ(t.dir.Read("TALLYMAN.CFG"), before);
+}
+
+TEST(RunTallyman, InteractiveStartStampsTheVersionAndRepairsTheIndex) {
+  TestState t({"ENTER", "ESC"});
+  ConfigureDefaultNet(t, 2, 250, "2.00", -1);
+  t.plain = platform::CapturingPlainConsole({"y"});
+  EXPECT_EQ(RunTallyman(t.state), 0);
+  EXPECT_NE(t.plain.output().find("The database index files are corrupted -- Rebuilding index "
+                                  "files..."),
+            std::string::npos);
+  NetConfigRecord record;
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, record));
+  EXPECT_EQ(common::TrimText(record.data_version), "2.10");
+  EXPECT_EQ(record.rebuild_flag, 0.0f);
+  EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
+}
+
+TEST(RunTallyman, UnreadableDataDirectoryEndsOnTheFailureScreenAndLogs) {
+  TestState t({}, "NODELIST");
+  // The configuration file cannot be opened: a directory stands in its place.
+  std::filesystem::create_directory(t.dir.File("TALLYMAN.CFG"));
+  EXPECT_EQ(RunTallyman(t.state), 1);
+  EXPECT_TRUE(t.state.ended_on_error_screen);
+  EXPECT_EQ(t.state.screen.TextAt(1, 28, 29), "** GENERAL PROGRAM FAILURE **");
+  EXPECT_EQ(t.state.screen.TextAt(3, 1, 29), "ERROR: Path/File Access Error");
+  std::string log = t.dir.Read("TALLYMAN.LOG");
+  EXPECT_NE(log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error\r\n"),
+            std::string::npos);
+}
+
+TEST(RunTallyman, MissingDataDirectoryIsPathNotFound) {
+  TestState t;
+  t.state.data_dir = t.dir.path() + "/missing/";
+  EXPECT_EQ(RunTallyman(t.state), 1);
+  EXPECT_EQ(t.state.screen.TextAt(3, 1, 21), "ERROR: Path Not Found");
+}
+
+TEST(RunTallyman, ConsoleProblemEndsBeforeAnyFileIsWritten) {
+  TestState t;
+  t.state.console_problem = "too small";
+  EXPECT_EQ(RunTallyman(t.state), 1);
+  EXPECT_EQ(t.plain.output(), std::string(kBanner) + "too small\n");
+  EXPECT_FALSE(t.dir.Exists("TALLBANK.DAT"));
+}
+
+}  // namespace
+}  // namespace billing

@@ -1,0 +1,61 @@
+// The tallyman binary run as cron runs it: no terminal.
+#include <gtest/gtest.h>
+
+#include "testing/program_run.h"
+#include "testing/temp_dir.h"
+
+namespace billing {
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::TempDir;
+
+const char kBanner[] = "\nTALLYMAN, BILLING/ACCOUNTING PROGRAM, 2.10 07-Mar-93\n\n";
+
+TEST(TallymanProgram, UsagePrintsTheTwoLinesAndCreatesNothing) {
+  TempDir dir;
+  for (const char* word : {"/?", "/h"}) {
+    auto result = RunProgram(TALLYMAN_BINARY, {word}, {"TALLYMAN=" + dir.path()});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, std::string(kBanner) +
+                                 "Valid command line parameters-\n"
+                                 " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended nodelist "
+                                 "compilation\n");
+  }
+  EXPECT_FALSE(dir.Exists("TALLBANK.DAT"));
+  EXPECT_FALSE(dir.Exists("TALLYMAN.LOG"));
+}
+
+TEST(TallymanProgram, UnattendedWithoutTerminalNeverWaits) {
+  TempDir dir;
+  auto result = RunProgram(TALLYMAN_BINARY, {"NODELIST"}, {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(dir.Exists("TALLBANK.DAT"));
+  EXPECT_TRUE(dir.Exists("DOMAIN.DAT"));
+}
+
+TEST(TallymanProgram, InteractiveStartWithoutTerminalSaysWhy) {
+  TempDir dir;
+  auto result = RunProgram(TALLYMAN_BINARY, {}, {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.output.find("needs a terminal"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("TALLBANK.DAT"));
+}
+
+TEST(TallymanProgram, FailureScreenTextStaysReadableAndExitsOne) {
+  TempDir dir;
+  auto result = RunProgram(TALLYMAN_BINARY, {"nodelist"}, {"TALLYMAN=" + dir.path() + "/missing"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.output.find("** GENERAL PROGRAM FAILURE **"), std::string::npos);
+  EXPECT_NE(result.output.find("ERROR: Path Not Found"), std::string::npos);
+}
+
+TEST(TallymanProgram, DataDirectoryDefaultsToTheCurrentDirectory) {
+  TempDir dir;
+  auto result = RunProgram(TALLYMAN_BINARY, {"NODELIST"}, {"TALLYMAN"}, dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(dir.Exists("TALLBANK.DAT"));
+}
+
+}  // namespace
+}  // namespace billing

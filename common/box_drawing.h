@@ -1,0 +1,30 @@
+// Framed boxes with a drop shadow, and the screen that ends the program when the menu file
+// cannot be read.
+#pragma once
+
+#include <string>
+
+#include "platform/screen.h"
+
+namespace common {
+
+// Frame texts: left corner, line, right corner; an empty text takes the single-line default and
+// the caller's variable receives it.
+struct BoxFrame {
+  std::string top_chars;
+  std::string bottom_chars;
+  std::string side_char;
+};
+
+// Draws the blank box from (top, left) to (bottom, right) in fg on bg with its frame, and darkens
+// (8 on 0) the two columns right of it and the row below it, keeping their characters. Leaves
+// the colours at fg on bg.
+void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right, int fg, int bg,
+             BoxFrame& frame);
+// The same with the single-line frame every caller uses.
+void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right, int fg, int bg);
+
+// Draws the menu-file error screen. The program then ends (exit status 1).
+void DrawMenuFileError(platform::Screen& screen);
+
+}  // namespace common

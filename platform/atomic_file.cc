@@ -1,0 +1,78 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      close(fd);
+      unlink(path.c_str());
+      ThrowErrnoFailure(error, "write", path);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// Makes the rename itself durable.
+void SyncDirectoryOf(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
+  std::string target = HostPath(dos_name);
+  std::string temporary = target + ".new~";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowErrnoFailure(errno, "create", temporary);
+  WriteAll(fd, bytes, temporary);
+  if (fsync(fd) != 0 || close(fd) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    ThrowErrnoFailure(error, "flush", temporary);
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    unlink(temporary.c_str());
+    ThrowErrnoFailure(error, "rename", temporary);
+  }
+  SyncDirectoryOf(target);
+}
+
+void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name) {
+  std::string from = HostPath(from_dos_name);
+  std::string to = HostPath(to_dos_name);
+  if (rename(from.c_str(), to.c_str()) != 0) ThrowErrnoFailure(errno, "rename", from);
+  SyncDirectoryOf(to);
+}
+
+void SyncFile(std::string_view dos_name) {
+  std::string path = HostPath(dos_name);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrnoFailure(errno, "open", path);
+  int result = fsync(fd);
+  int error = errno;
+  close(fd);
+  if (result != 0) ThrowErrnoFailure(error, "flush", path);
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Runs a program of the system as cron would: no terminal, standard input empty, output
+// captured, a chosen environment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProgramResult {
+  int exit_status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+// Runs binary with arguments in working_directory; environment entries are "NAME=value" (an
+// entry "NAME" alone removes the variable).
+ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment,
+                         const std::string& working_directory = ".");
+
+}  // namespace testing_support
