@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "billing/billing_state.h"
+#include "common/program_start.h"
 
 namespace billing {
 
@@ -14,13 +15,9 @@ inline constexpr char kProgramName[] = "TALLYMAN";
 inline constexpr char kProgramVersion[] = "2.10";
 inline constexpr char kProgramDate[] = "07-Mar-93";
 
-// The command line as the program reads it: the words joined by blanks, leading blanks removed,
-// a to z upper-cased.
-std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
-
-// The data directory prefix from the value of TALLYMAN (nullptr when unset): the value as it is
-// with a separator added, or empty for the current directory.
-std::string DataDirectoryFromEnvironment(const char* value);
+// Every program reads its command line and data directory by the same rule.
+using common::CommandLineFromArguments;
+using common::DataDirectoryFromEnvironment;
 
 // Runs the program on a prepared state (data directory, command line, consoles, clock) and
 // returns its exit status: 0 for a normal end, 1 for an end on an error screen or a console

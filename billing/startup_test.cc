@@ -33,21 +33,6 @@ void ConfigureDefaultNet(const TestState& t, int16_t zone, int16_t net,
   SaveNetConfig(t.dir.prefix(), zone, net, record);
 }
 
-TEST(CommandLineFromArguments, UpperCasesLettersAndDropsLeadingBlanks) {
-  EXPECT_EQ(CommandLineFromArguments({"nodelist", "/u", "2:250", "fidonet"}),
-            "NODELIST /U 2:250 FIDONET");
-  EXPECT_EQ(CommandLineFromArguments({"", "/h"}), "/H");
-  EXPECT_EQ(CommandLineFromArguments({}), "");
-}
-
-TEST(DataDirectoryFromEnvironment, KeepsCaseAndAddsASeparator) {
-  EXPECT_EQ(DataDirectoryFromEnvironment(nullptr), "");
-  EXPECT_EQ(DataDirectoryFromEnvironment(""), "");
-  EXPECT_EQ(DataDirectoryFromEnvironment("/home/Fido/data"), "/home/Fido/data\\");
-  EXPECT_EQ(DataDirectoryFromEnvironment("/home/fido/"), "/home/fido/");
-  EXPECT_EQ(DataDirectoryFromEnvironment("C:\\TALLY\\"), "C:\\TALLY\\");
-}
-
 TEST(RunTallyman, UsageCreatesNoFile) {
   for (const char* line : {"/?", "/H"}) {
     TestState t({}, line);

@@ -1,0 +1,27 @@
+#include "common/program_start.h"
+
+namespace common {
+
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
+  }
+  line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
+                                                                 : line.find_first_not_of(' '));
+  for (char& c : line) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return line;
+}
+
+std::string DataDirectoryFromEnvironment(const char* value) {
+  if (value == nullptr || *value == '\0') return {};
+  std::string directory = value;
+  char last = directory.back();
+  if (last != '\\' && last != '/') directory += '\\';
+  return directory;
+}
+
+}  // namespace common
