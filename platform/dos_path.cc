@@ -79,6 +79,16 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
 
 std::string HostPath(std::string_view dos_name) {
   std::string name = Slashed(dos_name);
+  // Most names exist as given, or are new files in a directory that does: one or two stat calls
+  // instead of a search of every component. Files are opened per operation, so this is hot.
+  if (PathExists(name)) return name;
+  size_t last_slash = name.rfind('/');
+  std::string parent = last_slash == std::string::npos ? "." : name.substr(0, last_slash + 1);
+  std::string last = last_slash == std::string::npos ? name : name.substr(last_slash + 1);
+  if (!last.empty() && last != "." && last != ".." && PathExists(parent)) {
+    return (last_slash == std::string::npos ? std::string() : parent) +
+           ResolveComponent(last_slash == std::string::npos ? std::string() : parent, last);
+  }
   std::string resolved;
   size_t start = 0;
   if (!name.empty() && name[0] == '/') {
