@@ -1,0 +1,24 @@
+#include "reports/index_walk.h"
+
+#include <vector>
+
+#include "common/record_bytes.h"
+
+namespace reports {
+
+void IndexWalk(const platform::RecordFile& node_file, const platform::RecordFile& node_index,
+               const std::function<void(std::span<const uint8_t> record)>& visit) {
+  // The index is small (20,000 bytes plus two per point) and is read in one piece.
+  std::vector<uint8_t> words(static_cast<size_t>(node_index.length_bytes() / 2 * 2));
+  node_index.ReadBytes(0, words);
+  const int64_t record_count = node_file.RecordCount();
+  std::vector<uint8_t> record(static_cast<size_t>(node_file.record_size()));
+  for (size_t offset = 0; offset < words.size(); offset += 2) {
+    int16_t record_number = common::GetInt16(words, offset);
+    if (record_number <= 0 || record_number > record_count) continue;
+    node_file.ReadRecord(record_number, record);
+    visit(record);
+  }
+}
+
+}  // namespace reports

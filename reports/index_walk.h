@@ -1,0 +1,19 @@
+// The walk every report makes over a net: the index words in order (node slots by node number,
+// then the point area in the order points were added), one record read per word that names one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "platform/record_file.h"
+
+namespace reports {
+
+// Hands visit the bytes of every record an index word names, once per word. Words of 0 are
+// empty slots; a word that names no whole record of the node file (negative, or past its end)
+// is passed over unread. A last odd byte of the index is no word.
+void IndexWalk(const platform::RecordFile& node_file, const platform::RecordFile& node_index,
+               const std::function<void(std::span<const uint8_t> record)>& visit);
+
+}  // namespace reports
