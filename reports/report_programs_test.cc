@@ -1,0 +1,83 @@
+// The four binaries run as the billing program or cron runs them: no terminal, TALLYMAN set
+// (or not), the command line as argument words.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "reports/test_net.h"
+#include "testing/program_run.h"
+#include "testing/temp_dir.h"
+
+namespace reports {
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::RunProgram;
+using testing_support::SourceDir;
+using testing_support::TempDir;
+
+std::string Binary(const std::string& name) { return std::string(REPORT_BINARY_DIR) + "/" + name; }
+
+std::string Golden(const std::string& case_name, const std::string& file_name) {
+  return ReadFileBytes(SourceDir() + "/reports/testdata/" + case_name + "/" + file_name);
+}
+
+// The binaries read the real clock: their As-of line is checked for its form and centring, then
+// put in the golden's place.
+std::string WithGoldenDate(const std::string& text) {
+  static const std::regex kAsOfLine(
+      "\r\n( +)(As of (January|February|March|April|May|June|July|August|September|October|"
+      "November|December) [0-3][0-9], [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9])\r\n");
+  std::smatch match;
+  if (!std::regex_search(text, match, kAsOfLine)) return text;
+  const size_t blanks = match[1].length();
+  const size_t length = match[2].length();
+  EXPECT_TRUE(blanks == 40 - length / 2 || blanks == 40 - (length + 1) / 2) << match[0];
+  return match.prefix().str() + "\r\n" + std::string(26, ' ') + "As of May 07, 1993 14:05:09\r\n" +
+         match.suffix().str();
+}
+
+TEST(ReportPrograms, EachBinaryWritesItsReport) {
+  struct Case {
+    const char* binary;
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* golden;
+  } cases[] = {
+      {"tmr-0001", "TMR-0001", {}, "plain"},
+      {"tmr-0002", "TMR-0002", {"rcf"}, "rcf"},
+      {"tmr-0003", "TMR-0003", {"2:250"}, "plain"},
+      {"tmr-0004", "TMR-0004", {" 2:250", "Rcf"}, "rcf"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteSampleNet(dir.prefix());
+    // With an address on the command line the default net is another one.
+    if (!c.arguments.empty() && c.arguments[0] != "rcf") WriteDefaultNet(dir.prefix(), 1, 1);
+    auto result = RunProgram(Binary(c.binary), c.arguments, {"TALLYMAN=" + dir.path()});
+    EXPECT_EQ(result.exit_status, 0) << c.binary;
+    EXPECT_EQ(result.output, "") << c.binary;
+    const std::string name = c.name;
+    EXPECT_EQ(WithGoldenDate(dir.Read(name + ".TXT")), Golden(c.golden, name + ".TXT")) << c.binary;
+    EXPECT_EQ(dir.Read(name + ".RCF"), Golden(c.golden, name + ".RCF")) << c.binary;
+  }
+}
+
+TEST(ReportPrograms, WithoutTallymanTheFilesLieInTheCurrentDirectory) {
+  TempDir dir;
+  WriteSampleNet(dir.prefix());
+  auto result = RunProgram(Binary("tmr-0004"), {}, {"TALLYMAN"}, dir.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir.Read("TMR-0004.TXT"), Golden("plain", "TMR-0004.TXT"));
+}
+
+TEST(ReportPrograms, AFailureIsReportedAndExitsOne) {
+  TempDir dir;
+  auto result = RunProgram(Binary("tmr-0002"), {}, {"TALLYMAN=" + dir.path() + "/missing"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.output.find("TMR-0002: error 76"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace reports

@@ -1,0 +1,78 @@
+#include "reports/report_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "reports/report_programs.h"
+#include "reports/test_net.h"
+#include "testing/temp_dir.h"
+
+namespace reports {
+namespace {
+
+using testing_support::TempDir;
+
+ReportState StartedState(const TempDir& dir, const std::string& tail) {
+  ReportState state;
+  state.data_dir = dir.prefix();
+  state.command_tail = tail;
+  StartReportProgram(state);
+  return state;
+}
+
+TEST(StartReportProgram, AddressFormsOfTheCommandTail) {
+  TempDir dir;
+  WriteDefaultNet(dir.prefix(), 1, 105);
+  // The tail arrives upper-cased; zone and net it leaves out come from the default net.
+  struct Case {
+    const char* tail;
+    float zone, net;
+    bool title;
+  } cases[] = {
+      {"", 1, 105, false},       {"2:250", 2, 250, false},       {"2:250 RCF", 2, 250, true},
+      {"RCF", 1, 105, true},     {"2:250/100.5", 2, 250, false}, {"250/100", 1, 250, false},
+      {"100", 1, 105, false},  // a bare number is a node of the default net
+      {"3:7 XRCFX", 3, 7, true}, {"N/A", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    ReportState state = StartedState(dir, c.tail);
+    EXPECT_EQ(state.report_net, (common::ZoneNet{c.zone, c.net})) << '"' << c.tail << '"';
+    EXPECT_EQ(state.title_requested(), c.title) << '"' << c.tail << '"';
+  }
+}
+
+TEST(StartReportProgram, WithoutConfigurationTheDefaultNetIsZero) {
+  TempDir dir;
+  EXPECT_EQ(StartedState(dir, "").report_net, (common::ZoneNet{0, 0}));
+  EXPECT_EQ(StartedState(dir, "2:250").report_net, (common::ZoneNet{2, 250}));
+  // Reading the configuration creates it, as record access always did.
+  EXPECT_EQ(dir.Size("TALLYMAN.CFG"), 0);
+}
+
+TEST(RunReportProgram, AMissingDataDirectoryFailsWithStatusOne) {
+  TempDir dir;
+  std::string errors;
+  EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix() + "missing/", "", &errors), 1);
+  EXPECT_EQ(errors.rfind("TMR-0001: error 76: ", 0), 0u) << errors;
+}
+
+// A failure after the control file is written leaves the last complete report in place and is
+// reported by the exit status, never as a new report.
+TEST(RunReportProgram, AFailureKeepsTheLastCompleteText) {
+  TempDir dir;
+  WriteSampleNet(dir.prefix());
+  dir.Write("TMR-0003.TXT", "last week's report\r\n");
+  dir.Write("TMR-0003.RCF", " 1 \r\nold\r\n");
+  std::filesystem::remove(dir.File("N4F1A.NOD"));
+  std::filesystem::create_directory(dir.File("N4F1A.NOD"));
+  std::string errors;
+  EXPECT_EQ(RunReportInDir(kTmr0003, dir.prefix(), "", &errors), 1);
+  EXPECT_NE(errors.find("N4F1A.NOD"), std::string::npos) << errors;
+  EXPECT_EQ(dir.Read("TMR-0003.RCF"), " 0 \r\n");
+  EXPECT_EQ(dir.Read("TMR-0003.TXT"), "last week's report\r\n");
+}
+
+}  // namespace
+}  // namespace reports
