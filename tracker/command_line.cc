@@ -1,0 +1,82 @@
+#include "tracker/command_line.h"
+
+#include "common/value_routines.h"
+#include "tracker/tracker_text.h"
+
+namespace tracker {
+
+TrackerCommandLine CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  TrackerCommandLine line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line.typed += ' ';
+    line.typed += arguments[i];
+  }
+  size_t first = line.typed.find_first_not_of(' ');
+  line.typed.erase(0, first == std::string::npos ? line.typed.size() : first);
+  line.upper = UpperCaseLetters(line.typed);
+  return line;
+}
+
+bool IsHelpRequest(const TrackerCommandLine& command_line) {
+  std::string_view line = command_line.upper;
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) end = line.size();
+    std::string_view word = line.substr(start, end - start);
+    if (word == "/?" || word == "/H" || word == "-?" || word == "-H") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool HasKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
+  return command_line.upper.find(keyword) != std::string::npos;
+}
+
+namespace {
+
+// The typed text after the first keyword; the upper-cased line only tells where it starts.
+std::optional<std::string_view> TextAfterKeyword(const TrackerCommandLine& command_line,
+                                                 std::string_view keyword) {
+  size_t found = command_line.upper.find(keyword);
+  if (found == std::string::npos) return std::nullopt;
+  return std::string_view(command_line.typed).substr(found + keyword.size());
+}
+
+}  // namespace
+
+std::string PathAfterKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
+  std::optional<std::string_view> after = TextAfterKeyword(command_line, keyword);
+  if (!after) return {};
+  std::string path = TrimBoth(*after);
+  size_t blank = path.find(' ');
+  if (blank != std::string::npos) path.erase(blank);
+  return path;
+}
+
+std::optional<std::string> DeleteTag(const TrackerCommandLine& command_line) {
+  std::optional<std::string_view> after = TextAfterKeyword(command_line, "DELETE:");
+  if (!after) return std::nullopt;
+  return TrimBoth(*after);
+}
+
+std::string TrafficDataDirectory(const TrackerCommandLine& command_line, const char* tallyman) {
+  std::string path = PathAfterKeyword(command_line, "DATA:");
+  if (!path.empty()) return common::AddTrailingBackslash(path);
+  if (tallyman != nullptr && *tallyman != '\0') return std::string(tallyman) + "\\";
+  return {};
+}
+
+std::string PacketDirectory(const TrackerCommandLine& command_line) {
+  std::string path = PathAfterKeyword(command_line, "SCAN:");
+  if (path.empty()) return {};
+  return path + "\\";
+}
+
+std::string TrackerLogDirectory(const char* tallyman) {
+  if (tallyman == nullptr || *tallyman == '\0') return {};
+  return std::string(tallyman) + "\\";
+}
+
+}  // namespace tracker

@@ -1,0 +1,12 @@
+// Run-time failure codes the tracker raises itself, besides the file codes of platform/failure.h.
+// The error line shows them as numbers, so they keep the values the old run-time gave them.
+#pragma once
+
+namespace tracker {
+
+inline constexpr int kDivisionByZero = 11;
+// The traffic data is one text of at most 32,767 bytes.
+inline constexpr int kStringTooLong = 15;
+inline constexpr int kInternalError = 51;
+
+}  // namespace tracker

@@ -1,0 +1,44 @@
+// Everything one run of the tracker works with, owned by main and passed by reference: a test
+// builds a fresh one with a capturing console, a fixed clock and a scripted scan control.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/plain_console.h"
+#include "tracker/command_line.h"
+#include "tracker/scan_control.h"
+#include "tracker/traffic_data.h"
+
+namespace tracker {
+
+// Where a failure happened, for the error line: one number per step of the run.
+enum TrackerStep : int {
+  kStepStart = 0,
+  kStepLoad = 100,
+  kStepResetStartDay = 110,
+  kStepDecode = 120,
+  kStepDelete = 200,
+  kStepFindPackets = 300,
+  kStepReadPacket = 310,
+  kStepCountMessages = 320,
+  kStepSaveTraffic = 330,
+  kStepSummary = 400,
+};
+
+struct TrackerState {
+  TrackerCommandLine command_line;
+  std::optional<std::string> tallyman;  // the value of TALLYMAN; none when unset
+  std::string data_file;                // data directory + AREASUM.DAT
+  TrafficData traffic;
+  TrackerStep step = kStepStart;
+
+  platform::PlainConsole* console = nullptr;
+  const platform::Clock* clock = nullptr;
+  ScanControl* scan_control = nullptr;
+
+  const char* tallyman_value() const { return tallyman ? tallyman->c_str() : nullptr; }
+};
+
+}  // namespace tracker

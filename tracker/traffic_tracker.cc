@@ -1,0 +1,145 @@
+#include "tracker/traffic_tracker.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/activity_log.h"
+#include "common/number_text.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/atomic_file.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "tracker/failure_codes.h"
+#include "tracker/packet_scan.h"
+#include "tracker/tracker_text.h"
+#include "tracker/traffic_summary.h"
+
+namespace tracker {
+
+namespace {
+
+constexpr std::string_view kTitle = "AREASUM TRACKING UNIT, v2.10 07-Mar-93";
+constexpr std::string_view kHelpLines[] = {
+    "Calling format: AREASUM [SCAN[:packetpath]] [DATA:datapath] [DELETE:areaname]",
+    "",
+    "  packetpath = The path to where the packets to process are",
+    "  datapath   = The path where the data file (AREASUM.DAT) is stored",
+    "  areaname   = The areaname that you want to delete the data for",
+};
+
+int32_t TodayDayNumber(const platform::Clock& clock) {
+  return static_cast<int32_t>(common::DateToDayNumber(clock.DateText()));
+}
+
+void RunAfterBanner(TrackerState& state) {
+  const TrackerCommandLine& command_line = state.command_line;
+  if (IsHelpRequest(command_line)) {
+    for (std::string_view line : kHelpLines) state.console->WriteLine(line);
+    return;
+  }
+  state.data_file =
+      TrafficDataDirectory(command_line, state.tallyman_value()) + kTrafficDataFileName;
+  LoadTrafficData(state);
+  if (std::optional<std::string> tag = DeleteTag(command_line)) {
+    DeleteEcho(state, *tag);
+    return;
+  }
+  const bool scan = HasKeyword(command_line, "SCAN");
+  if (scan) ScanMailPackets(state);
+  if (HasKeyword(command_line, "SHOW") || !scan) ShowTrafficSummary(state);
+}
+
+}  // namespace
+
+int RunTrafficTracker(TrackerState& state) {
+  state.console->WriteLine();
+  state.console->WriteLine(kTitle);
+  state.console->WriteLine();
+  try {
+    RunAfterBanner(state);
+    return 0;
+  } catch (const platform::Failure& failure) {
+    OnTrackerError(state, failure.code());
+  } catch (const std::bad_alloc&) {
+    OnTrackerError(state, platform::kOutOfMemory);
+  } catch (const std::exception&) {
+    OnTrackerError(state, kInternalError);
+  }
+  return 1;
+}
+
+void LoadTrafficData(TrackerState& state) {
+  state.step = kStepLoad;
+  const int32_t today = TodayDayNumber(*state.clock);
+  std::string bytes;
+  {
+    // Opening creates a missing file empty, as the byte-access open always did.
+    platform::RecordFile file(state.data_file, 1);
+    int64_t length = file.length_bytes();
+    if (length == 0) {
+      state.traffic = TrafficData{today, {}};
+      return;
+    }
+    if (length > static_cast<int64_t>(kMaxTrafficDataSize)) {
+      throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes");
+    }
+    bytes.resize(static_cast<size_t>(length));
+    file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  }
+  if (bytes.size() < kStartDaySize) {
+    throw platform::Failure(platform::kIllegalFunctionCall, state.data_file + " has no start day");
+  }
+  std::span<uint8_t> raw(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+  if (common::GetInt32(raw, 0) > today) {
+    // Only the start day changes; whatever follows is written back as it was read.
+    state.step = kStepResetStartDay;
+    common::PutInt32(raw, 0, today);
+    platform::ReplaceFile(state.data_file, bytes);
+  }
+  state.step = kStepDecode;
+  state.traffic = DecodeTrafficData(bytes);
+}
+
+void DeleteEcho(TrackerState& state, const std::string& tag) {
+  state.step = kStepDelete;
+  if (tag.empty()) {
+    state.console->WriteLine("No echo named after DELETE: -- Echo NOT deleted from data file...");
+    return;
+  }
+  // Tags are stored upper-cased, so "boats" names BOATS as it did when the whole line was
+  // upper-cased.
+  const std::string wanted = UpperCaseLetters(tag);
+  std::vector<EchoTraffic>& echos = state.traffic.echos;
+  auto found = std::find_if(echos.begin(), echos.end(), [&wanted](const EchoTraffic& echo) {
+    return UpperCaseLetters(echo.tag) == wanted;
+  });
+  if (found == echos.end()) {
+    state.console->WriteLine("Specified echo not found -- Echo NOT deleted from data file...");
+    return;
+  }
+  std::string deleted = found->tag;
+  echos.erase(found);
+  platform::ReplaceFile(state.data_file, EncodeTrafficData(state.traffic));
+  state.console->WriteLine(ShownText(deleted) + " succesfully deleted from data file");
+}
+
+void OnTrackerError(TrackerState& state, int code) {
+  const int line = state.step;
+  state.console->WriteLine("Error " + common::PlainNumberText(code) + "  at line " +
+                           common::PlainNumberText(line));
+  std::string log_line = common::LogStamp(*state.clock) + " > AREASUM: Error" +
+                         common::PlainNumberText(code) + "at line" + common::PlainNumberText(line);
+  try {
+    common::WriteLogLine(TrackerLogDirectory(state.tallyman_value()), log_line);
+  } catch (const platform::Failure&) {
+    // The error line is on the console already; a log that cannot be written changes nothing
+    // about how the run ends.
+  }
+}
+
+}  // namespace tracker

@@ -1,0 +1,217 @@
+#include "tracker/traffic_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include "common/value_routines.h"
+#include "testing/temp_dir.h"
+#include "tracker/test_packets.h"
+#include "tracker/tracker_text.h"
+
+namespace tracker {
+namespace {
+
+using namespace std::string_literals;
+using testing::EchoText;
+using testing::PackedMessage;
+using testing::Packet;
+using testing::ScriptedScanControl;
+using testing_support::TempDir;
+
+const int32_t kToday = static_cast<int32_t>(common::DateToDayNumber("03-07-1993"));
+const std::string kBanner = "\nAREASUM TRACKING UNIT, v2.10 07-Mar-93\n\n";
+
+// One whole run of the tracker with TALLYMAN naming a temporary data directory.
+struct TrackerRun {
+  TempDir data;
+  platform::CapturingPlainConsole console;
+  platform::FixedClock clock{"03-07-1993", "12:30:00"};
+  ScriptedScanControl control;
+  TrackerState state;
+  int status = -1;
+
+  TrackerRun() {
+    state.tallyman = data.path();
+    state.console = &console;
+    state.clock = &clock;
+    state.scan_control = &control;
+  }
+  std::string Run(const std::vector<std::string>& words) {
+    state.command_line = CommandLineFromArguments(words);
+    status = RunTrafficTracker(state);
+    return console.output();
+  }
+  void WriteData(const TrafficData& traffic) const {
+    data.Write(kTrafficDataFileName, EncodeTrafficData(traffic));
+  }
+  TrafficData ReadData() const { return DecodeTrafficData(data.Read(kTrafficDataFileName)); }
+};
+
+const TrafficData kThreeEchos{kToday - 10,
+                              {{"BOATS", 1000, 3}, {"FISH", 50, 1}, {"R50.SYSOP", 7, 1}}};
+
+TEST(RunTrafficTracker, HelpShowsTheCallingFormatAndTouchesNothing) {
+  TrackerRun run;
+  TrafficData future{kToday + 5, {}};
+  run.WriteData(future);
+  EXPECT_EQ(run.Run({"scan", "-h"}),
+            kBanner +
+                "Calling format: AREASUM [SCAN[:packetpath]] [DATA:datapath] [DELETE:areaname]\n"
+                "\n"
+                "  packetpath = The path to where the packets to process are\n"
+                "  datapath   = The path where the data file (AREASUM.DAT) is stored\n"
+                "  areaname   = The areaname that you want to delete the data for\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.ReadData(), future);
+}
+
+TEST(RunTrafficTracker, EmptyCommandLineShowsTheSummaryOfANewFile) {
+  TrackerRun run;
+  EXPECT_EQ(run.Run({}), kBanner +
+                             "Traffic Summary Since 03-07-1993  (1 days recorded)\n\n"
+                             "No echo traffic recorded in areasum data file\n");
+  EXPECT_EQ(run.status, 0);
+  // Created empty by the load; it gets its start day only when something writes it.
+  EXPECT_EQ(run.data.Size(kTrafficDataFileName), 0);
+}
+
+TEST(RunTrafficTracker, DataPathOnTheCommandLineWinsOverTallyman) {
+  TrackerRun run;
+  TempDir other;
+  run.Run({"DATA:" + other.path()});
+  EXPECT_TRUE(other.Exists(kTrafficDataFileName));
+  EXPECT_FALSE(run.data.Exists(kTrafficDataFileName));
+}
+
+TEST(RunTrafficTracker, ScanShowsTheSummaryOnlyWhenAskedTo) {
+  TempDir in;
+  in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  TrackerRun scan_only;
+  std::string output = scan_only.Run({"SCAN:" + in.path()});
+  EXPECT_NE(output.find("Processing a.pkt"), std::string::npos);
+  EXPECT_EQ(output.find("Traffic Summary"), std::string::npos);
+  EXPECT_EQ(scan_only.ReadData().start_day, kToday);
+
+  TrackerRun scan_and_show;
+  output = scan_and_show.Run({"show", "scan:" + in.path()});
+  EXPECT_LT(output.find("Processing a.pkt"), output.find("Traffic Summary"));
+  EXPECT_NE(output.find("\nBOATS "), std::string::npos);
+}
+
+TEST(LoadTrafficData, StartDayAfterTodayIsResetAndWrittenAtOnce) {
+  for (std::vector<std::string> words :
+       std::vector<std::vector<std::string>>{{}, {"DELETE:FISH"}, {"DELETE:NOSUCH"}}) {
+    TrackerRun run;
+    TrafficData future = kThreeEchos;
+    future.start_day = kToday + 400;
+    run.WriteData(future);
+    run.Run(words);
+    TrafficData expected = future;
+    expected.start_day = kToday;
+    if (words == std::vector<std::string>{"DELETE:FISH"})
+      expected.echos.erase(expected.echos.begin() + 1);
+    EXPECT_EQ(run.ReadData(), expected) << run.console.output();
+  }
+}
+
+TEST(LoadTrafficData, StartDayUpToTodayStays) {
+  TrackerRun run;
+  run.WriteData(kThreeEchos);
+  run.Run({"SHOW"});
+  EXPECT_EQ(run.ReadData(), kThreeEchos);
+  EXPECT_NE(run.console.output().find("Since 02-25-1993  (11 days recorded)"), std::string::npos);
+}
+
+TEST(DeleteEcho, RemovesTheRecordWherEverItStands) {
+  struct Case {
+    std::string tag;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"R50.SYSOP", {"BOATS", "FISH"}},
+      {"FISH", {"BOATS", "R50.SYSOP"}},
+      {"boats", {"FISH", "R50.SYSOP"}},  // tags are stored upper-cased
+  };
+  for (const Case& c : cases) {
+    TrackerRun run;
+    run.WriteData(kThreeEchos);
+    std::string output = run.Run({"DELETE:" + c.tag});
+    std::vector<std::string> left;
+    for (const EchoTraffic& echo : run.ReadData().echos) left.push_back(echo.tag);
+    EXPECT_EQ(left, c.left) << c.tag;
+    EXPECT_EQ(output, kBanner + UpperCaseLetters(c.tag) + " succesfully deleted from data file\n");
+    EXPECT_EQ(run.status, 0);
+  }
+  TrackerRun only;
+  only.WriteData(TrafficData{kToday, {{"BOATS", 1, 1}}});
+  only.Run({"DELETE:", "BOATS"});
+  EXPECT_EQ(only.data.Size(kTrafficDataFileName), 4);
+  EXPECT_EQ(only.ReadData(), (TrafficData{kToday, {}}));
+}
+
+TEST(DeleteEcho, UnknownOrEmptyTagChangesNothing) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* message;
+  } cases[] = {
+      // The tag is all the rest of the line: here "BOATS SCAN", and no scan runs.
+      {{"DELETE:BOATS", "SCAN"},
+       "Specified echo not found -- Echo NOT deleted from data file...\n"},
+      // The bytes 1, "X", 0 stand inside BOATS's counters, but X has no record.
+      {{"DELETE:X"}, "Specified echo not found -- Echo NOT deleted from data file...\n"},
+      {{"DELETE:"}, "No echo named after DELETE: -- Echo NOT deleted from data file...\n"},
+  };
+  for (const Case& c : cases) {
+    TrackerRun run;
+    const std::string bytes = EncodeTrafficData(TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
+    ASSERT_NE(bytes.find("\x01X\x00"s), std::string::npos);
+    run.data.Write(kTrafficDataFileName, bytes);
+    EXPECT_EQ(run.Run(c.words), kBanner + c.message);
+    EXPECT_EQ(run.data.Read(kTrafficDataFileName), bytes);
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(OnTrackerError, ConsoleLineAndLogLineInTheTallymanDirectory) {
+  TrackerRun run;
+  std::string output = run.Run({"DATA:" + run.data.path() + "/missing/dir"});
+  EXPECT_EQ(output, kBanner + "Error  76   at line  100 \n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.data.Read("TALLYMAN.LOG"),
+            "03-07-93 12:30:00 > AREASUM: Error 76 at line 100 \r\n");
+}
+
+TEST(OnTrackerError, DamagedOrOversizedDataFile) {
+  struct Case {
+    std::string bytes;
+    const char* error_line;
+  } cases[] = {
+      {std::string(32768, '\0'), "Error  15   at line  100 \n"},
+      {"\x01\x02"s, "Error  5   at line  100 \n"},
+      {EncodeTrafficData(kThreeEchos) + "\x01"
+                                        "BROKEN"s,
+       "Error  5   at line  120 \n"},
+  };
+  for (const Case& c : cases) {
+    TrackerRun run;
+    run.data.Write(kTrafficDataFileName, c.bytes);
+    EXPECT_EQ(run.Run({"SHOW"}), kBanner + c.error_line);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.data.Read(kTrafficDataFileName), c.bytes);
+  }
+}
+
+TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
+  TempDir in;
+  in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  in.Write("b.pkt", Packet({PackedMessage("AREA:" + std::string(32 * 1024, 'X') + "\r")}));
+  TrackerRun run;
+  run.WriteData(kThreeEchos);
+  std::string output = run.Run({"SCAN:" + in.path(), "SHOW"});
+  EXPECT_NE(output.find("Processing b.pkt     Error  15   at line  320 \n"), std::string::npos)
+      << output;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.ReadData(), kThreeEchos);
+  EXPECT_EQ(run.control.polling_depth(), 0);
+}
+
+}  // namespace
+}  // namespace tracker
