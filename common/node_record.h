@@ -18,6 +18,10 @@ inline constexpr size_t kHistoryEntrySize = 24;
 inline constexpr size_t kHistoryEntryCount = 100;
 // Written on every history entry the billing program adds.
 inline constexpr int16_t kBillingHistoryEntryType = 13;
+// The key of a record, for lookups that read only the address and the deleted flag of a
+// candidate instead of all of its 4096 bytes.
+inline constexpr size_t kNodeAddressOffset = 0;
+inline constexpr size_t kDeletedFlagOffset = 3097;
 
 // A record date: month, day and two-digit year. Month 0 means no date.
 struct RecordDate {

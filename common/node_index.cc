@@ -1,0 +1,228 @@
+#include "common/node_index.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/atomic_file.h"
+#include "platform/failure.h"
+
+namespace common {
+
+namespace {
+
+constexpr int64_t kIndexWordSize = 2;
+// 64 records (256 KB) per read when a whole node file is walked.
+constexpr int64_t kRecordsPerBlock = 64;
+
+std::string NetFileName(std::string_view data_dir, float zone, float net,
+                        std::string_view extension) {
+  return std::string(data_dir) + "N" + NetFileKey(zone, net) + std::string(extension);
+}
+
+NodeAddress GetAddress(std::span<const uint8_t> bytes) {
+  return NodeAddress{GetInt16(bytes, 0), GetInt16(bytes, 2), GetInt16(bytes, 4),
+                     GetInt16(bytes, 6)};
+}
+
+// The index file as the node file says it should be.
+std::string IndexFileBytesFromNodeFile(const platform::RecordFile& node_file) {
+  IndexBuilder builder;
+  ForEachNodeRecord(node_file, [&builder](int64_t record_number, std::span<uint8_t> bytes) {
+    builder.Add(record_number, GetAddress(bytes.subspan(kNodeAddressOffset)),
+                GetInt16(bytes, kDeletedFlagOffset));
+  });
+  return builder.FileBytes();
+}
+
+platform::RecordFile OpenIndex(const std::string& index_name,
+                               const platform::RecordFile& node_file) {
+  platform::RecordFile index(index_name, kIndexWordSize);
+  if (index.length_bytes() >= kNodeSlotBytes) return index;
+  platform::ReplaceFile(index_name, IndexFileBytesFromNodeFile(node_file));
+  return platform::RecordFile(index_name, kIndexWordSize);
+}
+
+}  // namespace
+
+std::string NodeFileName(std::string_view data_dir, float zone, float net) {
+  return NetFileName(data_dir, zone, net, ".NOD");
+}
+
+std::string NodeIndexFileName(std::string_view data_dir, float zone, float net) {
+  return NetFileName(data_dir, zone, net, ".IDX");
+}
+
+std::string ReferenceListFileName(std::string_view data_dir, float zone, float net) {
+  return NetFileName(data_dir, zone, net, ".REF");
+}
+
+int64_t IndexWordRecord(int16_t word, int64_t record_count) {
+  return word > 0 && word <= record_count ? word : 0;
+}
+
+void ForEachNodeRecord(const platform::RecordFile& node_file,
+                       const std::function<void(int64_t, std::span<uint8_t>)>& visit) {
+  const int64_t count = node_file.RecordCount();
+  std::vector<uint8_t> block;
+  for (int64_t first = 1; first <= count; first += kRecordsPerBlock) {
+    const int64_t records = std::min(kRecordsPerBlock, count - first + 1);
+    block.resize(static_cast<size_t>(records * kNodeRecordSize));
+    node_file.ReadBytes((first - 1) * kNodeRecordSize, block);
+    for (int64_t i = 0; i < records; ++i) {
+      visit(first + i, std::span<uint8_t>(block).subspan(static_cast<size_t>(i * kNodeRecordSize),
+                                                         static_cast<size_t>(kNodeRecordSize)));
+    }
+  }
+}
+
+IndexBuilder::IndexBuilder() : words_(kNodeSlotCount, 0) {}
+
+void IndexBuilder::Add(int64_t record_number, const NodeAddress& address, int16_t deleted_flag) {
+  if (address.zone == 0 || deleted_flag == -1) return;
+  if (record_number > kHighestRecordNumber) {
+    throw platform::Failure(platform::kOverflow, "node file beyond the records an index names");
+  }
+  const auto word = static_cast<int16_t>(record_number);
+  if (address.point != 0) {
+    words_.push_back(word);
+  } else if (HasNodeSlot(address.node)) {
+    words_[static_cast<size_t>(NodeSlotWordNumber(address.node) - 1)] = word;
+  }
+}
+
+std::string IndexBuilder::FileBytes() const {
+  std::string bytes(words_.size() * kIndexWordSize, '\0');
+  auto out = std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+  for (size_t i = 0; i < words_.size(); ++i) PutInt16(out, i * kIndexWordSize, words_[i]);
+  return bytes;
+}
+
+void RecordKeyCache::Bind(const std::string& node_file_path) {
+  if (node_file_path == node_file_path_) return;
+  node_file_path_ = node_file_path;
+  keys_.clear();
+}
+
+const RecordKeyCache::Key* RecordKeyCache::Find(int64_t record_number) const {
+  auto i = static_cast<size_t>(record_number - 1);
+  return i < keys_.size() && keys_[i].known ? &keys_[i] : nullptr;
+}
+
+void RecordKeyCache::Remember(int64_t record_number, const NodeAddress& address,
+                              int16_t deleted_flag) {
+  auto i = static_cast<size_t>(record_number - 1);
+  if (i >= keys_.size()) keys_.resize(i + 1);
+  keys_[i] = Key{address, deleted_flag, true};
+}
+
+NodeDatabase::NodeDatabase(std::string_view data_dir, float zone, float net)
+    : node_file_(NodeFileName(data_dir, zone, net), kNodeRecordSize),
+      index_(OpenIndex(NodeIndexFileName(data_dir, zone, net), node_file_)),
+      record_count_(node_file_.RecordCount()),
+      // A trailing odd byte is no word; the next point written goes over it.
+      point_words_((index_.length_bytes() - kNodeSlotBytes) / kIndexWordSize) {}
+
+int64_t NodeDatabase::NextRecordNumber() const {
+  if (record_count_ + 1 > kHighestRecordNumber) {
+    throw platform::Failure(platform::kOverflow, "node file full: " + node_file_.host_path());
+  }
+  return record_count_ + 1;
+}
+
+int64_t NodeDatabase::SlotRecord(int node_number) const {
+  std::array<uint8_t, kIndexWordSize> word{};
+  index_.ReadBytes((NodeSlotWordNumber(node_number) - 1) * kIndexWordSize, word);
+  return IndexWordRecord(GetInt16(word, 0), record_count_);
+}
+
+void NodeDatabase::SetSlot(int node_number, int64_t record_number) {
+  std::array<uint8_t, kIndexWordSize> word{};
+  PutInt16(word, 0, static_cast<int16_t>(record_number));
+  index_.WriteBytes((NodeSlotWordNumber(node_number) - 1) * kIndexWordSize, word);
+}
+
+NodeAddress NodeDatabase::ReadAddress(int64_t record_number) const {
+  std::array<uint8_t, 8> bytes{};
+  node_file_.ReadBytes(
+      (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kNodeAddressOffset), bytes);
+  return GetAddress(bytes);
+}
+
+int16_t NodeDatabase::ReadDeletedFlag(int64_t record_number) const {
+  std::array<uint8_t, 2> bytes{};
+  node_file_.ReadBytes(
+      (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kDeletedFlagOffset), bytes);
+  return GetInt16(bytes, 0);
+}
+
+int64_t NodeDatabase::FindPoint(const NodeAddress& address, RecordKeyCache* keys) const {
+  if (point_words_ == 0) return 0;
+  std::vector<uint8_t> area(static_cast<size_t>(point_words_ * kIndexWordSize));
+  index_.ReadBytes(kNodeSlotBytes, area);
+  if (keys != nullptr) keys->Bind(node_file_.host_path());
+  for (size_t offset = 0; offset < area.size(); offset += kIndexWordSize) {
+    const int64_t record_number = IndexWordRecord(GetInt16(area, offset), record_count_);
+    if (record_number == 0) continue;
+    if (keys == nullptr) {
+      if (ReadAddress(record_number) == address && ReadDeletedFlag(record_number) != -1) {
+        return record_number;
+      }
+      continue;
+    }
+    const RecordKeyCache::Key* known = keys->Find(record_number);
+    if (known != nullptr && (known->address != address || known->deleted_flag == -1)) continue;
+    // A candidate, or a record not seen yet: its key comes from the file, also when the cache
+    // knew it, in case someone wrote the record since without telling the cache.
+    const NodeAddress stored = ReadAddress(record_number);
+    const int16_t deleted_flag = ReadDeletedFlag(record_number);
+    keys->Remember(record_number, stored, deleted_flag);
+    if (stored == address && deleted_flag != -1) return record_number;
+  }
+  return 0;
+}
+
+void NodeDatabase::AppendPointWord(int64_t record_number) {
+  std::array<uint8_t, kIndexWordSize> word{};
+  PutInt16(word, 0, static_cast<int16_t>(record_number));
+  index_.WriteBytes(kNodeSlotBytes + point_words_ * kIndexWordSize, word);
+  ++point_words_;
+}
+
+void NodeDatabase::ReadRecord(int64_t record_number, NodeRecord& record) const {
+  std::vector<uint8_t> bytes(kNodeRecordSize);
+  node_file_.ReadRecord(record_number, bytes);
+  record = DecodeNodeRecord(bytes);
+}
+
+void NodeDatabase::WriteRecord(int64_t record_number, const NodeRecord& record,
+                               RecordKeyCache* keys) {
+  std::vector<uint8_t> bytes(kNodeRecordSize);
+  EncodeNodeRecord(record, bytes);
+  node_file_.WriteRecord(record_number, bytes);
+  record_count_ = std::max(record_count_, record_number);
+  if (keys != nullptr) {
+    keys->Bind(node_file_.host_path());
+    keys->Remember(record_number, record.address, record.deleted_flag);
+  }
+}
+
+bool FindNodeRecord(std::string_view data_dir, const NodeRecord& work, NodeRecord& compare,
+                    RecordKeyCache* keys) {
+  const NodeAddress& address = work.address;
+  if (address.point == 0 && !HasNodeSlot(address.node)) return false;
+  NodeDatabase database(data_dir, address.zone, address.net);
+  if (address.point == 0) {
+    const int64_t record_number = database.SlotRecord(address.node);
+    if (record_number == 0) return false;
+    database.ReadRecord(record_number, compare);
+    return compare.deleted_flag != -1;
+  }
+  const int64_t record_number = database.FindPoint(address, keys);
+  if (record_number == 0) return false;
+  database.ReadRecord(record_number, compare);
+  return true;
+}
+
+}  // namespace common
