@@ -10,6 +10,7 @@ void IndexWalk(const platform::RecordFile& node_file, const platform::RecordFile
                const std::function<void(std::span<const uint8_t> record)>& visit) {
   // The index is small (20,000 bytes plus two per point) and is read in one piece.
   std::vector<uint8_t> words(static_cast<size_t>(node_index.length_bytes() / 2 * 2));
+  if (words.empty()) return;
   node_index.ReadBytes(0, words);
   const int64_t record_count = node_file.RecordCount();
   std::vector<uint8_t> record(static_cast<size_t>(node_file.record_size()));
