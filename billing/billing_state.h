@@ -9,6 +9,7 @@
 #include "billing/bank_record.h"
 #include "common/net_config_record.h"
 #include "common/node_address.h"
+#include "common/node_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/plain_console.h"
@@ -27,6 +28,10 @@ struct BillingState {
   common::ZoneNet current_net;
   common::ZoneNet configured_default_net;
   common::NetConfigRecord config_buffer;
+  // The record being worked on: lookups are keyed from its address, writes store it.
+  common::NodeRecord node_work_record;
+  // The stored record a lookup read.
+  common::NodeRecord node_compare_record;
   std::string last_key;
   std::vector<std::string> shared_list = std::vector<std::string>(kSharedListSize);
   BankRecord bank_record;
