@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/node_index.h"
 #include "common/record_bytes.h"
 
 namespace reports {
@@ -15,8 +16,9 @@ void IndexWalk(const platform::RecordFile& node_file, const platform::RecordFile
   const int64_t record_count = node_file.RecordCount();
   std::vector<uint8_t> record(static_cast<size_t>(node_file.record_size()));
   for (size_t offset = 0; offset < words.size(); offset += 2) {
-    int16_t record_number = common::GetInt16(words, offset);
-    if (record_number <= 0 || record_number > record_count) continue;
+    const int64_t record_number =
+        common::IndexWordRecord(common::GetInt16(words, offset), record_count);
+    if (record_number == 0) continue;
     node_file.ReadRecord(record_number, record);
     visit(record);
   }

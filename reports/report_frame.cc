@@ -1,7 +1,7 @@
 #include "reports/report_frame.h"
 
+#include "common/node_index.h"
 #include "common/number_text.h"
-#include "common/value_routines.h"
 #include "platform/atomic_file.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
@@ -14,10 +14,13 @@ void RunReportFrame(const ReportState& state, ReportBody& body) {
   platform::ReplaceFile(state.DataFile(state.program_name + ".RCF"),
                         platform::JoinCrLfLines({common::PlainNumberText(0)}));
 
-  const std::string net_files =
-      state.DataFile("N" + common::NetFileKey(state.report_net.zone, state.report_net.net));
-  const platform::RecordFile node_file(net_files + ".NOD", common::kNodeRecordSize);
-  const platform::RecordFile node_index(net_files + ".IDX", 2);
+  // Opened as records are, which creates missing files; the index is walked as it is, never
+  // repaired: a report only reads the node database.
+  const common::ZoneNet& net = state.report_net;
+  const platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+                                       common::kNodeRecordSize);
+  const platform::RecordFile node_index(
+      common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
 
   ReportLines lines;
   if (state.title_requested()) lines.push_back(body.TitleLine());

@@ -3,19 +3,13 @@
 #include <sstream>
 
 #include "common/net_config_record.h"
+#include "common/node_index.h"
 #include "common/record_bytes.h"
-#include "common/value_routines.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/record_file.h"
 
 namespace reports {
-
-namespace {
-
-constexpr size_t kSlotCount = 10000;
-
-}  // namespace
 
 common::NodeRecord TestRecord(common::NodeAddress address, const std::string& sysop_name,
                               int16_t billing_status, float balance, float periodic_charge) {
@@ -46,23 +40,22 @@ void WriteDefaultNet(const std::string& data_dir, int16_t zone, int16_t net) {
 void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
               const std::vector<common::NodeRecord>& records,
               const std::vector<int16_t>& slot_words, const std::vector<int16_t>& point_words) {
-  const std::string net_files = data_dir + "N" + common::NetFileKey(zone, net);
-  std::string node_bytes(records.size() * size_t(common::kNodeRecordSize), '\0');
+  const size_t record_size = size_t(common::kNodeRecordSize);
+  std::vector<uint8_t> node_bytes(records.size() * record_size);
   for (size_t i = 0; i < records.size(); ++i) {
     common::EncodeNodeRecord(records[i],
-                             std::span<uint8_t>(reinterpret_cast<uint8_t*>(node_bytes.data()) +
-                                                    i * size_t(common::kNodeRecordSize),
-                                                size_t(common::kNodeRecordSize)));
+                             std::span<uint8_t>(node_bytes).subspan(i * record_size, record_size));
   }
-  platform::ReplaceFile(net_files + ".NOD", node_bytes);
+  platform::ReplaceFile(common::NodeFileName(data_dir, zone, net),
+                        std::string(node_bytes.begin(), node_bytes.end()));
 
-  std::vector<uint8_t> index((kSlotCount + point_words.size()) * 2, 0);
+  std::vector<uint8_t> index((size_t(common::kNodeSlotCount) + point_words.size()) * 2, 0);
   for (size_t k = 0; k < slot_words.size(); ++k) common::PutInt16(index, 2 * k, slot_words[k]);
   for (size_t k = 0; k < point_words.size(); ++k) {
-    common::PutInt16(index, 2 * (kSlotCount + k), point_words[k]);
+    common::PutInt16(index, 2 * (size_t(common::kNodeSlotCount) + k), point_words[k]);
   }
-  platform::ReplaceFile(net_files + ".IDX",
-                        std::string(reinterpret_cast<const char*>(index.data()), index.size()));
+  platform::ReplaceFile(common::NodeIndexFileName(data_dir, zone, net),
+                        std::string(index.begin(), index.end()));
 }
 
 void WriteSampleNet(const std::string& data_dir) {
