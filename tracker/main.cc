@@ -18,7 +18,9 @@ namespace {
 // blocks when the output goes to a file, so thousands of packet lines cost few writes.
 class StandardOutput : public platform::PlainConsole {
  public:
-  void Write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stdout); }
+  void Write(std::string_view text) override {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  }
   // The tracker never reads keys from its console; ESC is what an absent keyboard gives.
   platform::KeyStroke ReadKey() override { return platform::KeyStroke{27, 0, false}; }
 };
