@@ -71,7 +71,7 @@ int64_t RecordFile::ReadBytes(int64_t offset, std::span<uint8_t> out) const {
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
-  std::memset(out.data() + done, 0, out.size() - done);
+  if (done < out.size()) std::memset(out.data() + done, 0, out.size() - done);
   return static_cast<int64_t>(done);
 }
 
