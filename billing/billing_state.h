@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "billing/bank_record.h"
+#include "billing/menu_page.h"
 #include "common/net_config_record.h"
 #include "common/node_address.h"
 #include "common/node_record.h"
@@ -35,6 +36,8 @@ struct BillingState {
   std::string last_key;
   std::vector<std::string> shared_list = std::vector<std::string>(kSharedListSize);
   BankRecord bank_record;
+  // The one form page in memory, shared by ReadMenuPage, DrawForm, EditFormFields and the screens.
+  MenuPage page_buffer;
 
   platform::Screen screen;
   platform::Console* console = nullptr;
