@@ -1,0 +1,29 @@
+// A text file of the data directory edited as a list in SharedList: its first line is entry 1.
+// Files are rewritten whole by write-then-rename, so a failed write never leaves them empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "billing/billing_state.h"
+
+namespace billing {
+
+struct ListFile {
+  std::string dos_name;
+  int count = 0;  // SharedList entries 1 to count hold the file's lines
+  // Lines past the list's 300 entries: never shown, written back after the list unchanged.
+  std::vector<std::string> unlisted;
+};
+
+// Reads every line of dos_name into SharedList. A missing file is a failure (code 53).
+ListFile LoadListFile(BillingState& state, std::string dos_name);
+// Rewrites the file with entries 1 to count (and the unlisted lines), each ended by CR LF.
+void SaveListFile(const BillingState& state, const ListFile& file);
+// Appends line as entry count + 1; false, with nothing changed, when the list is full.
+bool AddListEntry(BillingState& state, ListFile& file, std::string_view line);
+// Removes entry `item`; the later entries move up.
+void RemoveListEntry(BillingState& state, ListFile& file, int item);
+
+}  // namespace billing
