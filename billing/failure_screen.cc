@@ -1,5 +1,7 @@
 #include "billing/failure_screen.h"
 
+#include <new>
+
 #include "common/activity_log.h"
 #include "common/box_drawing.h"
 #include "common/number_text.h"
@@ -73,6 +75,22 @@ void ShowMenuFileError(BillingState& state) {
   state.screen.ShowCursor(false);
   common::DrawMenuFileError(state.screen);
   state.ended_on_error_screen = true;
+}
+
+int RunWithFailureHandling(BillingState& state, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const platform::Failure& failure) {
+    if (failure.code() == kMenuFileFailure) {
+      ShowMenuFileError(state);
+    } else {
+      ShowProgramFailure(state, failure.code());
+    }
+  } catch (const std::bad_alloc&) {
+    ShowProgramFailure(state, platform::kOutOfMemory);
+  }
+  state.console->Show(state.screen);
+  return 1;
 }
 
 }  // namespace billing

@@ -2,6 +2,7 @@
 // runs, and the menu-file error screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "billing/billing_state.h"
@@ -24,5 +25,9 @@ void ShowProgramFailure(BillingState& state, int code);
 
 // Draws the menu-file error screen; the run then ends with exit status 1.
 void ShowMenuFileError(BillingState& state);
+
+// Runs body under the program-wide failure handling: a failure ends on the failure screen (or
+// the menu-file error screen) and gives exit status 1; otherwise body's status.
+int RunWithFailureHandling(BillingState& state, const std::function<int()>& body);
 
 }  // namespace billing

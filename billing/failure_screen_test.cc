@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "billing/menu_file.h"
 #include "billing/test_state.h"
 #include "platform/failure.h"
 
@@ -67,6 +68,30 @@ TEST(ShowProgramFailure, ALogThatCannotBeWrittenStillShowsTheScreen) {
   t.state.data_dir = t.dir.path() + "/missing/";
   ShowProgramFailure(t.state, platform::kDiskFull);
   EXPECT_EQ(t.state.screen.TextAt(3, 1, 19), "ERROR: Disk is full");
+}
+
+TEST(RunWithFailureHandling, AMenuPageThatCannotBeReadEndsOnTheMenuFileErrorScreen) {
+  for (const char* contents : {"", "short"}) {
+    TestState t;
+    if (*contents != '\0') t.dir.Write("TALLYMAN.MNU", contents);
+    int status = RunWithFailureHandling(t.state, [&t] {
+      ReadMenuPage(t.state, 1);
+      return 0;
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(t.state.ended_on_error_screen);
+    EXPECT_EQ(t.state.screen.TextAt(1, 28, 21), "** MENU FILE ERROR **");
+    EXPECT_EQ(t.console.show_count(), 1);
+  }
+}
+
+TEST(RunWithFailureHandling, OtherFailuresEndOnTheFailureScreen) {
+  TestState t;
+  int status = RunWithFailureHandling(
+      t.state, []() -> int { throw platform::Failure(platform::kDiskFull, "test"); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(t.state.screen.TextAt(3, 1, 19), "ERROR: Disk is full");
+  EXPECT_EQ(RunWithFailureHandling(t.state, [] { return 0; }), 0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <new>
 
 #include "billing/bank_record.h"
 #include "billing/compile_target.h"
@@ -179,19 +178,7 @@ int RunTallyman(BillingState& state) {
         " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended nodelist compilation");
     return 0;
   }
-  try {
-    return RunUnderFailureHandling(state);
-  } catch (const platform::Failure& failure) {
-    if (failure.code() == kMenuFileFailure) {
-      ShowMenuFileError(state);
-    } else {
-      ShowProgramFailure(state, failure.code());
-    }
-  } catch (const std::bad_alloc&) {
-    ShowProgramFailure(state, platform::kOutOfMemory);
-  }
-  state.console->Show(state.screen);
-  return 1;
+  return RunWithFailureHandling(state, [&state] { return RunUnderFailureHandling(state); });
 }
 
 }  // namespace billing
