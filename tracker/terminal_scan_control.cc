@@ -20,7 +20,8 @@ termios g_polling_terminal;
 volatile sig_atomic_t g_terminal_changed = 0;
 std::atomic<int64_t> g_stopped_nanoseconds{0};
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end the program and can be caught; output into a closed pipe is one of them.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
 struct sigaction g_previous_actions[sizeof kEndingSignals / sizeof kEndingSignals[0]];
 struct sigaction g_previous_stop_action;
 
@@ -80,13 +81,16 @@ void TerminalScanControl::BeginPolling() {
   g_polling_terminal.c_cc[VTIME] = 0;
 
   struct sigaction action {};
-  action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEndingSignal;
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    sigaction(kEndingSignals[i], &action, &g_previous_actions[i]);
+    sigaction(kEndingSignals[i], nullptr, &g_previous_actions[i]);
+    // A signal ignored on purpose (nohup) stays ignored.
+    if (g_previous_actions[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
   }
   action.sa_handler = OnStopSignal;
-  sigaction(SIGTSTP, &action, &g_previous_stop_action);
+  sigaction(SIGTSTP, nullptr, &g_previous_stop_action);
+  if (g_previous_stop_action.sa_handler != SIG_IGN) sigaction(SIGTSTP, &action, nullptr);
 
   g_terminal_changed = 1;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &g_polling_terminal) != 0) g_terminal_changed = 0;
