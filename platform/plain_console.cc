@@ -38,6 +38,7 @@ void PlainConsole::WriteLine(std::string_view text) {
 }
 
 void StandardPlainConsole::Write(std::string_view text) {
+  if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
