@@ -34,10 +34,26 @@ int64_t FindStoreTarget(const platform::RecordFile& file, float zone, float net)
   return KeyEquals(key, zone, net) ? r : r + 1;
 }
 
+// FindStoreTarget through the cache: the global key or the only record may be record 1, any
+// other key the first record after it; the record named is confirmed from the file. 0 when the
+// file does not hold what the cache says.
+int64_t FindCachedStoreTarget(const platform::RecordFile& file, float zone, float net,
+                              common::ConfigRecordCache& cache) {
+  const int64_t count = file.RecordCount();
+  if (count == 0) return 1;
+  const bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
+  int64_t target = cache.FindKey(file, zone, net, 1);
+  if (target == 1 && !global_key && count > 1) target = cache.FindKey(file, zone, net, 2);
+  if (target == 0) return count + 1;
+  std::array<uint8_t, 8> key{};
+  file.ReadBytes((target - 1) * common::kNetConfigRecordSize + kKeyOffset, key);
+  return KeyEquals(key, zone, net) ? target : 0;
+}
+
 }  // namespace
 
 void SaveNetConfig(const std::string& data_dir, float zone, float net,
-                   common::NetConfigRecord& buffer) {
+                   common::NetConfigRecord& buffer, common::ConfigRecordCache* cache) {
   if (buffer.net_address.zone == 0) {
     buffer.net_address.net = 9999;
     buffer.net_address.node = 0;
@@ -45,6 +61,18 @@ void SaveNetConfig(const std::string& data_dir, float zone, float net,
   }
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   common::EncodeNetConfigRecord(buffer, bytes);
+  if (cache != nullptr) {
+    platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+    int64_t target = FindCachedStoreTarget(config, zone, net, *cache);
+    if (target == 0) {
+      cache->Forget();
+      target = FindStoreTarget(config, zone, net);
+    }
+    buffer = common::DecodeNetConfigRecord(bytes);
+    config.WriteRecord(target, bytes);
+    cache->Remember(config, target, buffer.key);
+    return;
+  }
   const std::string park_name = data_dir + kConfigParkFileName;
   {
     platform::RecordFile park(park_name, common::kNetConfigRecordSize);

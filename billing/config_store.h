@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/config_record_cache.h"
 #include "common/net_config_record.h"
 
 namespace billing {
@@ -11,9 +12,11 @@ inline constexpr char kConfigParkFileName[] = "TCFGTEMP.TMP";
 inline constexpr char kConfigRewriteFileName[] = "TALLYMAN.$FG";
 
 // Stores buffer as the record keyed zone:net (replacing it, or appended after the last whole
-// record). A NetAddress with zone 0 is stored, and left in the buffer, as 0:9999/0.0.
+// record). A NetAddress with zone 0 is stored, and left in the buffer, as 0:9999/0.0. cache: see
+// common::ConfigRecordCache; may be null. With it the store finds its record without reading the
+// keys of the file, and so needs no park file for the buffer.
 void SaveNetConfig(const std::string& data_dir, float zone, float net,
-                   common::NetConfigRecord& buffer);
+                   common::NetConfigRecord& buffer, common::ConfigRecordCache* cache = nullptr);
 
 // Rewrites TALLYMAN.CFG without the records keyed zone:net, keeping record 1 and the order of
 // the rest. buffer holds the last record read afterwards.

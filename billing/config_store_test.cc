@@ -94,6 +94,38 @@ TEST(SaveNetConfig, LeavesOtherRecordsAndAPartialTailAlone) {
   EXPECT_EQ(dir.Size("TALLYMAN.CFG"), static_cast<int64_t>(6 * size));
 }
 
+// The cache changes how a store finds its record, never which one: the same stores with and
+// without it leave the same file and the same buffers, record 1's rule included, also when the
+// file is rewritten between them.
+TEST(SaveNetConfig, StoresThroughTheCacheAsWithout) {
+  TempDir plain_dir;
+  TempDir cached_dir;
+  common::ConfigRecordCache cache;
+  auto both = [&](NetConfigRecord record) {
+    NetConfigRecord cached = record;
+    Store(plain_dir, record);
+    SaveNetConfig(cached_dir.prefix(), cached.key.zone, cached.key.net, cached, &cache);
+    Store(plain_dir, Keyed(0, 0, "unused"));  // keeps the two buffers comparable below
+    NetConfigRecord again = Keyed(0, 0, "unused");
+    SaveNetConfig(cached_dir.prefix(), 0, 0, again, &cache);
+  };
+  both(Keyed(2, 250, "only"));
+  both(Keyed(2, 250, "replaced"));
+  both(Keyed(1, 105, "a"));
+  both(Keyed(2, 250, "record 3"));
+  both(Keyed(1, 105, "b"));
+  EXPECT_EQ(cached_dir.Read("TALLYMAN.CFG"), plain_dir.Read("TALLYMAN.CFG"));
+  EXPECT_FALSE(cached_dir.Exists("TCFGTEMP.TMP"));
+
+  NetConfigRecord buffer;
+  CompactConfigFile(plain_dir.prefix(), 1, 105, buffer);
+  CompactConfigFile(cached_dir.prefix(), 1, 105, buffer);
+  both(Keyed(1, 105, "c"));
+  both(Keyed(2, 250, "d"));
+  EXPECT_EQ(cached_dir.Read("TALLYMAN.CFG"), plain_dir.Read("TALLYMAN.CFG"));
+  EXPECT_EQ(Markers(cached_dir), (std::vector<std::string>{"only", "unused", "d", "c"}));
+}
+
 TEST(CompactConfigFile, DropsTheNetAndKeepsTheOrder) {
   TempDir dir;
   std::string bytes;

@@ -1,6 +1,8 @@
 #include "common/net_config_record.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/number_text.h"
@@ -202,12 +204,47 @@ void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
   std::copy(r.reserved_864.begin(), r.reserved_864.end(), b.begin() + 864);
 }
 
-bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfigRecord& buffer) {
+namespace {
+
+// The key search with the cache: the record it names, confirmed by its key, or the last record
+// when none has the key, which a search of the file would have left in the buffer. Returns
+// nullopt when the file does not hold what the cache says.
+std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, float zone, float net,
+                                    NetConfigRecord& buffer, ConfigRecordCache& cache) {
+  const int64_t record_count = file.RecordCount();
+  const int64_t record_number = cache.FindKey(file, zone, net, 1);
+  std::vector<uint8_t> bytes(kNetConfigRecordSize);
+  if (record_number == 0) {
+    if (record_count > 0) {
+      file.ReadRecord(record_count, bytes);
+      buffer = DecodeNetConfigRecord(bytes);
+    }
+    return false;
+  }
+  file.ReadRecord(record_number, bytes);
+  NetConfigRecord record = DecodeNetConfigRecord(bytes);
+  if (record.key.zone != zone || record.key.net != net) return std::nullopt;
+  buffer = std::move(record);
+  return true;
+}
+
+}  // namespace
+
+bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfigRecord& buffer,
+                   ConfigRecordCache* cache) {
   platform::RecordFile file(data_dir + kConfigFileName, kNetConfigRecordSize);
   int64_t record_count = file.RecordCount();
   std::vector<uint8_t> bytes(kNetConfigRecordSize);
   bool found = false;
-  if (zone == 0.0f && net != 0.0f) {
+  std::optional<bool> cached;
+  const bool record_number_mode = zone == 0.0f && net != 0.0f;
+  if (cache != nullptr && !record_number_mode) {
+    cached = ReadByCachedKey(file, zone, net, buffer, *cache);
+    if (!cached) cache->Forget();
+  }
+  if (cached) {
+    found = *cached;
+  } else if (record_number_mode) {
     int64_t record_number = RoundToInt32(net);
     if (record_number >= 1 && record_number <= record_count) {
       file.ReadRecord(record_number, bytes);

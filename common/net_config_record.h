@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "common/config_record_cache.h"
 #include "common/node_address.h"
 
 namespace common {
@@ -73,7 +74,9 @@ void EncodeNetConfigRecord(const NetConfigRecord& record, std::span<uint8_t> byt
 // builds the defaults in it and returns false. Zone 0 with a net other than 0 reads record
 // number `net` whatever its key. A missing file is created empty. Fields the defaults do not set
 // (NetAddress, NetTextA, NetTextI, the never-written reserved bytes) keep what the buffer held:
-// after a search that found nothing, the file's last record.
-bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfigRecord& buffer);
+// after a search that found nothing, the file's last record. cache: see ConfigRecordCache; may be
+// null.
+bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfigRecord& buffer,
+                   ConfigRecordCache* cache = nullptr);
 
 }  // namespace common
