@@ -89,29 +89,47 @@ std::string ReferenceLine(const NodeRecord& record) {
 // The defaults of the rebuild come from the configuration buffer, which callers fill with the
 // net's record; a buffer holding another net's record would store that record under this net's
 // key, so it is read first.
-void LoadNetConfig(BillingState& state, float zone, float net) {
+void LoadNetConfig(BillingState& state, float zone, float net, common::ConfigRecordCache* configs) {
   const NodeAddress& key = state.config_buffer.key;
   if (key.zone == zone && key.net == net) return;
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer);
+  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+}
+
+// The changes every write makes to the work record first; false for a node without a slot,
+// which is never written.
+bool PrepareWrite(NodeRecord& work) {
+  work.balance = common::FloorToCents(work.balance);
+  work.periodic_charge = common::FloorToCents(work.periodic_charge);
+  work.reserved_amount = common::FloorToCents(work.reserved_amount);
+  if (work.contact_address.zone == 0) work.contact_address = work.address;
+  return work.address.point != 0 || common::HasNodeSlot(work.address.node);
+}
+
+WriteResult WriteInto(common::NodeDatabase& database, NodeRecord& work, WriteMode mode,
+                      common::RecordKeyCache* keys) {
+  return work.address.point == 0 ? WriteNode(database, work, mode, keys)
+                                 : WritePoint(database, work, mode, keys);
 }
 
 }  // namespace
 
 WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::RecordKeyCache* keys) {
   NodeRecord& work = state.node_work_record;
-  work.balance = common::FloorToCents(work.balance);
-  work.periodic_charge = common::FloorToCents(work.periodic_charge);
-  work.reserved_amount = common::FloorToCents(work.reserved_amount);
-  if (work.contact_address.zone == 0) work.contact_address = work.address;
-  const NodeAddress address = work.address;
-  if (address.point == 0 && !common::HasNodeSlot(address.node)) return WriteResult::kRefused;
-  common::NodeDatabase database(state.data_dir, address.zone, address.net);
-  return address.point == 0 ? WriteNode(database, work, mode, keys)
-                            : WritePoint(database, work, mode, keys);
+  if (!PrepareWrite(work)) return WriteResult::kRefused;
+  common::NodeDatabase database(state.data_dir, work.address.zone, work.address.net);
+  return WriteInto(database, work, mode, keys);
 }
 
-void RebuildNetIndex(BillingState& state, float zone, float net) {
-  LoadNetConfig(state, zone, net);
+WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDatabase& database,
+                            common::RecordKeyCache* keys) {
+  NodeRecord& work = state.node_work_record;
+  if (!PrepareWrite(work)) return WriteResult::kRefused;
+  return WriteInto(database, work, mode, keys);
+}
+
+void RebuildNetIndex(BillingState& state, float zone, float net,
+                     common::ConfigRecordCache* configs) {
+  LoadNetConfig(state, zone, net, configs);
   platform::RecordFile node_file(common::NodeFileName(state.data_dir, zone, net),
                                  common::kNodeRecordSize);
   common::IndexBuilder index;
@@ -146,7 +164,7 @@ void RebuildNetIndex(BillingState& state, float zone, float net) {
   }
 
   state.config_buffer.rebuild_flag = 0;
-  SaveNetConfig(state.data_dir, zone, net, state.config_buffer);
+  SaveNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
 }
 
 }  // namespace billing

@@ -36,6 +36,10 @@ enum class WriteResult {
 // otherwise.
 WriteResult WriteNodeRecord(BillingState& state, WriteMode mode,
                             common::RecordKeyCache* keys = nullptr);
+// The same in the files of database, already open for the net of the work record's address: an
+// operation that writes many records of one net opens its files once.
+WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDatabase& database,
+                            common::RecordKeyCache* keys = nullptr);
 
 // Rebuilds the index and the reference list N<NetKey>.REF of zone:net from its node file, clears
 // the net's RebuildFlag and stores its configuration record. On the way every record gets the
@@ -43,7 +47,9 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode,
 // contact address becomes the record's own address, and a FixedFeeFlag or CostBasis of 0 takes
 // the net's default. The net's defaults come from state.config_buffer, which is read first when
 // it holds another net's record. Leaves the node file's last record in node_work_record and the
-// last record of the reference list in node_compare_record.
-void RebuildNetIndex(BillingState& state, float zone, float net);
+// last record of the reference list in node_compare_record. configs: the configuration cache of
+// the operation (see common::ConfigRecordCache); may be null.
+void RebuildNetIndex(BillingState& state, float zone, float net,
+                     common::ConfigRecordCache* configs = nullptr);
 
 }  // namespace billing

@@ -213,6 +213,13 @@ bool FindNodeRecord(std::string_view data_dir, const NodeRecord& work, NodeRecor
   const NodeAddress& address = work.address;
   if (address.point == 0 && !HasNodeSlot(address.node)) return false;
   NodeDatabase database(data_dir, address.zone, address.net);
+  return FindNodeRecord(database, work, compare, keys);
+}
+
+bool FindNodeRecord(NodeDatabase& database, const NodeRecord& work, NodeRecord& compare,
+                    RecordKeyCache* keys) {
+  const NodeAddress& address = work.address;
+  if (address.point == 0 && !HasNodeSlot(address.node)) return false;
   if (address.point == 0) {
     const int64_t record_number = database.SlotRecord(address.node);
     if (record_number == 0) return false;

@@ -133,5 +133,9 @@ class NodeDatabase {
 // find nothing. work is not changed. keys: see RecordKeyCache; may be null.
 bool FindNodeRecord(std::string_view data_dir, const NodeRecord& work, NodeRecord& compare,
                     RecordKeyCache* keys = nullptr);
+// The same in the files of database, already open for the net of work.address: an operation
+// that looks up many records of one net opens its files once.
+bool FindNodeRecord(NodeDatabase& database, const NodeRecord& work, NodeRecord& compare,
+                    RecordKeyCache* keys = nullptr);
 
 }  // namespace common
