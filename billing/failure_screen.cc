@@ -46,20 +46,8 @@ std::string FailureMessage(int code) {
 }
 
 void ShowProgramFailure(BillingState& state, int code) {
-  platform::Screen& screen = state.screen;
   std::string message = FailureMessage(code);
-  screen.ShowCursor(false);
-  screen.Color(7, 0);
-  screen.Cls();
-  screen.Color(0, 7);
-  screen.Locate(1, 1);
-  screen.Print(std::string(80, ' '));
-  screen.Locate(1, 28);
-  screen.Print("** GENERAL PROGRAM FAILURE **");
-  screen.Color(7, 0);
-  screen.Locate(2, 1);
-  screen.PrintLine();
-  screen.PrintLine(message);
+  common::DrawErrorScreen(state.screen, "** GENERAL PROGRAM FAILURE **", {message});
   state.ended_on_error_screen = true;
   if (state.unattended()) {
     try {
@@ -72,7 +60,6 @@ void ShowProgramFailure(BillingState& state, int code) {
 }
 
 void ShowMenuFileError(BillingState& state) {
-  state.screen.ShowCursor(false);
   common::DrawMenuFileError(state.screen);
   state.ended_on_error_screen = true;
 }

@@ -75,19 +75,26 @@ void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right,
   DrawBox(screen, top, left, bottom, right, fg, bg, frame);
 }
 
-void DrawMenuFileError(platform::Screen& screen) {
+void DrawErrorScreen(platform::Screen& screen, std::string_view title,
+                     std::initializer_list<std::string_view> lines) {
+  screen.ShowCursor(false);
   screen.Color(7, 0);
   screen.Cls();
   screen.Color(0, 7);
   screen.Locate(1, 1);
   screen.Print(std::string(80, ' '));
   screen.Locate(1, 28);
-  screen.Print("** MENU FILE ERROR **");
+  screen.Print(title);
   screen.Color(7, 0);
   screen.Locate(2, 1);
   screen.PrintLine();
-  screen.PrintLine("Cannot find TALLYMAN.MNU or the file is corrupt.  Please remedy the problem");
-  screen.PrintLine("and re-run the program.");
+  for (std::string_view line : lines) screen.PrintLine(line);
+}
+
+void DrawMenuFileError(platform::Screen& screen) {
+  DrawErrorScreen(screen, "** MENU FILE ERROR **",
+                  {"Cannot find TALLYMAN.MNU or the file is corrupt.  Please remedy the problem",
+                   "and re-run the program."});
 }
 
 }  // namespace common

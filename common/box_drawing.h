@@ -2,7 +2,9 @@
 // cannot be read.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -23,6 +25,11 @@ void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right,
              BoxFrame& frame);
 // The same with the single-line frame every caller uses.
 void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right, int fg, int bg);
+
+// The screens a run ends on after a failure: cleared in 7 on 0, a grey bar on row 1 with the
+// title at column 28, an empty row, then the lines from row 3.
+void DrawErrorScreen(platform::Screen& screen, std::string_view title,
+                     std::initializer_list<std::string_view> lines);
 
 // Draws the menu-file error screen. The program then ends (exit status 1).
 void DrawMenuFileError(platform::Screen& screen);

@@ -40,18 +40,6 @@ namespace {
 //                                         864 1348  reserved bytes
 // clang-format on
 
-NodeAddress GetAddress(std::span<const uint8_t> bytes, size_t offset) {
-  return NodeAddress{GetInt16(bytes, offset), GetInt16(bytes, offset + 2),
-                     GetInt16(bytes, offset + 4), GetInt16(bytes, offset + 6)};
-}
-
-void PutAddress(std::span<uint8_t> bytes, size_t offset, const NodeAddress& address) {
-  PutInt16(bytes, offset, address.zone);
-  PutInt16(bytes, offset + 2, address.net);
-  PutInt16(bytes, offset + 4, address.node);
-  PutInt16(bytes, offset + 6, address.point);
-}
-
 void BuildDefaults(float zone, float net, NetConfigRecord& record) {
   int16_t key_zone = RoundToInt16(zone);
   record.key = NodeAddress{key_zone, key_zone == 0 ? int16_t{0} : RoundToInt16(net), 0, 0};
@@ -114,7 +102,7 @@ NetConfigRecord::NetConfigRecord()
 
 NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
   NetConfigRecord r;
-  r.net_address = GetAddress(b, 0);
+  r.net_address = GetNodeAddress(b, 0);
   r.domain_name = GetText(b, 8, 40);
   r.net_directory = GetText(b, 48, 40);
   r.default_periodic_charge = GetSingle(b, 88);
@@ -147,7 +135,7 @@ NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
   r.net_choice_g = GetSingle(b, 704);
   r.net_choice_h = GetSingle(b, 708);
   r.rebuild_flag = GetSingle(b, 712);
-  r.key = GetAddress(b, 716);
+  r.key = GetNodeAddress(b, 716);
   r.message_area_a = GetText(b, 724, 40);
   r.message_area_b = GetText(b, 764, 40);
   r.default_cost_basis = GetInt16(b, 804);
@@ -160,7 +148,7 @@ NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
 }
 
 void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
-  PutAddress(b, 0, r.net_address);
+  PutNodeAddress(b, 0, r.net_address);
   PutText(b, 8, 40, r.domain_name);
   PutText(b, 48, 40, r.net_directory);
   PutSingle(b, 88, r.default_periodic_charge);
@@ -193,7 +181,7 @@ void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
   PutSingle(b, 704, r.net_choice_g);
   PutSingle(b, 708, r.net_choice_h);
   PutSingle(b, 712, r.rebuild_flag);
-  PutAddress(b, 716, r.key);
+  PutNodeAddress(b, 716, r.key);
   PutText(b, 724, 40, r.message_area_a);
   PutText(b, 764, 40, r.message_area_b);
   PutInt16(b, 804, r.default_cost_basis);

@@ -21,16 +21,11 @@ std::string NetFileName(std::string_view data_dir, float zone, float net,
   return std::string(data_dir) + "N" + NetFileKey(zone, net) + std::string(extension);
 }
 
-NodeAddress GetAddress(std::span<const uint8_t> bytes) {
-  return NodeAddress{GetInt16(bytes, 0), GetInt16(bytes, 2), GetInt16(bytes, 4),
-                     GetInt16(bytes, 6)};
-}
-
 // The index file as the node file says it should be.
 std::string IndexFileBytesFromNodeFile(const platform::RecordFile& node_file) {
   IndexBuilder builder;
   ForEachNodeRecord(node_file, [&builder](int64_t record_number, std::span<uint8_t> bytes) {
-    builder.Add(record_number, GetAddress(bytes.subspan(kNodeAddressOffset)),
+    builder.Add(record_number, GetNodeAddress(bytes.subspan(kNodeAddressOffset), 0),
                 GetInt16(bytes, kDeletedFlagOffset));
   });
   return builder.FileBytes();
@@ -147,7 +142,7 @@ NodeAddress NodeDatabase::ReadAddress(int64_t record_number) const {
   std::array<uint8_t, 8> bytes{};
   node_file_.ReadBytes(
       (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kNodeAddressOffset), bytes);
-  return GetAddress(bytes);
+  return GetNodeAddress(bytes, 0);
 }
 
 int16_t NodeDatabase::ReadDeletedFlag(int64_t record_number) const {

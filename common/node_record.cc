@@ -45,18 +45,6 @@ constexpr size_t kNoteLineWidth = 80;
 // The tail of a compiled record: what the compiler's record buffer held past the fields.
 constexpr size_t kNewTailZeroBytes = 192;
 
-NodeAddress GetAddress(std::span<const uint8_t> bytes, size_t offset) {
-  return NodeAddress{GetInt16(bytes, offset), GetInt16(bytes, offset + 2),
-                     GetInt16(bytes, offset + 4), GetInt16(bytes, offset + 6)};
-}
-
-void PutAddress(std::span<uint8_t> bytes, size_t offset, const NodeAddress& address) {
-  PutInt16(bytes, offset, address.zone);
-  PutInt16(bytes, offset + 2, address.net);
-  PutInt16(bytes, offset + 4, address.node);
-  PutInt16(bytes, offset + 6, address.point);
-}
-
 RecordDate GetDate(std::span<const uint8_t> bytes, size_t offset) {
   return RecordDate{GetInt16(bytes, offset), GetInt16(bytes, offset + 2),
                     GetInt16(bytes, offset + 4)};
@@ -126,7 +114,7 @@ NodeRecord::NodeRecord()
 
 NodeRecord DecodeNodeRecord(std::span<const uint8_t> b) {
   NodeRecord r;
-  r.address = GetAddress(b, 0);
+  r.address = GetNodeAddress(b, 0);
   r.system_name = GetText(b, 8, 25);
   r.sysop_name = GetText(b, 33, 25);
   r.contact_field1 = GetText(b, 58, 30);
@@ -148,8 +136,8 @@ NodeRecord DecodeNodeRecord(std::span<const uint8_t> b) {
   }
   r.billing_day = GetInt16(b, 2973);
   r.billing_period = GetInt16(b, 2975);
-  r.alternate_address = GetAddress(b, 2977);
-  r.contact_address = GetAddress(b, 2985);
+  r.alternate_address = GetNodeAddress(b, 2977);
+  r.contact_address = GetNodeAddress(b, 2985);
   r.reserved_2993 = GetInt16(b, 2993);
   r.billing_status = GetInt16(b, 2995);
   r.reserved_2997 = GetInt16(b, 2997);
@@ -161,7 +149,7 @@ NodeRecord DecodeNodeRecord(std::span<const uint8_t> b) {
   r.status_before_cancel = GetInt16(b, 3045);
   r.membership_status = GetInt16(b, 3047);
   r.contact_field5 = GetText(b, 3049, 10);
-  r.echo_feed_address = GetAddress(b, 3059);
+  r.echo_feed_address = GetNodeAddress(b, 3059);
   r.statement_requested = GetInt16(b, 3067);
   r.statement_from_day = GetDouble(b, 3069);
   r.force_billing = GetInt16(b, 3077);
@@ -177,7 +165,7 @@ NodeRecord DecodeNodeRecord(std::span<const uint8_t> b) {
 }
 
 void EncodeNodeRecord(const NodeRecord& r, std::span<uint8_t> b) {
-  PutAddress(b, 0, r.address);
+  PutNodeAddress(b, 0, r.address);
   PutText(b, 8, 25, r.system_name);
   PutText(b, 33, 25, r.sysop_name);
   PutText(b, 58, 30, r.contact_field1);
@@ -199,8 +187,8 @@ void EncodeNodeRecord(const NodeRecord& r, std::span<uint8_t> b) {
   }
   PutInt16(b, 2973, r.billing_day);
   PutInt16(b, 2975, r.billing_period);
-  PutAddress(b, 2977, r.alternate_address);
-  PutAddress(b, 2985, r.contact_address);
+  PutNodeAddress(b, 2977, r.alternate_address);
+  PutNodeAddress(b, 2985, r.contact_address);
   PutInt16(b, 2993, r.reserved_2993);
   PutInt16(b, 2995, r.billing_status);
   PutInt16(b, 2997, r.reserved_2997);
@@ -212,7 +200,7 @@ void EncodeNodeRecord(const NodeRecord& r, std::span<uint8_t> b) {
   PutInt16(b, 3045, r.status_before_cancel);
   PutInt16(b, 3047, r.membership_status);
   PutText(b, 3049, 10, r.contact_field5);
-  PutAddress(b, 3059, r.echo_feed_address);
+  PutNodeAddress(b, 3059, r.echo_feed_address);
   PutInt16(b, 3067, r.statement_requested);
   PutDouble(b, 3069, r.statement_from_day);
   PutInt16(b, 3077, r.force_billing);

@@ -54,6 +54,18 @@ void PutDouble(std::span<uint8_t> bytes, size_t offset, double value) {
   PutLittleEndian(bytes, offset, 8, std::bit_cast<uint64_t>(value));
 }
 
+NodeAddress GetNodeAddress(std::span<const uint8_t> bytes, size_t offset) {
+  return NodeAddress{GetInt16(bytes, offset), GetInt16(bytes, offset + 2),
+                     GetInt16(bytes, offset + 4), GetInt16(bytes, offset + 6)};
+}
+
+void PutNodeAddress(std::span<uint8_t> bytes, size_t offset, const NodeAddress& address) {
+  PutInt16(bytes, offset, address.zone);
+  PutInt16(bytes, offset + 2, address.net);
+  PutInt16(bytes, offset + 4, address.node);
+  PutInt16(bytes, offset + 6, address.point);
+}
+
 std::string GetText(std::span<const uint8_t> bytes, size_t offset, size_t width) {
   return std::string(reinterpret_cast<const char*>(bytes.data() + offset), width);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/node_address.h"
+
 namespace common {
 
 int16_t GetInt16(std::span<const uint8_t> bytes, size_t offset);
@@ -17,6 +19,10 @@ float GetSingle(std::span<const uint8_t> bytes, size_t offset);
 void PutSingle(std::span<uint8_t> bytes, size_t offset, float value);
 double GetDouble(std::span<const uint8_t> bytes, size_t offset);
 void PutDouble(std::span<uint8_t> bytes, size_t offset, double value);
+
+// An address as records hold it: zone, net, node, point as four 16-bit integers.
+NodeAddress GetNodeAddress(std::span<const uint8_t> bytes, size_t offset);
+void PutNodeAddress(std::span<uint8_t> bytes, size_t offset, const NodeAddress& address);
 
 // The bytes of a text field exactly as stored (blanks and zero bytes kept).
 std::string GetText(std::span<const uint8_t> bytes, size_t offset, size_t width);
