@@ -1,5 +1,7 @@
 #include "billing/list_file.h"
 
+#include "billing/pick_list.h"
+#include "billing/title_screen.h"
 #include "platform/atomic_file.h"
 #include "platform/text_file.h"
 
@@ -46,6 +48,24 @@ void RemoveListEntry(BillingState& state, ListFile& file, int item) {
   }
   state.shared_list[static_cast<size_t>(file.count)].clear();
   --file.count;
+}
+
+void RunListFileEditor(BillingState& state, const std::string& dos_name,
+                       const ListEditorLayout& layout,
+                       const std::function<void(BillingState&, ListFile&, int)>& edit_entry) {
+  ListFile file = LoadListFile(state, dos_name);
+  for (;;) {
+    ShowStatusLine(state, layout.status);
+    int item =
+        PickFromList(state, "D", layout.top_row, file.count, layout.column, layout.width, 4, 1);
+    if (state.last_key == "ESC") return;
+    if (state.last_key == "ENTER") {
+      edit_entry(state, file, item);
+    } else if (state.last_key == "D" && item > 1 && item <= file.count) {
+      RemoveListEntry(state, file, item);
+      SaveListFile(state, file);
+    }
+  }
 }
 
 }  // namespace billing

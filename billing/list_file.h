@@ -2,6 +2,7 @@
 // Files are rewritten whole by write-then-rename, so a failed write never leaves them empty.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,19 @@ void SaveListFile(const BillingState& state, const ListFile& file);
 bool AddListEntry(BillingState& state, ListFile& file, std::string_view line);
 // Removes entry `item`; the later entries move up.
 void RemoveListEntry(BillingState& state, ListFile& file, int item);
+
+// Where an editor shows its list, and what its status line says.
+struct ListEditorLayout {
+  std::string_view status;
+  int top_row;
+  int column;
+  int width;
+};
+
+// The loop of a list-file editor: the list is picked from until ESC; ENTER hands the chosen
+// entry to edit_entry, "D" deletes it (never the header line, entry 1) and rewrites the file.
+void RunListFileEditor(BillingState& state, const std::string& dos_name,
+                       const ListEditorLayout& layout,
+                       const std::function<void(BillingState&, ListFile&, int)>& edit_entry);
 
 }  // namespace billing

@@ -5,7 +5,6 @@
 
 #include "billing/field_editor.h"
 #include "billing/list_file.h"
-#include "billing/pick_list.h"
 #include "billing/title_screen.h"
 #include "common/box_drawing.h"
 #include "common/record_bytes.h"
@@ -107,18 +106,10 @@ std::string LookupNetworkNodelist(const std::string& data_dir, std::string_view 
 
 void EditNetworkDefinitions(BillingState& state) {
   DrawEditorBox(state.screen);
-  ListFile file = LoadListFile(state, state.DataFile(kNetworkDefinitionFileName));
-  for (;;) {
-    ShowStatusLine(state, "Define networks/nodelists, ENTER selects entry, 'D' to Delete It");
-    int item = PickFromList(state, "D", 13, file.count, 12, 57, 4, 1);
-    if (state.last_key == "ESC") return;
-    if (state.last_key == "ENTER") {
-      EditDefinition(state, file, item);
-    } else if (state.last_key == "D" && item > 1 && item <= file.count) {
-      RemoveListEntry(state, file, item);
-      SaveListFile(state, file);
-    }
-  }
+  RunListFileEditor(
+      state, state.DataFile(kNetworkDefinitionFileName),
+      {"Define networks/nodelists, ENTER selects entry, 'D' to Delete It", 13, 12, 57},
+      EditDefinition);
 }
 
 }  // namespace billing

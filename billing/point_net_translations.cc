@@ -1,9 +1,7 @@
 #include "billing/point_net_translations.h"
 
-
 #include "billing/field_editor.h"
 #include "billing/list_file.h"
-#include "billing/pick_list.h"
 #include "billing/title_screen.h"
 #include "common/box_drawing.h"
 #include "common/number_text.h"
@@ -161,18 +159,10 @@ std::vector<PointNetEntry> ReadPointNetTranslations(const std::string& data_dir)
 
 void EditPointNetTranslations(BillingState& state) {
   DrawEditorScreen(state);
-  ListFile file = LoadListFile(state, state.DataFile(kPointNetFileName));
-  for (;;) {
-    ShowStatusLine(state, "Define point-net translation, ENTER selects entry, 'D' to Delete It");
-    int item = PickFromList(state, "D", 9, file.count, 11, 59, 4, 1);
-    if (state.last_key == "ESC") return;
-    if (state.last_key == "ENTER") {
-      EditTranslation(state, file, item);
-    } else if (state.last_key == "D" && item > 1 && item <= file.count) {
-      RemoveListEntry(state, file, item);
-      SaveListFile(state, file);
-    }
-  }
+  RunListFileEditor(
+      state, state.DataFile(kPointNetFileName),
+      {"Define point-net translation, ENTER selects entry, 'D' to Delete It", 9, 11, 59},
+      EditTranslation);
 }
 
 }  // namespace billing
