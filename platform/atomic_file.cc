@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,15 +38,13 @@ void SyncDirectoryOf(const std::string& host_path) {
   close(fd);
 }
 
-}  // namespace
-
-void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
+void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flush) {
   std::string target = HostPath(dos_name);
   std::string temporary = target + ".new~";
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowErrnoFailure(errno, "create", temporary);
   WriteAll(fd, bytes, temporary);
-  if (fsync(fd) != 0 || close(fd) != 0) {
+  if ((flush && fsync(fd) != 0) || close(fd) != 0) {
     int error = errno;
     unlink(temporary.c_str());
     ThrowErrnoFailure(error, "flush", temporary);
@@ -55,7 +54,46 @@ void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
     unlink(temporary.c_str());
     ThrowErrnoFailure(error, "rename", temporary);
   }
-  SyncDirectoryOf(target);
+  if (flush) SyncDirectoryOf(target);
+}
+
+}  // namespace
+
+void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
+  WriteAndRename(dos_name, bytes, true);
+}
+
+void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes) {
+  std::string target = HostPath(dos_name);
+  int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) ThrowErrnoFailure(errno, "open", target);
+    WriteAndRename(dos_name, bytes, false);
+    return;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    ThrowErrnoFailure(error, "stat", target);
+  }
+  const auto length = static_cast<size_t>(info.st_size);
+  if (length == bytes.size() && length > 0) {
+    std::string current(length, '\0');
+    ssize_t got = pread(fd, current.data(), length, 0);
+    if (got == static_cast<ssize_t>(length) && current == bytes) {
+      close(fd);
+      return;
+    }
+  }
+  if (length == 0) {
+    // An empty file holds nothing a crash could lose.
+    WriteAll(fd, bytes, target);
+    if (close(fd) != 0) ThrowErrnoFailure(errno, "close", target);
+    return;
+  }
+  close(fd);
+  WriteAndRename(dos_name, bytes, false);
 }
 
 void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name) {

@@ -8,6 +8,14 @@ namespace platform {
 
 void ReplaceFile(std::string_view dos_name, std::string_view bytes);
 
+// The same for a file that can always be made again from others (a node index and reference
+// list, from the node file), without the flush: a crash of the program still leaves the old or
+// the new file, and a power loss at worst a file the next rebuild makes again. A file that
+// already holds the bytes is not written, and an empty one, which holds nothing to lose, is
+// written in place. A compilation of a whole network replaces two such files for each of
+// hundreds of nets; flushes and renames would cost many times the compilation itself.
+void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes);
+
 // Renames an already written and flushed file over its target in one step.
 void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -38,6 +39,34 @@ TEST(ReplaceFile, FailedWriteKeepsTheOldFileAndNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// A derived file is replaced by rename as ReplaceFile does, except that one already holding the
+// bytes is left untouched and an empty one is written in place: neither gets a new inode.
+TEST(ReplaceDerivedFile, WritesOnlyWhatChangesAndRenamesOverContents) {
+  testing_support::TempDir dir;
+  struct stat before, after;
+  dir.Write("N4F1A.REF", "");
+  ::stat(dir.File("N4F1A.REF").c_str(), &before);
+  ReplaceDerivedFile(dir.File("N4F1A.REF"), "first");
+  ::stat(dir.File("N4F1A.REF").c_str(), &after);
+  EXPECT_EQ(dir.Read("N4F1A.REF"), "first");
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
+  ReplaceDerivedFile(dir.File("N4F1A.REF"), "first");
+  ::stat(dir.File("N4F1A.REF").c_str(), &before);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+
+  ReplaceDerivedFile(dir.File("N4F1A.REF"), "second");
+  ::stat(dir.File("N4F1A.REF").c_str(), &after);
+  EXPECT_EQ(dir.Read("N4F1A.REF"), "second");
+  EXPECT_NE(after.st_ino, before.st_ino);
+
+  ReplaceDerivedFile(dir.File("N4F1A.IDX"), "new");
+  EXPECT_EQ(dir.Read("N4F1A.IDX"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace
