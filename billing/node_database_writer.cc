@@ -148,7 +148,8 @@ void RebuildNetIndex(BillingState& state, float zone, float net,
     reference_lines.push_back(ReferenceLine(record));
   });
 
-  platform::ReplaceFile(common::NodeIndexFileName(state.data_dir, zone, net), index.FileBytes());
+  platform::ReplaceDerivedFile(common::NodeIndexFileName(state.data_dir, zone, net),
+                               index.FileBytes());
   std::string reference_list;
   int64_t last_listed = 0;
   for (int16_t word : index.words()) {
@@ -156,7 +157,8 @@ void RebuildNetIndex(BillingState& state, float zone, float net,
     reference_list += reference_lines[static_cast<size_t>(word - 1)];
     last_listed = word;
   }
-  platform::ReplaceFile(common::ReferenceListFileName(state.data_dir, zone, net), reference_list);
+  platform::ReplaceDerivedFile(common::ReferenceListFileName(state.data_dir, zone, net),
+                               reference_list);
   if (last_listed != 0) {
     std::vector<uint8_t> bytes(common::kNodeRecordSize);
     node_file.ReadRecord(last_listed, bytes);

@@ -28,8 +28,7 @@ void ConfigRecordCache::Learn(const platform::RecordFile& file) {
     file.ReadBytes((first - 1) * kNetConfigRecordSize, block);
     for (int64_t i = 0; i < records; ++i) {
       const size_t at = static_cast<size_t>(i * kNetConfigRecordSize) + kKeyOffset;
-      keys_.push_back(NodeAddress{GetInt16(block, at), GetInt16(block, at + 2),
-                                  GetInt16(block, at + 4), GetInt16(block, at + 6)});
+      keys_.push_back(GetNodeAddress(block, at));
     }
   }
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr int64_t kIndexWordSize = 2;
 // 64 records (256 KB) per read when a whole node file is walked.
 constexpr int64_t kRecordsPerBlock = 64;
+// Records held for one write while an operation holds its writes (see NodeDatabase::HoldWrites).
+constexpr size_t kHeldRecordBytes = 256 * kNodeRecordSize;
 
 std::string NetFileName(std::string_view data_dir, float zone, float net,
                         std::string_view extension) {
@@ -35,8 +37,12 @@ platform::RecordFile OpenIndex(const std::string& index_name,
                                const platform::RecordFile& node_file) {
   platform::RecordFile index(index_name, kIndexWordSize);
   if (index.length_bytes() >= kNodeSlotBytes) return index;
-  platform::ReplaceFile(index_name, IndexFileBytesFromNodeFile(node_file));
-  return platform::RecordFile(index_name, kIndexWordSize);
+  // Written over the short file in place, without a flush: the index is made from the node
+  // file, and a crash that leaves it short only makes the next open make it again. A new net's
+  // files are created this way by the hundred when a whole network is compiled.
+  const std::string bytes = IndexFileBytesFromNodeFile(node_file);
+  index.WriteBytes(0, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return index;
 }
 
 }  // namespace
@@ -117,7 +123,11 @@ NodeDatabase::NodeDatabase(std::string_view data_dir, float zone, float net)
       index_(OpenIndex(NodeIndexFileName(data_dir, zone, net), node_file_)),
       record_count_(node_file_.RecordCount()),
       // A trailing odd byte is no word; the next point written goes over it.
-      point_words_((index_.length_bytes() - kNodeSlotBytes) / kIndexWordSize) {}
+      point_words_((index_.length_bytes() - kNodeSlotBytes) / kIndexWordSize),
+      index_words_(static_cast<size_t>(kNodeSlotBytes + point_words_ * kIndexWordSize)),
+      file_record_count_(record_count_) {
+  index_.ReadBytes(0, index_words_);
+}
 
 int64_t NodeDatabase::NextRecordNumber() const {
   if (record_count_ + 1 > kHighestRecordNumber) {
@@ -127,18 +137,36 @@ int64_t NodeDatabase::NextRecordNumber() const {
 }
 
 int64_t NodeDatabase::SlotRecord(int node_number) const {
-  std::array<uint8_t, kIndexWordSize> word{};
-  index_.ReadBytes((NodeSlotWordNumber(node_number) - 1) * kIndexWordSize, word);
-  return IndexWordRecord(GetInt16(word, 0), record_count_);
+  const auto offset = static_cast<size_t>((NodeSlotWordNumber(node_number) - 1) * kIndexWordSize);
+  return IndexWordRecord(GetInt16(index_words_, offset), record_count_);
+}
+
+void NodeDatabase::WriteIndexWord(size_t offset, int64_t record_number) {
+  PutInt16(index_words_, offset, static_cast<int16_t>(record_number));
+  if (holding_) {
+    index_changed_ = true;
+    return;
+  }
+  index_.WriteBytes(static_cast<int64_t>(offset),
+                    std::span<const uint8_t>(index_words_).subspan(offset, kIndexWordSize));
 }
 
 void NodeDatabase::SetSlot(int node_number, int64_t record_number) {
-  std::array<uint8_t, kIndexWordSize> word{};
-  PutInt16(word, 0, static_cast<int16_t>(record_number));
-  index_.WriteBytes((NodeSlotWordNumber(node_number) - 1) * kIndexWordSize, word);
+  WriteIndexWord(static_cast<size_t>((NodeSlotWordNumber(node_number) - 1) * kIndexWordSize),
+                 record_number);
+}
+
+const uint8_t* NodeDatabase::HeldRecord(int64_t record_number) const {
+  if (record_number <= file_record_count_) return nullptr;
+  const auto offset =
+      static_cast<size_t>((record_number - file_record_count_ - 1) * kNodeRecordSize);
+  return offset < held_records_.size() ? held_records_.data() + offset : nullptr;
 }
 
 NodeAddress NodeDatabase::ReadAddress(int64_t record_number) const {
+  if (const uint8_t* held = HeldRecord(record_number)) {
+    return GetNodeAddress(std::span<const uint8_t>(held, kNodeRecordSize), kNodeAddressOffset);
+  }
   std::array<uint8_t, 8> bytes{};
   node_file_.ReadBytes(
       (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kNodeAddressOffset), bytes);
@@ -146,6 +174,9 @@ NodeAddress NodeDatabase::ReadAddress(int64_t record_number) const {
 }
 
 int16_t NodeDatabase::ReadDeletedFlag(int64_t record_number) const {
+  if (const uint8_t* held = HeldRecord(record_number)) {
+    return GetInt16(std::span<const uint8_t>(held, kNodeRecordSize), kDeletedFlagOffset);
+  }
   std::array<uint8_t, 2> bytes{};
   node_file_.ReadBytes(
       (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kDeletedFlagOffset), bytes);
@@ -154,11 +185,10 @@ int16_t NodeDatabase::ReadDeletedFlag(int64_t record_number) const {
 
 int64_t NodeDatabase::FindPoint(const NodeAddress& address, RecordKeyCache* keys) const {
   if (point_words_ == 0) return 0;
-  std::vector<uint8_t> area(static_cast<size_t>(point_words_ * kIndexWordSize));
-  index_.ReadBytes(kNodeSlotBytes, area);
   if (keys != nullptr) keys->Bind(node_file_.host_path());
-  for (size_t offset = 0; offset < area.size(); offset += kIndexWordSize) {
-    const int64_t record_number = IndexWordRecord(GetInt16(area, offset), record_count_);
+  for (size_t offset = static_cast<size_t>(kNodeSlotBytes); offset < index_words_.size();
+       offset += kIndexWordSize) {
+    const int64_t record_number = IndexWordRecord(GetInt16(index_words_, offset), record_count_);
     if (record_number == 0) continue;
     if (keys == nullptr) {
       if (ReadAddress(record_number) == address && ReadDeletedFlag(record_number) != -1) {
@@ -179,13 +209,16 @@ int64_t NodeDatabase::FindPoint(const NodeAddress& address, RecordKeyCache* keys
 }
 
 void NodeDatabase::AppendPointWord(int64_t record_number) {
-  std::array<uint8_t, kIndexWordSize> word{};
-  PutInt16(word, 0, static_cast<int16_t>(record_number));
-  index_.WriteBytes(kNodeSlotBytes + point_words_ * kIndexWordSize, word);
+  index_words_.resize(index_words_.size() + kIndexWordSize);
   ++point_words_;
+  WriteIndexWord(index_words_.size() - kIndexWordSize, record_number);
 }
 
 void NodeDatabase::ReadRecord(int64_t record_number, NodeRecord& record) const {
+  if (const uint8_t* held = HeldRecord(record_number)) {
+    record = DecodeNodeRecord(std::span<const uint8_t>(held, kNodeRecordSize));
+    return;
+  }
   std::vector<uint8_t> bytes(kNodeRecordSize);
   node_file_.ReadRecord(record_number, bytes);
   record = DecodeNodeRecord(bytes);
@@ -195,11 +228,36 @@ void NodeDatabase::WriteRecord(int64_t record_number, const NodeRecord& record,
                                RecordKeyCache* keys) {
   std::vector<uint8_t> bytes(kNodeRecordSize);
   EncodeNodeRecord(record, bytes);
-  node_file_.WriteRecord(record_number, bytes);
+  const auto held_offset =
+      static_cast<size_t>((record_number - file_record_count_ - 1) * kNodeRecordSize);
+  if (holding_ && record_number > file_record_count_ && held_offset <= held_records_.size()) {
+    if (held_offset == held_records_.size()) {
+      held_records_.insert(held_records_.end(), bytes.begin(), bytes.end());
+    } else {
+      std::copy(bytes.begin(), bytes.end(),
+                held_records_.begin() + static_cast<ptrdiff_t>(held_offset));
+    }
+  } else {
+    node_file_.WriteRecord(record_number, bytes);
+  }
   record_count_ = std::max(record_count_, record_number);
   if (keys != nullptr) {
     keys->Bind(node_file_.host_path());
     keys->Remember(record_number, record.address, record.deleted_flag);
+  }
+  // A megabyte of records is as good as any more for the writes.
+  if (held_records_.size() >= kHeldRecordBytes) Flush();
+}
+
+void NodeDatabase::Flush() {
+  if (!held_records_.empty()) {
+    node_file_.WriteBytes(file_record_count_ * kNodeRecordSize, held_records_);
+    file_record_count_ += static_cast<int64_t>(held_records_.size()) / kNodeRecordSize;
+    held_records_.clear();
+  }
+  if (index_changed_) {
+    index_.WriteBytes(0, index_words_);
+    index_changed_ = false;
   }
 }
 

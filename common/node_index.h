@@ -115,14 +115,32 @@ class NodeDatabase {
   // Writes over record_number or appends it as the next record.
   void WriteRecord(int64_t record_number, const NodeRecord& record, RecordKeyCache* keys);
 
+  // From here on, appended records and every change of the index are held in memory and
+  // written by Flush, the records first: an operation that adds a whole net's records makes a
+  // few large writes instead of two small ones per record. The holder flushes before it closes
+  // the database. What a failure leaves unflushed is lost, and since the index is written after
+  // the records, no index word ever names a record the file does not hold.
+  void HoldWrites() { holding_ = true; }
+  void Flush();
+
  private:
+  // The bytes of a record held in memory, or null for one in the file.
+  const uint8_t* HeldRecord(int64_t record_number) const;
   NodeAddress ReadAddress(int64_t record_number) const;
   int16_t ReadDeletedFlag(int64_t record_number) const;
+  void WriteIndexWord(size_t offset, int64_t record_number);
 
   platform::RecordFile node_file_;
   platform::RecordFile index_;
   int64_t record_count_;
   int64_t point_words_;
+  // The whole index, slots and point area, read once: an operation over a whole net looks up
+  // and sets a slot for every entry.
+  std::vector<uint8_t> index_words_;
+  bool holding_ = false;
+  bool index_changed_ = false;
+  int64_t file_record_count_;          // records in the file itself
+  std::vector<uint8_t> held_records_;  // the records after them, while holding
 };
 
 // Looks up the record whose address is work.address in the files of its zone:net. Returns true

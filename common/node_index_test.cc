@@ -248,5 +248,36 @@ TEST(NodeDatabase, AppendedPointWordGoesOverATrailingOddByte) {
   EXPECT_TRUE(Find(dir, Point(1, 2)).found);
 }
 
+// Held writes reach the files only at Flush, records before the index, and read back from
+// memory meanwhile: a lookup, a replacement and a point search all see the held records.
+TEST(NodeDatabase, HeldWritesReadBackAndReachTheFilesAtFlush) {
+  TempDir dir;
+  dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "STORED")}));
+  dir.Write(kIndexFile, IndexBytes({{2, 1}}, {}));
+  NodeDatabase database(dir.prefix(), kZone, kNet);
+  database.HoldWrites();
+  database.WriteRecord(2, Record(Node(7), "HELD"), nullptr);
+  database.SetSlot(7, 2);
+  database.WriteRecord(3, Record(Point(7, 1), "POINT"), nullptr);
+  database.AppendPointWord(3);
+  database.WriteRecord(2, Record(Node(7), "REPLACED"), nullptr);
+  database.WriteRecord(1, Record(Node(1), "IN PLACE"), nullptr);
+  EXPECT_EQ(dir.Size(kNodeFile), kNodeRecordSize);
+  EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({{2, 1}}, {}));
+
+  NodeRecord work = Record(Node(7));
+  NodeRecord compare;
+  ASSERT_TRUE(FindNodeRecord(database, work, compare));
+  EXPECT_EQ(TrimText(compare.sysop_name), "REPLACED");
+  EXPECT_EQ(database.FindPoint(Point(7, 1), nullptr), 3);
+  EXPECT_EQ(database.NextRecordNumber(), 4);
+
+  database.Flush();
+  EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({{2, 1}, {8, 2}}, {3}));
+  EXPECT_EQ(dir.Read(kNodeFile),
+            NodeFileBytes({Record(Node(1), "IN PLACE"), Record(Node(7), "REPLACED"),
+                           Record(Point(7, 1), "POINT")}));
+}
+
 }  // namespace
 }  // namespace common

@@ -22,6 +22,12 @@ inline constexpr int16_t kBillingHistoryEntryType = 13;
 // candidate instead of all of its 4096 bytes.
 inline constexpr size_t kNodeAddressOffset = 0;
 inline constexpr size_t kDeletedFlagOffset = 3097;
+// What the nodelist compiler's state pass reads of every record of a net, and the one field it
+// rewrites, without decoding the rest.
+inline constexpr size_t kSystemNameOffset = 8;
+inline constexpr size_t kSysopNameOffset = 33;
+inline constexpr size_t kNameWidth = 25;
+inline constexpr size_t kSystemStateOffset = 3035;
 
 // A record date: month, day and two-digit year. Month 0 means no date.
 struct RecordDate {
