@@ -117,7 +117,9 @@ TEST(RunTallyman, DataVersionQuestionIgnoresOtherKeysAndNStoresNothing) {
 }
 
 TEST(RunTallyman, InteractiveStartStampsTheVersionAndRepairsTheIndex) {
-  TestState t({"ENTER", "ESC"});
+  // The first key closes the compilation's "CAN'T FIND ACTIVE NODELIST!" box: the first-run
+  // network definition names no nodelist that exists.
+  TestState t({"ENTER", "ENTER", "ESC"});
   ConfigureDefaultNet(t, 2, 250, "2.00", -1);
   t.plain = platform::CapturingPlainConsole({"y"});
   EXPECT_EQ(RunTallyman(t.state), 0);

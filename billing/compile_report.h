@@ -1,0 +1,41 @@
+// The lines of a net's compile report N<NetKey>.NLR: every compilation appends one block of
+// them, naming the records it added and changed and the systems that went down or came back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/node_address.h"
+
+namespace billing {
+
+inline constexpr char kRecordUpdatedLine[] =
+    "                The database records were updated with new information";
+
+// The head of a nodelist compilation's block, each line ended by CR LF.
+std::string NodelistReportHead(int nodelist_number, std::string_view date_text,
+                               std::string_view time_text);
+// The head of a pointlist compilation's block; boss is the boss address as the caller gave it.
+std::string PointlistReportHead(std::string_view boss);
+// The two headings that close a nodelist compilation's entry lines, each with its dashes.
+std::string BackUpHeading();
+std::string GoneDownHeading();
+
+// The entry lines, without their line end. Names are given as stored or as the list spells
+// them; the lines trim and cut them.
+std::string NewRecordLine(const common::NodeAddress& address, std::string_view system_name,
+                          std::string_view sysop_name);
+std::string SysopChangedLine(const common::NodeAddress& address, std::string_view old_name,
+                             std::string_view new_name);
+std::string SystemChangedLine(const common::NodeAddress& address, std::string_view old_name,
+                              std::string_view new_name);
+std::string HubChangedLine(const common::NodeAddress& address, bool hub_now);
+std::string NodelistLineChangedLine(const common::NodeAddress& address);
+// A system that came back up or went down.
+std::string SystemStateLine(const common::NodeAddress& address, std::string_view system_name,
+                            std::string_view sysop_name);
+// An entry that is not compiled because its number cannot be a node (0 to 9999) or a point
+// (1 to 32767) of the net: address_text is the address as the list spells it.
+std::string RefusedEntryLine(std::string_view address_text, bool point_number);
+
+}  // namespace billing

@@ -1,0 +1,24 @@
+// An open nodelist or pointlist: its lines, read one at a time as the compiler scans them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace billing {
+
+class NodelistReader {
+ public:
+  // Reads the whole list; a file that cannot be read is a failure (a missing one 53). Lines end
+  // with CR LF or LF; a ^Z byte ends the list.
+  explicit NodelistReader(std::string_view dos_name);
+
+  // The next line, or false at the end of the list.
+  bool ReadLine(std::string& line);
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+}  // namespace billing
