@@ -74,6 +74,22 @@ bool RepairEmptyDefaults(NodeRecord& record, const common::NetConfigRecord& net)
   return changed;
 }
 
+// Whether RepairEmptyDefaults would change the record, read from its bytes: nearly every record
+// needs nothing, and decoding all 4096 bytes of each would cost more than the rest of the
+// rebuild.
+bool NeedsRepair(std::span<const uint8_t> bytes, const common::NetConfigRecord& net) {
+  const NodeAddress echo_feed = common::GetNodeAddress(bytes, common::kEchoFeedAddressOffset);
+  const NodeAddress alternate = common::GetNodeAddress(bytes, common::kAlternateAddressOffset);
+  const NodeAddress contact = common::GetNodeAddress(bytes, common::kContactAddressOffset);
+  return (echo_feed.zone == 0 && echo_feed.node != -1) ||
+         (alternate.zone == 0 && alternate.node != -1) ||
+         (contact.zone == 0 &&
+          contact != common::GetNodeAddress(bytes, common::kNodeAddressOffset)) ||
+         (common::GetInt16(bytes, common::kFixedFeeFlagOffset) == 0 &&
+          net.default_fixed_fee_flag != 0) ||
+         (common::GetInt16(bytes, common::kCostBasisOffset) == 0 && net.default_cost_basis != 0);
+}
+
 // clang-format off
 // A reference list line (columns from 1), ended by CR LF:
 //    1-20  the record's address text, cut or blank-padded
@@ -81,9 +97,12 @@ bool RepairEmptyDefaults(NodeRecord& record, const common::NetConfigRecord& net)
 //   46     a blank
 //   47-71  SystemName as stored
 // clang-format on
-std::string ReferenceLine(const NodeRecord& record) {
-  return common::FixedText(common::FormatAddress(record.address), 20) + record.sysop_name + " " +
-         record.system_name + "\r\n";
+std::string ReferenceLine(std::span<const uint8_t> record) {
+  return common::FixedText(
+             common::FormatAddress(common::GetNodeAddress(record, common::kNodeAddressOffset)),
+             20) +
+         common::GetText(record, common::kSysopNameOffset, common::kNameWidth) + " " +
+         common::GetText(record, common::kSystemNameOffset, common::kNameWidth) + "\r\n";
 }
 
 // The defaults of the rebuild come from the configuration buffer, which callers fill with the
@@ -135,17 +154,21 @@ void RebuildNetIndex(BillingState& state, float zone, float net,
   common::IndexBuilder index;
   std::vector<std::string> reference_lines;  // by record number - 1
   reference_lines.reserve(static_cast<size_t>(node_file.RecordCount()));
+  const int64_t record_count = node_file.RecordCount();
   common::ForEachNodeRecord(node_file, [&](int64_t record_number, std::span<uint8_t> bytes) {
-    NodeRecord& record = state.node_work_record;
-    record = common::DecodeNodeRecord(bytes);
     // Only records whose bytes change are written: most records have no echo feed and would
     // otherwise be rewritten by every rebuild.
-    if (RepairEmptyDefaults(record, state.config_buffer)) {
-      common::EncodeNodeRecord(record, bytes);
-      node_file.WriteRecord(record_number, bytes);
+    if (NeedsRepair(bytes, state.config_buffer)) {
+      NodeRecord record = common::DecodeNodeRecord(bytes);
+      if (RepairEmptyDefaults(record, state.config_buffer)) {
+        common::EncodeNodeRecord(record, bytes);
+        node_file.WriteRecord(record_number, bytes);
+      }
     }
-    index.Add(record_number, record.address, record.deleted_flag);
-    reference_lines.push_back(ReferenceLine(record));
+    index.Add(record_number, common::GetNodeAddress(bytes, common::kNodeAddressOffset),
+              common::GetInt16(bytes, common::kDeletedFlagOffset));
+    reference_lines.push_back(ReferenceLine(bytes));
+    if (record_number == record_count) state.node_work_record = common::DecodeNodeRecord(bytes);
   });
 
   platform::ReplaceDerivedFile(common::NodeIndexFileName(state.data_dir, zone, net),

@@ -28,6 +28,12 @@ inline constexpr size_t kSystemNameOffset = 8;
 inline constexpr size_t kSysopNameOffset = 33;
 inline constexpr size_t kNameWidth = 25;
 inline constexpr size_t kSystemStateOffset = 3035;
+// What an index rebuild checks of every record for the empty defaults it repairs.
+inline constexpr size_t kAlternateAddressOffset = 2977;
+inline constexpr size_t kContactAddressOffset = 2985;
+inline constexpr size_t kEchoFeedAddressOffset = 3059;
+inline constexpr size_t kCostBasisOffset = 3085;
+inline constexpr size_t kFixedFeeFlagOffset = 3087;
 
 // A record date: month, day and two-digit year. Month 0 means no date.
 struct RecordDate {

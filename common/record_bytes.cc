@@ -1,5 +1,6 @@
 #include "common/record_bytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -71,8 +72,11 @@ std::string GetText(std::span<const uint8_t> bytes, size_t offset, size_t width)
 }
 
 void PutText(std::span<uint8_t> bytes, size_t offset, size_t width, std::string_view text) {
-  std::string fixed = FixedText(text, width);
-  std::memcpy(bytes.data() + offset, fixed.data(), width);
+  // Straight into the record: a record of 4096 bytes has a dozen texts too long for a string's
+  // inline buffer, and it is encoded for every record a compilation writes.
+  const size_t length = std::min(text.size(), width);
+  if (length > 0) std::memcpy(bytes.data() + offset, text.data(), length);
+  std::memset(bytes.data() + offset + length, ' ', width - length);
 }
 
 std::string FixedText(std::string_view text, size_t width) {
