@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   for (const Net& net : nets) {
     common::NetConfigRecord record = defaults;
     record.key = common::NodeAddress{net.zone, net.net, 0, 0};
+    record.net_address = record.key;
     record.domain_name = common::FixedText(network, 40);
     config += Encoded(record);
   }
