@@ -99,7 +99,7 @@ TEST(EditNetworkDefinitions, AbandonedEntriesLeaveTheFileAlone) {
   } cases[] = {
       {"ESC at the name", {"ENTER", "ESC", "ESC"}},
       {"an empty name", {"ENTER", "ENTER", "ESC"}},
-      {"ESC at the spec", Keys({{"ENTER"}, Typed("Alt"), {"ENTER", "ESC", "ESC"}})},
+      {"ESC at the nodelist path", Keys({{"ENTER"}, Typed("Alt"), {"ENTER", "ESC", "ESC"}})},
       {"an emptied spec", {"DOWN", "ENTER", "ENTER", "DELETE", "ENTER", "ESC"}},
   };
   for (const Case& c : cases) {
