@@ -12,7 +12,8 @@ namespace billing {
 int NextNodelistNumber(int last);
 
 // The search of the nodelist directory when the expected nodelist is not there. names are the
-// files matching the nodelist spec + ".*", in name order. A name whose extension (the text after its last
+// files matching the nodelist spec + ".*", in name order. A name whose extension (the text after
+// its last
 // ".") begins with a character above "9" (an archive such as .Z62) is passed over; for every
 // other the extension's number (its leading digits, 0 when there are none) is remembered as the
 // last seen, and taken at once when it lies after `last`, or below 100 when `last` is 0 or
