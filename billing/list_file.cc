@@ -50,6 +50,17 @@ void RemoveListEntry(BillingState& state, ListFile& file, int item) {
   --file.count;
 }
 
+void StoreListEntry(BillingState& state, ListFile& file, int item, std::string_view line,
+                    std::string_view status) {
+  if (item == 1) {
+    if (!AddListEntry(state, file, line)) return;
+  } else {
+    state.shared_list[static_cast<size_t>(item)] = std::string(line);
+  }
+  ShowStatusLine(state, status);
+  SaveListFile(state, file);
+}
+
 void RunListFileEditor(BillingState& state, const std::string& dos_name,
                        const ListEditorLayout& layout,
                        const std::function<void(BillingState&, ListFile&, int)>& edit_entry) {

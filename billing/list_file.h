@@ -24,6 +24,11 @@ ListFile LoadListFile(BillingState& state, std::string dos_name);
 void SaveListFile(const BillingState& state, const ListFile& file);
 // Appends line as entry count + 1; false, with nothing changed, when the list is full.
 bool AddListEntry(BillingState& state, ListFile& file, std::string_view line);
+// Stores line as the chosen entry: item 1 (the header, "<< New ... >>") adds it at the end,
+// any other item replaces that entry. Then the file is rewritten, with `status` shown first.
+// Nothing is written when the list is full.
+void StoreListEntry(BillingState& state, ListFile& file, int item, std::string_view line,
+                    std::string_view status);
 // Removes entry `item`; the later entries move up.
 void RemoveListEntry(BillingState& state, ListFile& file, int item);
 

@@ -51,17 +51,8 @@ void EditDefinition(BillingState& state, ListFile& file, int item) {
                    "Enter the nodelist spec (ex: 'C:\\FIDONET\\NODELIST') - See docs for details");
     EditField(state, definition.nodelist_spec, 22, 32, 40, true, kPromptColours);
     if (!definition.nodelist_spec.empty() && state.last_key != "ESC") {
-      std::string line = EncodeNetworkDefinition(definition);
-      bool stored = true;
-      if (item == 1) {
-        stored = AddListEntry(state, file, line);
-      } else {
-        state.shared_list[static_cast<size_t>(item)] = line;
-      }
-      if (stored) {
-        ShowStatusLine(state, "Writing domain data...");
-        SaveListFile(state, file);
-      }
+      StoreListEntry(state, file, item, EncodeNetworkDefinition(definition),
+                     "Writing domain data...");
     }
   }
   screen.Color(7, 1);

@@ -122,17 +122,7 @@ void EditTranslation(BillingState& state, ListFile& file, int item) {
     }
   }
   if (prompt == Prompt::kStore) {
-    std::string line = EncodePointNetEntry(entry);
-    bool stored = true;
-    if (item == 1) {
-      stored = AddListEntry(state, file, line);
-    } else {
-      state.shared_list[static_cast<size_t>(item)] = line;
-    }
-    if (stored) {
-      ShowStatusLine(state, "Writing translation data...");
-      SaveListFile(state, file);
-    }
+    StoreListEntry(state, file, item, EncodePointNetEntry(entry), "Writing translation data...");
   }
   state.screen.CopyPage(3, 0);
   state.last_key.clear();
