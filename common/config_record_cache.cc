@@ -18,19 +18,11 @@ constexpr int64_t kRecordsPerRead = 256;
 void ConfigRecordCache::Learn(const platform::RecordFile& file) {
   host_path_ = file.host_path();
   length_bytes_ = file.length_bytes();
-  const int64_t count = length_bytes_ / kNetConfigRecordSize;
   keys_.clear();
-  keys_.reserve(static_cast<size_t>(count));
-  std::vector<uint8_t> block;
-  for (int64_t first = 1; first <= count; first += kRecordsPerRead) {
-    const int64_t records = std::min(kRecordsPerRead, count - first + 1);
-    block.resize(static_cast<size_t>(records * kNetConfigRecordSize));
-    file.ReadBytes((first - 1) * kNetConfigRecordSize, block);
-    for (int64_t i = 0; i < records; ++i) {
-      const size_t at = static_cast<size_t>(i * kNetConfigRecordSize) + kKeyOffset;
-      keys_.push_back(GetNodeAddress(block, at));
-    }
-  }
+  keys_.reserve(static_cast<size_t>(length_bytes_ / kNetConfigRecordSize));
+  file.ForEachRecord(kRecordsPerRead, [this](int64_t, std::span<uint8_t> bytes) {
+    keys_.push_back(GetNodeAddress(bytes, kKeyOffset));
+  });
 }
 
 int64_t ConfigRecordCache::FindKey(const platform::RecordFile& file, float zone, float net,

@@ -65,17 +65,7 @@ int64_t IndexWordRecord(int16_t word, int64_t record_count) {
 
 void ForEachNodeRecord(const platform::RecordFile& node_file,
                        const std::function<void(int64_t, std::span<uint8_t>)>& visit) {
-  const int64_t count = node_file.RecordCount();
-  std::vector<uint8_t> block;
-  for (int64_t first = 1; first <= count; first += kRecordsPerBlock) {
-    const int64_t records = std::min(kRecordsPerBlock, count - first + 1);
-    block.resize(static_cast<size_t>(records * kNodeRecordSize));
-    node_file.ReadBytes((first - 1) * kNodeRecordSize, block);
-    for (int64_t i = 0; i < records; ++i) {
-      visit(first + i, std::span<uint8_t>(block).subspan(static_cast<size_t>(i * kNodeRecordSize),
-                                                         static_cast<size_t>(kNodeRecordSize)));
-    }
-  }
+  node_file.ForEachRecord(kRecordsPerBlock, visit);
 }
 
 IndexBuilder::IndexBuilder() : words_(kNodeSlotCount, 0) {}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -85,6 +86,21 @@ void RecordFile::WriteBytes(int64_t offset, std::span<const uint8_t> bytes) {
       ThrowErrnoFailure(errno, "write", host_path_);
     }
     done += static_cast<size_t>(written);
+  }
+}
+
+void RecordFile::ForEachRecord(
+    int64_t records_per_read, const std::function<void(int64_t, std::span<uint8_t>)>& visit) const {
+  const int64_t count = RecordCount();
+  std::vector<uint8_t> block;
+  for (int64_t first = 1; first <= count; first += records_per_read) {
+    const int64_t records = std::min(records_per_read, count - first + 1);
+    block.resize(static_cast<size_t>(records * record_size_));
+    ReadBytes((first - 1) * record_size_, block);
+    for (int64_t i = 0; i < records; ++i) {
+      visit(first + i, std::span<uint8_t>(block).subspan(static_cast<size_t>(i * record_size_),
+                                                         static_cast<size_t>(record_size_)));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class RecordFile {
   // Byte access from offset 0; reading past the end gives zeros and returns the bytes read.
   int64_t ReadBytes(int64_t offset, std::span<uint8_t> out) const;
   void WriteBytes(int64_t offset, std::span<const uint8_t> bytes);
+  // Calls visit(record_number, bytes) for every whole record in record order, reading
+  // records_per_read records at a time. visit may change the bytes it is given; they are not
+  // written back.
+  void ForEachRecord(int64_t records_per_read,
+                     const std::function<void(int64_t, std::span<uint8_t>)>& visit) const;
   void Truncate(int64_t length_bytes);
   void Sync();
 
