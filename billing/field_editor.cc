@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "billing/keyboard.h"
+#include "common/value_routines.h"
 
 namespace billing {
 
@@ -127,9 +128,7 @@ std::string EditField(BillingState& state, std::string& text, int row, int colum
   screen.Color(colours.done_foreground, colours.done_background);
   screen.Locate(row, column);
   screen.Print(Fitted(text, width, ' '));
-  size_t first = text.find_first_not_of(' ');
-  text = first == std::string::npos ? std::string()
-                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text = common::TrimBlanks(text);
   return text;
 }
 

@@ -17,16 +17,10 @@ namespace billing {
 
 namespace {
 
+// Cut or blank-padded to the width of a field; a width below 0 (never in a checked page) shows
+// nothing.
 std::string Fitted(std::string_view text, int width) {
-  std::string shown(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  shown.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return shown;
-}
-
-std::string UpperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
+  return common::FixedText(text, static_cast<size_t>(std::max(width, 0)));
 }
 
 void WriteFinished(platform::Screen& screen, const FormField& field, std::string_view text) {
@@ -100,7 +94,7 @@ void EditFreeField(BillingState& state, FormField& field) {
       // A directory path: DOS text with its closing backslash, kept upper case in the record and
       // shown as typed until the form is drawn again.
       if (text.empty() || text.back() != '\\') text += '\\';
-      field.value = common::FixedText(UpperCase(text), 80);
+      field.value = common::FixedText(common::UpperCase(text), 80);
       WriteFinished(state.screen, field, text);
       break;
   }

@@ -9,6 +9,7 @@
 #include "billing/menu_features.h"
 #include "billing/title_screen.h"
 #include "common/box_drawing.h"
+#include "common/value_routines.h"
 
 namespace billing {
 
@@ -163,8 +164,7 @@ void MainMenu(BillingState& state) {
       selected = 1;
       continue;
     }
-    std::string key = GetKeyName(state);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string key = common::UpperCase(GetKeyName(state));
     if (key == "DOWN") ++selected;
     if (key == "UP") --selected;
     if (key == "HOME") selected = 1;

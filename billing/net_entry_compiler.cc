@@ -34,17 +34,10 @@ constexpr double kPointNetHostNumber = 29000;
 // The widest system name the box shows centred: wider ones would cover its frame.
 constexpr size_t kShownNameWidth = 58;
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 // keyword is upper case and ends with its comma.
 bool BeginsWith(std::string_view line, std::string_view keyword) {
-  return line.size() >= keyword.size() && UpperCase(line.substr(0, keyword.size())) == keyword;
+  return line.size() >= keyword.size() &&
+         common::UpperCase(line.substr(0, keyword.size())) == keyword;
 }
 
 bool OpensSegment(std::string_view line) {
@@ -89,18 +82,14 @@ std::string EntryName(std::string_view line, int field_number, const char* unkno
   }
   size_t end = line.find(',', start);
   if (end == std::string_view::npos || end == start) return unknown;
-  return UpperCase(UnderscoresToBlanks(line.substr(start, end - start)));
+  return common::UpperCase(UnderscoresToBlanks(line.substr(start, end - start)));
 }
 
 // Names are compared as the record can hold them: upper case, cut to their 25 characters, and
 // trimmed on both sides, since the stored field is padded (a name whose 25th character is a
 // blank would otherwise differ from itself every week).
 std::string ComparableName(std::string_view name) {
-  return common::TrimText(UpperCase(common::TrimText(name)).substr(0, 25));
-}
-
-std::string ZoneNetText(float zone, float net) {
-  return common::NumberText(zone) + ":" + common::NumberText(net);
+  return common::TrimText(common::UpperCase(common::TrimText(name)).substr(0, 25));
 }
 
 std::string ReportFileName(const BillingState& state, float zone, float net) {
@@ -193,7 +182,7 @@ std::optional<NodeAddress> ReadEntryAddress(std::string_view line, bool pointlis
     if (!point_line && !position.point_net_mode) return std::nullopt;
     std::optional<int> point = WholeNumber(number_text, 1, kHighestPointNumber);
     if (!position.node_valid || !point) {
-      report += RefusedEntryLine(ZoneNetText(position.zone, position.net) + "/" +
+      report += RefusedEntryLine(common::ZoneNetText(position.zone, position.net) + "/" +
                                      position.node_text + "." + number_text,
                                  position.node_valid) +
                 "\r\n";
@@ -205,9 +194,10 @@ std::optional<NodeAddress> ReadEntryAddress(std::string_view line, bool pointlis
   position.node_text = number_text;
   position.node_valid = node.has_value();
   if (!node) {
-    report += RefusedEntryLine(ZoneNetText(position.zone, position.net) + "/" + number_text + ".0",
-                               false) +
-              "\r\n";
+    report +=
+        RefusedEntryLine(
+            common::ZoneNetText(position.zone, position.net) + "/" + number_text + ".0", false) +
+        "\r\n";
     return std::nullopt;
   }
   position.node_number = static_cast<int16_t>(*node);
@@ -349,14 +339,14 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   platform::Screen& screen = state.screen;
   const bool pointlist = first_line.starts_with(kPointlistMark);
   const std::string boss = pointlist ? first_line.substr(sizeof kPointlistMark - 1) : "";
-  DrawScanScreen(state, pointlist ? "Points of " + boss : ZoneNetText(zone, net));
+  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(zone, net));
   ShowCompileProgress(state, session);
 
   common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, &session.config_records);
   if (state.config_buffer.last_nodelist_number == static_cast<float>(nodelist_number) &&
       state.command_line.find("/U") != std::string::npos) {
     common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
-                                             ZoneNetText(zone, net) +
+                                             common::ZoneNetText(zone, net) +
                                              "  Nodelist previously compiled - NOT RECOMPILED");
     return "";
   }
@@ -453,7 +443,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
                                              : std::to_string(tally.new_count) + " new system" +
                                                    (tally.new_count > 1 ? "s" : "");
   common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "  " + " " +
-                                           ZoneNetText(zone, net) + "  " +
+                                           common::ZoneNetText(zone, net) + "  " +
                                            std::to_string(tally.entry_count) +
                                            " systems scanned, " + summary);
   // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.

@@ -1,7 +1,6 @@
 #include "billing/network_definitions.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "billing/field_editor.h"
 #include "billing/list_file.h"
@@ -17,12 +16,6 @@ namespace {
 
 constexpr size_t kNameColumns = 14;
 constexpr FieldColours kPromptColours{0, 7, 15, 1};
-
-std::string UpperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 void DrawEditorBox(platform::Screen& screen) {
   common::DrawBox(screen, 10, 10, 18, 70, 15, 1);
@@ -86,9 +79,9 @@ std::vector<NetworkDefinition> ReadNetworkDefinitions(const std::string& data_di
 }
 
 std::string LookupNetworkNodelist(const std::string& data_dir, std::string_view name) {
-  const std::string wanted = UpperCase(common::TrimText(name));
+  const std::string wanted = common::UpperCase(common::TrimText(name));
   for (const NetworkDefinition& definition : ReadNetworkDefinitions(data_dir)) {
-    if (UpperCase(definition.name) == wanted && !definition.nodelist_spec.empty()) {
+    if (common::UpperCase(definition.name) == wanted && !definition.nodelist_spec.empty()) {
       return definition.nodelist_spec;
     }
   }

@@ -28,17 +28,6 @@ constexpr char kSearchingStatus[] = "Searching for requested network(s) in the N
 // The line under the title of the box from column 10 to 70.
 const std::string kBoxDivider = "\xC3" + std::string(59, '\xC4') + "\xB4";
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string ZoneNetText(float zone, float net) {
-  return common::NumberText(zone) + ":" + common::NumberText(net);
-}
-
 void PrintAt(platform::Screen& screen, int row, int column, std::string_view text) {
   screen.Locate(row, column);
   screen.Print(text);
@@ -47,11 +36,11 @@ void PrintAt(platform::Screen& screen, int row, int column, std::string_view tex
 // The TargetList: one "_zone:net_" token per requested net, in the order of the configuration.
 std::string BuildTargetList(const BillingState& state, const std::string& target) {
   if (common::NumericValue(target) != 0.0) return "_" + target + "_";
-  const std::string wanted = UpperCase(target);
+  const std::string wanted = common::UpperCase(target);
   std::string targets;
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
     if (net.domain_name == wanted) {
-      targets += "_" + ZoneNetText(net.key.zone, net.key.net) + "_";
+      targets += "_" + common::ZoneNetText(net.key.zone, net.key.net) + "_";
     }
   }
   return targets;
@@ -156,7 +145,7 @@ void ScanNodelist(BillingState& state, CompileSession& session, const std::strin
   bool have_line = input.ReadLine(line);
   while (have_line) {
     if (!line.starts_with(";") &&
-        std::string_view(kSegmentKeywords).find(UpperCase(line.substr(0, 5))) !=
+        std::string_view(kSegmentKeywords).find(common::UpperCase(line.substr(0, 5))) !=
             std::string_view::npos) {
       // Only the keywords as the standard spells them move the scan; "HOST," passes the test
       // above but names no net.
@@ -169,8 +158,8 @@ void ScanNodelist(BillingState& state, CompileSession& session, const std::strin
         net = common::ToSingle(common::NumericValue(line.substr(7)));
       }
       state.screen.Color(15, 1);
-      PrintAt(state.screen, 13, 28, ZoneNetText(zone, net) + "    ");
-      const std::string token = "_" + ZoneNetText(zone, net) + "_";
+      PrintAt(state.screen, 13, 28, common::ZoneNetText(zone, net) + "    ");
+      const std::string token = "_" + common::ZoneNetText(zone, net) + "_";
       const size_t at = target_list.find(token);
       if (at != std::string::npos) {
         target_list.replace(at, token.size() - 1, std::string(token.size() - 1, '-'));
@@ -220,7 +209,8 @@ std::vector<ConfiguredNet> ReadConfiguredNets(const std::string& data_dir) {
        at += common::kNetConfigRecordSize) {
     common::NetConfigRecord record = common::DecodeNetConfigRecord(
         std::span<const uint8_t>(bytes).subspan(at, common::kNetConfigRecordSize));
-    nets.push_back(ConfiguredNet{record.key, UpperCase(common::TrimText(record.domain_name))});
+    nets.push_back(
+        ConfiguredNet{record.key, common::UpperCase(common::TrimText(record.domain_name))});
   }
   return nets;
 }

@@ -1,10 +1,10 @@
 #include "billing/pick_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "billing/keyboard.h"
+#include "common/value_routines.h"
 
 namespace billing {
 
@@ -22,12 +22,6 @@ std::string ItemText(const BillingState& state, int item, int width) {
 void WriteItem(BillingState& state, int row, int column, int item, int width) {
   state.screen.Locate(row, column);
   state.screen.Print(ItemText(state, item, width));
-}
-
-std::string UpperKeyName(std::string key) {
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return key;
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, i
     const int bar_row = top_row + position - 1;
     screen.Color(7, 4);
     WriteItem(state, bar_row, column, current, width);
-    std::string key = UpperKeyName(GetKeyName(state));
+    std::string key = common::UpperCase(GetKeyName(state));
     screen.Color(7, 1);
     WriteItem(state, bar_row, column, current, width);
 

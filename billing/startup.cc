@@ -1,8 +1,5 @@
 #include "billing/startup.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "billing/bank_record.h"
 #include "billing/compile_target.h"
 #include "billing/config_store.h"
@@ -81,10 +78,6 @@ void LoadCurrentNet(BillingState& state) {
                         state.config_buffer);
 }
 
-std::string ZoneNetText(const common::ZoneNet& net) {
-  return common::NumberText(net.zone) + ":" + common::NumberText(net.net);
-}
-
 // Step 9: the words after NODELIST name the nets or networks to compile. "/U" is an option of
 // the compilation, never a target; with no other word the default net is compiled.
 void RunUnattendedCompilation(BillingState& state) {
@@ -99,7 +92,7 @@ void RunUnattendedCompilation(BillingState& state) {
     targets = common::TrimText(targets.substr(blank));
   }
   if (words.empty()) {
-    std::string net = ZoneNetText(state.current_net);
+    std::string net = common::ZoneNetText(state.current_net.zone, state.current_net.net);
     state.plain->WriteLine(net);
     words.push_back(net);
   }
@@ -117,9 +110,7 @@ bool CheckDataVersion(BillingState& state) {
   out.Write("Re-process nodelist now (y/n)? ");
   std::string key;
   do {
-    key = platform::KeyName(out.ReadKey());
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    key = common::UpperCase(platform::KeyName(out.ReadKey()));
   } while (key != "Y" && key != "N" && key != "ESC");
   out.WriteLine(key);
   if (key != "Y") return false;

@@ -7,6 +7,7 @@
 #include "billing/startup.h"
 #include "common/box_drawing.h"
 #include "common/number_text.h"
+#include "common/value_routines.h"
 
 namespace billing {
 
@@ -49,8 +50,7 @@ void ShowDefaultNet(BillingState& state) {
   screen.Locate(2, 48);
   std::string text = "???";
   if (state.current_net.zone != 0.0f && state.current_net.net != 0.0f) {
-    text = common::NumberText(state.current_net.zone) + ":" +
-           common::NumberText(state.current_net.net);
+    text = common::ZoneNetText(state.current_net.zone, state.current_net.net);
   }
   text.resize(20, ' ');
   screen.Print(text);

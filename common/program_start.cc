@@ -1,5 +1,7 @@
 #include "common/program_start.h"
 
+#include "common/value_routines.h"
+
 namespace common {
 
 std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
@@ -10,10 +12,7 @@ std::string CommandLineFromArguments(const std::vector<std::string>& arguments) 
   }
   line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
                                                                  : line.find_first_not_of(' '));
-  for (char& c : line) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return line;
+  return UpperCase(line);
 }
 
 std::string DataDirectoryFromEnvironment(const char* value) {

@@ -28,11 +28,7 @@ float NumberFrom(std::string_view text, size_t k) {
 void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
                   float& node, float& point) {
   std::string t = TrimText(text);
-  std::string upper = t;
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  if (t.empty() || upper == "N/A") {
+  if (t.empty() || UpperCase(t) == "N/A") {
     zone = 0.0f;
     net = 0.0f;
     node = -1.0f;
@@ -147,6 +143,22 @@ std::string TrimText(std::string_view text) {
   }
   return std::string(rest);
 }
+
+std::string TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string ZoneNetText(float zone, float net) { return NumberText(zone) + ":" + NumberText(net); }
 
 std::string AddTrailingBackslash(std::string_view path) {
   if (!path.empty() && path.back() == '\\') return std::string(path);

@@ -36,4 +36,14 @@ std::string TrimText(std::string_view text);
 
 std::string AddTrailingBackslash(std::string_view path);
 
+// Blanks (32 only) removed at both ends, nothing else.
+std::string TrimBlanks(std::string_view text);
+
+// The letters a to z upper-cased, every other byte kept: how the programs upper-case command
+// lines, names, tags and key names (whatever the locale says of bytes above 127).
+std::string UpperCase(std::string_view text);
+
+// zone ":" net, each the plain number text without blanks (2:250).
+std::string ZoneNetText(float zone, float net);
+
 }  // namespace common

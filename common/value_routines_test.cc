@@ -199,5 +199,23 @@ TEST(AddTrailingBackslash, AddsOnlyWhenMissing) {
   EXPECT_EQ(AddTrailingBackslash("data/"), "data/\\");
 }
 
+TEST(TrimBlanks, RemovesBlanksOnly) {
+  EXPECT_EQ(TrimBlanks("  echo\t"), "echo\t");
+  EXPECT_EQ(TrimBlanks("  two words  "), "two words");
+  EXPECT_EQ(TrimBlanks("   "), "");
+  EXPECT_EQ(TrimBlanks(""), "");
+  EXPECT_EQ(TrimBlanks(std::string(4, '\0')), std::string(4, '\0'));  // unlike TrimText
+}
+
+TEST(UpperCase, OnlyAToZ) {
+  EXPECT_EQ(UpperCase("fido.General_1"), "FIDO.GENERAL_1");
+  EXPECT_EQ(UpperCase("\x82t\xe9"), "\x82T\xe9");
+}
+
+TEST(ZoneNetText, PlainNumbersWithoutBlanks) {
+  EXPECT_EQ(ZoneNetText(2, 250), "2:250");
+  EXPECT_EQ(ZoneNetText(0, 9999), "0:9999");
+}
+
 }  // namespace
 }  // namespace common

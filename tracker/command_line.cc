@@ -13,7 +13,7 @@ TrackerCommandLine CommandLineFromArguments(const std::vector<std::string>& argu
   }
   size_t first = line.typed.find_first_not_of(' ');
   line.typed.erase(0, first == std::string::npos ? line.typed.size() : first);
-  line.upper = UpperCaseLetters(line.typed);
+  line.upper = common::UpperCase(line.typed);
   return line;
 }
 
@@ -49,7 +49,7 @@ std::optional<std::string_view> TextAfterKeyword(const TrackerCommandLine& comma
 std::string PathAfterKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
   std::optional<std::string_view> after = TextAfterKeyword(command_line, keyword);
   if (!after) return {};
-  std::string path = TrimBoth(*after);
+  std::string path = common::TrimBlanks(*after);
   size_t blank = path.find(' ');
   if (blank != std::string::npos) path.erase(blank);
   return path;
@@ -58,7 +58,7 @@ std::string PathAfterKeyword(const TrackerCommandLine& command_line, std::string
 std::optional<std::string> DeleteTag(const TrackerCommandLine& command_line) {
   std::optional<std::string_view> after = TextAfterKeyword(command_line, "DELETE:");
   if (!after) return std::nullopt;
-  return TrimBoth(*after);
+  return common::TrimBlanks(*after);
 }
 
 std::string TrafficDataDirectory(const TrackerCommandLine& command_line, const char* tallyman) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/value_routines.h"
+
 namespace tracker {
 
 namespace {
@@ -97,10 +99,7 @@ void MessageTag(std::span<const uint8_t> packet, const MessageExtent& extent, st
     return;
   }
   line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-  tag.assign(line);
-  for (char& c : tag) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  tag = common::UpperCase(line);
 }
 
 }  // namespace

@@ -2,21 +2,6 @@
 
 namespace tracker {
 
-std::string TrimBoth(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string UpperCaseLetters(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 std::string ShownText(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {

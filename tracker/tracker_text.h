@@ -1,4 +1,4 @@
-// Small text routines of the tracker: trimming, the tag rule, text safe for the terminal, and
+// Small text routines of the tracker: text safe for the terminal, and
 // day numbers back to dates.
 #pragma once
 
@@ -7,12 +7,6 @@
 #include <string_view>
 
 namespace tracker {
-
-// Blanks removed at both ends; tabs and other characters stay.
-std::string TrimBoth(std::string_view text);
-
-// a to z upper-cased, every other byte kept: the rule by which echo tags are stored.
-std::string UpperCaseLetters(std::string_view text);
 
 // The bytes with every control character (0-31, 127 and 128-159) shown as "?", byte for byte:
 // a tag or file name taken from a packet can never send a command to the terminal.

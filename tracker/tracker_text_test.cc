@@ -35,18 +35,6 @@ TEST(DayNumberToDate, DamagedDaysStillGiveAText) {
   }
 }
 
-TEST(TrimBoth, RemovesBlanksOnly) {
-  EXPECT_EQ(TrimBoth("  echo\t"), "echo\t");
-  EXPECT_EQ(TrimBoth("  two words  "), "two words");
-  EXPECT_EQ(TrimBoth("   "), "");
-  EXPECT_EQ(TrimBoth(""), "");
-}
-
-TEST(UpperCaseLetters, OnlyAToZ) {
-  EXPECT_EQ(UpperCaseLetters("fido.General_1"), "FIDO.GENERAL_1");
-  EXPECT_EQ(UpperCaseLetters("\x82t\xe9"), "\x82T\xe9");
-}
-
 TEST(ShownText, ControlCharactersCannotReachTheTerminal) {
   EXPECT_EQ(ShownText("BOATS"), "BOATS");
   EXPECT_EQ(ShownText("A\x1b[2J\x07"

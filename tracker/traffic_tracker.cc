@@ -113,10 +113,10 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   }
   // Tags are stored upper-cased, so "boats" names BOATS as it did when the whole line was
   // upper-cased.
-  const std::string wanted = UpperCaseLetters(tag);
+  const std::string wanted = common::UpperCase(tag);
   std::vector<EchoTraffic>& echos = state.traffic.echos;
   auto found = std::find_if(echos.begin(), echos.end(), [&wanted](const EchoTraffic& echo) {
-    return UpperCaseLetters(echo.tag) == wanted;
+    return common::UpperCase(echo.tag) == wanted;
   });
   if (found == echos.end()) {
     state.console->WriteLine("Specified echo not found -- Echo NOT deleted from data file...");

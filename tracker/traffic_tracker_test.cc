@@ -137,7 +137,7 @@ TEST(DeleteEcho, RemovesTheRecordWherEverItStands) {
     std::vector<std::string> left;
     for (const EchoTraffic& echo : run.ReadData().echos) left.push_back(echo.tag);
     EXPECT_EQ(left, c.left) << c.tag;
-    EXPECT_EQ(output, kBanner + UpperCaseLetters(c.tag) + " succesfully deleted from data file\n");
+    EXPECT_EQ(output, kBanner + common::UpperCase(c.tag) + " succesfully deleted from data file\n");
     EXPECT_EQ(run.status, 0);
   }
   TrackerRun only;
