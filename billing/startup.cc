@@ -6,7 +6,9 @@
 #include "billing/failure_screen.h"
 #include "billing/keyboard.h"
 #include "billing/main_menu.h"
+#include "billing/network_definitions.h"
 #include "billing/node_database_writer.h"
+#include "billing/point_net_translations.h"
 #include "billing/title_screen.h"
 #include "common/activity_log.h"
 #include "common/net_config_record.h"
@@ -21,9 +23,6 @@
 namespace billing {
 
 namespace {
-
-constexpr char kDomainFileName[] = "DOMAIN.DAT";
-constexpr char kPointNetFileName[] = "POINTNET.DAT";
 
 void PrintBanner(BillingState& state) {
   platform::PlainConsole& out = *state.plain;
@@ -55,7 +54,7 @@ void CreateFirstRunFiles(BillingState& state) {
     state.bank_record = header;
     WriteBankRecord(state.data_dir, state.bank_record, 1);
   }
-  const std::string domain_name = state.DataFile(kDomainFileName);
+  const std::string domain_name = state.DataFile(kNetworkDefinitionFileName);
   if (platform::FileLength(domain_name) <= 0) {
     platform::ReplaceFile(domain_name,
                           "              << Create a New Network >>\r\n"
