@@ -12,8 +12,6 @@ namespace billing {
 
 namespace {
 
-constexpr size_t kKeyOffset = 716;
-
 bool KeyEquals(std::span<const uint8_t> key_bytes, float zone, float net) {
   return common::GetInt16(key_bytes, 0) == zone && common::GetInt16(key_bytes, 2) == net;
 }
@@ -27,7 +25,7 @@ int64_t FindStoreTarget(const platform::RecordFile& file, float zone, float net)
   std::array<uint8_t, 8> key{};
   int64_t r = 1;
   for (;; ++r) {
-    file.ReadBytes((r - 1) * common::kNetConfigRecordSize + kKeyOffset, key);
+    file.ReadBytes((r - 1) * common::kNetConfigRecordSize + common::kNetConfigKeyOffset, key);
     bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
     if (r == count || (KeyEquals(key, zone, net) && (r > 1 || global_key))) break;
   }
@@ -46,7 +44,7 @@ int64_t FindCachedStoreTarget(const platform::RecordFile& file, float zone, floa
   if (target == 1 && !global_key && count > 1) target = cache.FindKey(file, zone, net, 2);
   if (target == 0) return count + 1;
   std::array<uint8_t, 8> key{};
-  file.ReadBytes((target - 1) * common::kNetConfigRecordSize + kKeyOffset, key);
+  file.ReadBytes((target - 1) * common::kNetConfigRecordSize + common::kNetConfigKeyOffset, key);
   return KeyEquals(key, zone, net) ? target : 0;
 }
 
@@ -110,7 +108,7 @@ void CompactConfigFile(const std::string& data_dir, float zone, float net,
     int64_t written = 1;
     for (int64_t i = 2; i <= count; ++i) {
       config.ReadRecord(i, bytes);
-      if (!KeyEquals(std::span(bytes).subspan(kKeyOffset, 8), zone, net)) {
+      if (!KeyEquals(std::span(bytes).subspan(common::kNetConfigKeyOffset, 8), zone, net)) {
         rewrite.WriteRecord(++written, bytes);
       }
     }

@@ -9,7 +9,6 @@ namespace common {
 
 namespace {
 
-constexpr size_t kKeyOffset = 716;
 // 256 records (about 570 KB) per read while the keys are learnt.
 constexpr int64_t kRecordsPerRead = 256;
 
@@ -21,7 +20,7 @@ void ConfigRecordCache::Learn(const platform::RecordFile& file) {
   keys_.clear();
   keys_.reserve(static_cast<size_t>(length_bytes_ / kNetConfigRecordSize));
   file.ForEachRecord(kRecordsPerRead, [this](int64_t, std::span<uint8_t> bytes) {
-    keys_.push_back(GetNodeAddress(bytes, kKeyOffset));
+    keys_.push_back(GetNodeAddress(bytes, kNetConfigKeyOffset));
   });
 }
 

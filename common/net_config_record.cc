@@ -135,7 +135,7 @@ NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
   r.net_choice_g = GetSingle(b, 704);
   r.net_choice_h = GetSingle(b, 708);
   r.rebuild_flag = GetSingle(b, 712);
-  r.key = GetNodeAddress(b, 716);
+  r.key = GetNodeAddress(b, kNetConfigKeyOffset);
   r.message_area_a = GetText(b, 724, 40);
   r.message_area_b = GetText(b, 764, 40);
   r.default_cost_basis = GetInt16(b, 804);
@@ -181,7 +181,7 @@ void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
   PutSingle(b, 704, r.net_choice_g);
   PutSingle(b, 708, r.net_choice_h);
   PutSingle(b, 712, r.rebuild_flag);
-  PutNodeAddress(b, 716, r.key);
+  PutNodeAddress(b, kNetConfigKeyOffset, r.key);
   PutText(b, 724, 40, r.message_area_a);
   PutText(b, 764, 40, r.message_area_b);
   PutInt16(b, 804, r.default_cost_basis);
@@ -240,11 +240,14 @@ bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfig
       found = true;
     }
   } else {
+    // Only the key of each record is looked at; the record the search stops on (the match, or
+    // on a miss the last one) is the one the buffer receives.
     for (int64_t r = 1; r <= record_count; ++r) {
       file.ReadRecord(r, bytes);
-      buffer = DecodeNetConfigRecord(bytes);
-      if (buffer.key.zone == zone && buffer.key.net == net) {
-        found = true;
+      const NodeAddress key = GetNodeAddress(bytes, kNetConfigKeyOffset);
+      found = key.zone == zone && key.net == net;
+      if (found || r == record_count) {
+        buffer = DecodeNetConfigRecord(bytes);
         break;
       }
     }

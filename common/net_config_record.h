@@ -13,6 +13,8 @@
 namespace common {
 
 inline constexpr int64_t kNetConfigRecordSize = 2212;
+// Where a record's Key lies: searches by key read only these 8 bytes of each record.
+inline constexpr size_t kNetConfigKeyOffset = 716;
 inline constexpr char kConfigFileName[] = "TALLYMAN.CFG";
 inline constexpr char kDataVersion[] = "2.10";
 
