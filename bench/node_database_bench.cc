@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "billing/billing_state.h"
-#include "billing/node_database_writer.h"
+#include "billing/accounts/node_database_writer.h"
+#include "billing/frame/billing_state.h"
 #include "common/net_config_record.h"
 #include "common/node_index.h"
 #include "common/node_record.h"

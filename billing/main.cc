@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "billing/billing_state.h"
-#include "billing/failure_screen.h"
+#include "billing/frame/billing_state.h"
+#include "billing/frame/failure_screen.h"
 #include "billing/startup.h"
 #include "platform/clock.h"
 #include "platform/curses_console.h"

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
-#include "billing/compile_target.h"
-#include "billing/keyboard.h"
+#include "billing/compiler/compile_target.h"
+#include "billing/frame/keyboard.h"
+#include "billing/frame/title_screen.h"
 #include "billing/menu_features.h"
-#include "billing/title_screen.h"
 #include "common/box_drawing.h"
 #include "common/value_routines.h"
 

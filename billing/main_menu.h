@@ -1,7 +1,7 @@
 // The main menu: thirteen items with hotkeys, from which one feature at a time is run.
 #pragma once
 
-#include "billing/billing_state.h"
+#include "billing/frame/billing_state.h"
 
 namespace billing {
 

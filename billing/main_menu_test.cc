@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/test_state.h"
+#include "billing/frame/test_state.h"
 
 namespace billing {
 namespace {

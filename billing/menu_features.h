@@ -1,7 +1,7 @@
 // The features the main menu starts. Those not built yet return at once to the menu.
 #pragma once
 
-#include "billing/billing_state.h"
+#include "billing/frame/billing_state.h"
 
 namespace billing {
 

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "billing/billing_state.h"
+#include "billing/frame/billing_state.h"
 #include "common/program_start.h"
 
 namespace billing {
-
-inline constexpr char kProgramName[] = "TALLYMAN";
-inline constexpr char kProgramVersion[] = "2.10";
-inline constexpr char kProgramDate[] = "07-Mar-93";
 
 // Every program reads its command line and data directory by the same rule.
 using common::CommandLineFromArguments;

@@ -5,9 +5,9 @@
 #include <array>
 #include <filesystem>
 
-#include "billing/bank_record.h"
-#include "billing/config_store.h"
-#include "billing/test_state.h"
+#include "billing/frame/test_state.h"
+#include "billing/money/bank_record.h"
+#include "billing/settings/config_store.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 

@@ -13,8 +13,8 @@ namespace menu {
 
 namespace {
 
-using billing::FormField;
-using billing::MenuPage;
+using common::FormField;
+using common::MenuPage;
 
 struct Token {
   std::string text;
@@ -171,7 +171,7 @@ bool ReadTargets(LineReader& line, FormField& field) {
       return false;
     }
     if (target == "leave") {
-      field.*(found->second) = billing::kLeaveFormTarget;
+      field.*(found->second) = common::kLeaveFormTarget;
     } else if (!line.Number(i + 1, field.*(found->second))) {
       return false;
     }
@@ -196,9 +196,9 @@ bool ReadFieldLine(LineReader& line, FormField& field) {
            line.Number(2, field.value_col) && line.Number(3, field.value_width);
   }
   if (key == "kind") {
-    static const std::map<std::string, int16_t> kKinds = {{"text", billing::kTextValue},
-                                                          {"number", billing::kNumberValue},
-                                                          {"money", billing::kMoneyValue},
+    static const std::map<std::string, int16_t> kKinds = {{"text", common::kTextValue},
+                                                          {"number", common::kNumberValue},
+                                                          {"money", common::kMoneyValue},
                                                           {"path", 3}};
     std::string kind;
     if (!line.ExpectArguments(1) || !line.Word(1, kind)) return false;
@@ -216,7 +216,7 @@ bool ReadFieldLine(LineReader& line, FormField& field) {
   }
   if (key == "initial") return line.ExpectArguments(1) && line.Text(1, 80, field.value);
   if (key == "choices") {
-    if (line.arguments() < 2 || line.arguments() > 1 + billing::kChoiceCount) {
+    if (line.arguments() < 2 || line.arguments() > 1 + common::kChoiceCount) {
       line.error = "\"choices\" takes the chosen number and one to five quoted texts";
       return false;
     }
@@ -231,7 +231,7 @@ bool ReadFieldLine(LineReader& line, FormField& field) {
     return true;
   }
   if (key == "label-only") {
-    field.choice = billing::kLabelOnlyChoice;
+    field.choice = common::kLabelOnlyChoice;
     return line.ExpectArguments(0);
   }
   if (key == "clear-on-first-key") {
@@ -288,7 +288,7 @@ PageParse ParseMenuPageText(std::string_view text) {
     if (line.keyword() == "field") {
       int16_t number = 0;
       if (!line.ExpectArguments(1) || !line.Number(1, number)) return fail(line.error);
-      if (number < 1 || number > billing::kMaxFormFields) {
+      if (number < 1 || number > common::kMaxFormFields) {
         return fail("field " + std::to_string(number) + " is not 1 to 25");
       }
       if (!defined.insert(number).second) {
@@ -333,13 +333,13 @@ MenuCompile CompileMenuPages(const std::vector<PageSource>& sources) {
                      " but stands as page " + std::to_string(k + 1);
       return result;
     }
-    std::string problem = billing::CheckMenuPage(parsed.page);
+    std::string problem = common::CheckMenuPage(parsed.page);
     if (!problem.empty()) {
       result.error = source.name + ": page " + std::to_string(k + 1) + ": " + problem;
       return result;
     }
-    std::array<uint8_t, billing::kMenuPageSize> bytes{};
-    billing::EncodeMenuPage(parsed.page, bytes);
+    std::array<uint8_t, common::kMenuPageSize> bytes{};
+    common::EncodeMenuPage(parsed.page, bytes);
     result.bytes.append(bytes.begin(), bytes.end());
   }
   return result;

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "billing/menu_page.h"
+#include "common/menu_page.h"
 
 namespace menu {
 
 struct PageParse {
   int page_number = 0;
-  billing::MenuPage page;
+  common::MenuPage page;
   std::string error;  // "line 12: ..."; empty when the text was read
 };
 
@@ -28,7 +28,7 @@ struct MenuCompile {
   std::string error;  // names the source; empty when every page compiled
 };
 
-// Source k must describe page k. Each page is parsed, checked with billing::CheckMenuPage and
+// Source k must describe page k. Each page is parsed, checked with common::CheckMenuPage and
 // encoded in turn.
 MenuCompile CompileMenuPages(const std::vector<PageSource>& sources);
 

@@ -45,7 +45,7 @@ field 3
 TEST(ParseMenuPageText, ReadsPageAndFieldSettings) {
   PageParse parsed = ParseMenuPageText(kPage);
   ASSERT_EQ(parsed.error, "");
-  const billing::MenuPage& page = parsed.page;
+  const common::MenuPage& page = parsed.page;
   EXPECT_EQ(parsed.page_number, 1);
   EXPECT_EQ(page.window_top, 3);
   EXPECT_EQ(page.window_right, 75);
@@ -55,11 +55,11 @@ TEST(ParseMenuPageText, ReadsPageAndFieldSettings) {
   EXPECT_EQ(page.field_count, 3);
   EXPECT_EQ(page.current_field, 2);
 
-  const billing::FormField& day = page.field(2);
+  const common::FormField& day = page.field(2);
   EXPECT_EQ(common::TrimText(day.label), "Billing Day:");
   EXPECT_EQ(day.value_row, 0);
   EXPECT_EQ(day.value_width, 2);
-  EXPECT_EQ(day.value_kind, billing::kNumberValue);
+  EXPECT_EQ(day.value_kind, common::kNumberValue);
   EXPECT_EQ(day.max_value, 31);
   EXPECT_EQ(day.clear_on_first_key, 1);
   EXPECT_EQ(day.use_page_colours, 1);
@@ -70,7 +70,7 @@ TEST(ParseMenuPageText, ReadsPageAndFieldSettings) {
   EXPECT_EQ(day.leave_on_f_key, 1);
   EXPECT_EQ(common::TrimText(day.status_text), "Day of the month (1 to 31)");
 
-  const billing::FormField& kind = page.field(1);
+  const common::FormField& kind = page.field(1);
   EXPECT_EQ(kind.choice, 2);
   EXPECT_EQ(common::TrimText(kind.choice_text[1]), "Two #2");  // no comment inside quotes
   EXPECT_EQ(common::TrimText(kind.choice_text[3]), "");
@@ -78,7 +78,7 @@ TEST(ParseMenuPageText, ReadsPageAndFieldSettings) {
   EXPECT_EQ(kind.leave_on_enter, 1);
   EXPECT_EQ(kind.leave_after_edit, 1);
 
-  EXPECT_EQ(page.field(3).choice, billing::kLabelOnlyChoice);
+  EXPECT_EQ(page.field(3).choice, common::kLabelOnlyChoice);
   EXPECT_EQ(common::TrimText(page.field(3).label), "C:\\PATH");
   EXPECT_EQ(common::TrimText(page.field(3).value), "kept");
 }
@@ -116,10 +116,10 @@ TEST(ParseMenuPageText, NamesTheLineOfAMistake) {
 TEST(CompileMenuPages, ChecksEveryPageAndKeepsTheirOrder) {
   MenuCompile good = CompileMenuPages({{"one.txt", kPage}, {"two.txt", "page 2\n"}});
   ASSERT_EQ(good.error, "");
-  ASSERT_EQ(good.bytes.size(), 2u * billing::kMenuPageSize);
+  ASSERT_EQ(good.bytes.size(), 2u * common::kMenuPageSize);
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(good.bytes.data()),
                                  good.bytes.size());
-  EXPECT_EQ(billing::DecodeMenuPage(bytes.subspan(0, billing::kMenuPageSize)),
+  EXPECT_EQ(common::DecodeMenuPage(bytes.subspan(0, common::kMenuPageSize)),
             ParseMenuPageText(kPage).page);
 
   EXPECT_EQ(CompileMenuPages({{"two.txt", "page 2\n"}}).error,

@@ -1,10 +1,10 @@
 // The areasum binary run as cron runs it: no terminal, so nothing is polled.
 #include <gtest/gtest.h>
 
+#include "common/traffic_data.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
-#include "tracker/traffic_data.h"
 
 namespace tracker {
 namespace {
@@ -23,7 +23,7 @@ TEST(AreasumProgram, HelpEndsAtOnceWithStatusZero) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output.substr(0, sizeof kBanner - 1), kBanner);
   EXPECT_NE(result.output.find("Calling format: AREASUM"), std::string::npos);
-  EXPECT_FALSE(dir.Exists(kTrafficDataFileName));
+  EXPECT_FALSE(dir.Exists(common::kTrafficDataFileName));
 }
 
 TEST(AreasumProgram, ScansInTheCurrentDirectoryAndShowsTheSummary) {
@@ -37,9 +37,9 @@ TEST(AreasumProgram, ScansInTheCurrentDirectoryAndShowsTheSummary) {
       << result.output;
   EXPECT_NE(result.output.find("\nBOATS "), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("\n/NETMAIL/ "), std::string::npos) << result.output;
-  TrafficData saved = DecodeTrafficData(dir.Read(kTrafficDataFileName));
+  common::TrafficData saved = common::DecodeTrafficData(dir.Read(common::kTrafficDataFileName));
   ASSERT_EQ(saved.echos.size(), 2u);
-  EXPECT_EQ(saved.echos[0], (EchoTraffic{"BOATS", int32_t(2 * message.size()), 2}));
+  EXPECT_EQ(saved.echos[0], (common::EchoTraffic{"BOATS", int32_t(2 * message.size()), 2}));
 }
 
 TEST(AreasumProgram, ErrorLineExitsOneAndLogsBesideTallyman) {

@@ -18,25 +18,25 @@ int32_t CheckedCounter(int64_t value, const std::string& tag) {
 
 }  // namespace
 
-EchoTally::EchoTally(TrafficData& data) : data_(data), encoded_size_(EncodedSize(data)) {
+EchoTally::EchoTally(common::TrafficData& data) : data_(data), encoded_size_(common::EncodedSize(data)) {
   for (size_t i = 0; i < data_.echos.size(); ++i) echo_index_.emplace(data_.echos[i].tag, i);
 }
 
 void EchoTally::AddMessage(const std::string& tag, int64_t size_bytes) {
   auto found = echo_index_.find(tag);
   if (found != echo_index_.end()) {
-    EchoTraffic& echo = data_.echos[found->second];
+    common::EchoTraffic& echo = data_.echos[found->second];
     int32_t bytes = CheckedCounter(int64_t{echo.bytes} + size_bytes, tag);
     int32_t messages = CheckedCounter(int64_t{echo.messages} + 1, tag);
     echo.bytes = bytes;
     echo.messages = messages;
     return;
   }
-  EchoTraffic echo{tag, CheckedCounter(size_bytes, tag), 1};
-  if (encoded_size_ + EncodedSize(echo) > kMaxTrafficDataSize) {
+  common::EchoTraffic echo{tag, CheckedCounter(size_bytes, tag), 1};
+  if (encoded_size_ + common::EncodedSize(echo) > common::kMaxTrafficDataSize) {
     throw platform::Failure(kStringTooLong, "traffic data would pass 32767 bytes");
   }
-  encoded_size_ += EncodedSize(echo);
+  encoded_size_ += common::EncodedSize(echo);
   echo_index_.emplace(tag, data_.echos.size());
   data_.echos.push_back(std::move(echo));
 }

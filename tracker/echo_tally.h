@@ -6,13 +6,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "tracker/traffic_data.h"
+#include "common/traffic_data.h"
 
 namespace tracker {
 
 class EchoTally {
  public:
-  explicit EchoTally(TrafficData& data);
+  explicit EchoTally(common::TrafficData& data);
 
   // Adds the message to its echo's record, or appends a new record with one message. A total
   // beyond the 32-bit counters is an overflow failure; a new record that would take the file
@@ -20,7 +20,7 @@ class EchoTally {
   void AddMessage(const std::string& tag, int64_t size_bytes);
 
  private:
-  TrafficData& data_;
+  common::TrafficData& data_;
   // A damaged file may hold a tag twice; as with a search from the start, the first one counts.
   std::unordered_map<std::string, size_t> echo_index_;
   size_t encoded_size_;

@@ -22,26 +22,26 @@ int FailureCode(EchoTally& tally, const std::string& tag, int64_t size) {
 }
 
 TEST(EchoTally, AddsToKnownEchosAndAppendsNewOnesInFirstSeenOrder) {
-  TrafficData data{100, {{"FISH", 50, 1}}};
+  common::TrafficData data{100, {{"FISH", 50, 1}}};
   EchoTally tally(data);
   tally.AddMessage("BOATS", 200);
   tally.AddMessage("FISH", 70);
   tally.AddMessage("NETMAIL", 10);
   tally.AddMessage("BOATS", 1);
-  EXPECT_EQ(data, (TrafficData{100, {{"FISH", 120, 2}, {"BOATS", 201, 2}, {"NETMAIL", 10, 1}}}));
+  EXPECT_EQ(data, (common::TrafficData{100, {{"FISH", 120, 2}, {"BOATS", 201, 2}, {"NETMAIL", 10, 1}}}));
 }
 
 TEST(EchoTally, FirstOfTwoEqualTagsCounts) {
-  TrafficData data{100, {{"FISH", 1, 1}, {"FISH", 2, 1}}};
+  common::TrafficData data{100, {{"FISH", 1, 1}, {"FISH", 2, 1}}};
   EchoTally tally(data);
   tally.AddMessage("FISH", 10);
-  EXPECT_EQ(data.echos[0], (EchoTraffic{"FISH", 11, 2}));
-  EXPECT_EQ(data.echos[1], (EchoTraffic{"FISH", 2, 1}));
+  EXPECT_EQ(data.echos[0], (common::EchoTraffic{"FISH", 11, 2}));
+  EXPECT_EQ(data.echos[1], (common::EchoTraffic{"FISH", 2, 1}));
 }
 
 TEST(EchoTally, CountersNeverWrapAround) {
-  TrafficData data{100, {{"BYTES", kMax - 10, 1}, {"MSGS", 1, kMax}}};
-  const TrafficData before = data;
+  common::TrafficData data{100, {{"BYTES", kMax - 10, 1}, {"MSGS", 1, kMax}}};
+  const common::TrafficData before = data;
   EchoTally tally(data);
   EXPECT_EQ(FailureCode(tally, "BYTES", 11), platform::kOverflow);
   EXPECT_EQ(FailureCode(tally, "MSGS", 1), platform::kOverflow);
@@ -54,12 +54,12 @@ TEST(EchoTally, CountersNeverWrapAround) {
 TEST(EchoTally, FileNeverPasses32767Bytes) {
   // 4 start-day bytes and one record of 32,743 bytes leave room for one more record with a
   // 10-byte tag, and not one byte more.
-  TrafficData data{100, {{std::string(32733, 'A'), 1, 1}}};
+  common::TrafficData data{100, {{std::string(32733, 'A'), 1, 1}}};
   EchoTally tally(data);
   EXPECT_EQ(FailureCode(tally, "ELEVEN_TAG_", 1), kStringTooLong);
   EXPECT_EQ(data.echos.size(), 1u);
   EXPECT_EQ(FailureCode(tally, "TEN_TAG_10", 1), 0);
-  EXPECT_EQ(EncodedSize(data), kMaxTrafficDataSize);
+  EXPECT_EQ(common::EncodedSize(data), common::kMaxTrafficDataSize);
   EXPECT_EQ(FailureCode(tally, "TEN_TAG_10", 5), 0);  // known echos still count
 }
 

@@ -104,7 +104,7 @@ void ScanMailPackets(TrackerState& state) {
   }
 
   state.step = kStepSaveTraffic;
-  platform::ReplaceFile(state.data_file, EncodeTrafficData(state.traffic));
+  platform::ReplaceFile(state.data_file, common::EncodeTrafficData(state.traffic));
   state.console->WriteLine();
 }
 

@@ -37,18 +37,18 @@ struct ScanRun {
 
   explicit ScanRun(const std::string& packet_directory) {
     state.command_line = CommandLineFromArguments({"SCAN:" + packet_directory});
-    state.data_file = data.prefix() + kTrafficDataFileName;
-    state.traffic = TrafficData{33998, {}};
+    state.data_file = data.prefix() + common::kTrafficDataFileName;
+    state.traffic = common::TrafficData{33998, {}};
     state.console = &console;
     state.clock = &clock;
     state.scan_control = &control;
   }
-  TrafficData Saved() const { return DecodeTrafficData(data.Read(kTrafficDataFileName)); }
+  common::TrafficData Saved() const { return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName)); }
 };
 
-std::map<std::string, std::pair<int64_t, int64_t>> ByTag(const TrafficData& data) {
+std::map<std::string, std::pair<int64_t, int64_t>> ByTag(const common::TrafficData& data) {
   std::map<std::string, std::pair<int64_t, int64_t>> by_tag;
-  for (const EchoTraffic& echo : data.echos) by_tag[echo.tag] = {echo.messages, echo.bytes};
+  for (const common::EchoTraffic& echo : data.echos) by_tag[echo.tag] = {echo.messages, echo.bytes};
   return by_tag;
 }
 
@@ -93,7 +93,7 @@ TEST(ScanMailPackets, RealPacketsCountAsExpected) {
     std::string bytes = testing_support::ReadFileBytes(packets + name);
     EXPECT_EQ(int64_t(bytes.size()), packet_sizes[name]) << name;
     ASSERT_TRUE(IsSoundPacketHeader(AsBytes(bytes))) << name;
-    TrafficData data;
+    common::TrafficData data;
     EchoTally tally(data);
     ScriptedScanControl control;
     WalkPackedMessages(AsBytes(bytes), control,
@@ -131,7 +131,7 @@ TEST(ScanMailPackets, PacketFilesMatchCaseBlindInNameOrder) {
   EXPECT_EQ(run.console.output(), "Processing A.PKT" + counted + "Processing b.pkt" + counted +
                                       "Processing c.Pkt" + counted + "\n");
   EXPECT_EQ(run.Saved().echos,
-            (std::vector<EchoTraffic>{{"BOATS", int32_t(packet.size() - 60) * 3, 3}}));
+            (std::vector<common::EchoTraffic>{{"BOATS", int32_t(packet.size() - 60) * 3, 3}}));
   EXPECT_EQ(run.control.polling_depth(), 0);
 }
 
@@ -152,14 +152,14 @@ TEST(ScanMailPackets, GarbledPacketsAreSkippedAndTheScanGoesOn) {
                                       "Processing 5.PKT" + garbled +
                                       "Processing 6.PKT      1 counted in 0 seconds "
                                       "(20.00/second)\n\n");
-  EXPECT_EQ(run.Saved().echos, (std::vector<EchoTraffic>{{"FISH", int32_t(message.size()), 1}}));
+  EXPECT_EQ(run.Saved().echos, (std::vector<common::EchoTraffic>{{"FISH", int32_t(message.size()), 1}}));
 }
 
 TEST(ScanMailPackets, NoPacketStillWritesTheFile) {
   TempDir in;
   ScanRun run(in.path());
   ScanMailPackets(run.state);
-  EXPECT_EQ(run.data.Read(kTrafficDataFileName), std::string("\xce\x84\x00\x00", 4));
+  EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), std::string("\xce\x84\x00\x00", 4));
   EXPECT_EQ(run.console.output(), "\n");
 }
 
@@ -169,9 +169,9 @@ TEST(ScanMailPackets, ScanningTwiceDoublesTheFigures) {
                             PackedMessage("AREA:\r")}));
   ScanRun run(in.path());
   ScanMailPackets(run.state);
-  TrafficData once = run.Saved();
+  common::TrafficData once = run.Saved();
   ScanMailPackets(run.state);
-  TrafficData twice = run.Saved();
+  common::TrafficData twice = run.Saved();
   ASSERT_EQ(once.echos.size(), 3u);
   ASSERT_EQ(twice.echos.size(), 3u);
   for (size_t i = 0; i < once.echos.size(); ++i) {
@@ -197,9 +197,9 @@ TEST(ScanMailPackets, HostilePacketsLeaveASoundFile) {
                             std::string(3000, '\x02'));
   ScanRun run(in.path());
   ScanMailPackets(run.state);
-  TrafficData saved = run.Saved();
+  common::TrafficData saved = run.Saved();
   int64_t messages = 0;
-  for (const EchoTraffic& echo : saved.echos) messages += echo.messages;
+  for (const common::EchoTraffic& echo : saved.echos) messages += echo.messages;
   EXPECT_EQ(messages, 6);
   EXPECT_EQ(run.console.output().find("Garbled"), std::string::npos);
 }
@@ -209,7 +209,7 @@ TEST(ScanMailPackets, AFailedScanLeavesTheFileAsItWas) {
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
   in.Write("b.pkt", Packet({PackedMessage("AREA:" + std::string(32 * 1024, 'X') + "\r")}));
   ScanRun run(in.path());
-  run.data.Write(kTrafficDataFileName, EncodeTrafficData(run.state.traffic));
+  run.data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(run.state.traffic));
   try {
     ScanMailPackets(run.state);
     ADD_FAILURE() << "a 32 KB tag was stored";
@@ -218,7 +218,7 @@ TEST(ScanMailPackets, AFailedScanLeavesTheFileAsItWas) {
   }
   EXPECT_EQ(run.state.step, kStepCountMessages);
   EXPECT_EQ(run.control.polling_depth(), 0);
-  EXPECT_EQ(run.Saved(), (TrafficData{33998, {}}));
+  EXPECT_EQ(run.Saved(), (common::TrafficData{33998, {}}));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "common/traffic_data.h"
 #include "platform/clock.h"
 #include "platform/plain_console.h"
 #include "tracker/command_line.h"
 #include "tracker/scan_control.h"
-#include "tracker/traffic_data.h"
 
 namespace tracker {
 
@@ -31,7 +31,7 @@ struct TrackerState {
   TrackerCommandLine command_line;
   std::optional<std::string> tallyman;  // the value of TALLYMAN; none when unset
   std::string data_file;                // data directory + AREASUM.DAT
-  TrafficData traffic;
+  common::TrafficData traffic;
   TrackerStep step = kStepStart;
 
   platform::PlainConsole* console = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/day_number_date.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
@@ -45,7 +46,7 @@ std::string Figures(int64_t bytes, int64_t messages, int64_t average_length, int
 }  // namespace
 
 std::string DateInCenturyOf(int64_t day, const std::string& today_text) {
-  std::string date = DayNumberToDate(day);
+  std::string date = common::DayNumberToDate(day);
   if (date.size() == 10 && date.compare(6, 2, "19") == 0 && today_text.size() == 10) {
     date.replace(6, 2, today_text, 6, 2);
   }
@@ -55,7 +56,7 @@ std::string DateInCenturyOf(int64_t day, const std::string& today_text) {
 void ShowTrafficSummary(TrackerState& state) {
   state.step = kStepSummary;
   platform::PlainConsole& console = *state.console;
-  const TrafficData& traffic = state.traffic;
+  const common::TrafficData& traffic = state.traffic;
   const std::string today_text = state.clock->DateText();
   const auto today = static_cast<int64_t>(common::DateToDayNumber(today_text));
   const int64_t days = today - traffic.start_day + 1;
@@ -74,7 +75,7 @@ void ShowTrafficSummary(TrackerState& state) {
   int64_t total_bytes = 0;
   int64_t total_messages = 0;
   int64_t echos = 0;
-  for (const EchoTraffic& echo : traffic.echos) {
+  for (const common::EchoTraffic& echo : traffic.echos) {
     std::string tag = echo.tag.empty() ? "(UNDEFINED)" : echo.tag;
     console.WriteLine(ShownText(common::FixedText(tag, kTagColumns)) +
                       Figures(echo.bytes, echo.messages, Quotient(echo.bytes, echo.messages),

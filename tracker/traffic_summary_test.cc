@@ -16,7 +16,7 @@ struct SummaryRun {
   platform::FixedClock clock{"03-07-1993", "12:30:00"};
   TrackerState state;
 
-  explicit SummaryRun(TrafficData traffic) {
+  explicit SummaryRun(common::TrafficData traffic) {
     state.traffic = std::move(traffic);
     state.console = &console;
     state.clock = &clock;
@@ -27,14 +27,14 @@ struct SummaryRun {
   }
 };
 
-std::vector<EchoTraffic> Echos(int count) {
-  std::vector<EchoTraffic> echos;
+std::vector<common::EchoTraffic> Echos(int count) {
+  std::vector<common::EchoTraffic> echos;
   for (int i = 1; i <= count; ++i) echos.push_back({"ECHO" + std::to_string(i), 100, 1});
   return echos;
 }
 
 TEST(ShowTrafficSummary, NewDataFile) {
-  EXPECT_EQ(SummaryRun(TrafficData{kToday, {}}).Show(),
+  EXPECT_EQ(SummaryRun(common::TrafficData{kToday, {}}).Show(),
             "Traffic Summary Since 03-07-1993  (1 days recorded)\n"
             "\n"
             "No echo traffic recorded in areasum data file\n");
@@ -42,7 +42,7 @@ TEST(ShowTrafficSummary, NewDataFile) {
 
 TEST(ShowTrafficSummary, RowsTotalsAndAverageEcho) {
   SummaryRun run(
-      TrafficData{kToday - 6, {{"BOATS", 1000, 3}, {"FIDO.GENERAL.DISCUSSION", 70000, 140}}});
+      common::TrafficData{kToday - 6, {{"BOATS", 1000, 3}, {"FIDO.GENERAL.DISCUSSION", 70000, 140}}});
   EXPECT_EQ(run.Show(),
             "Traffic Summary Since 03-01-1993  (7 days recorded)\n"
             "\n"
@@ -60,12 +60,12 @@ TEST(ShowTrafficSummary, HeaderRepeatsAfterMoreThanTwentyEchos) {
       "                ------------- ------- ------ ---------- --------\n";
   const std::string short_header =
       "                     BYTES     MSGS   AVGLEN  BYTES/DAY MSGS/DAY\n";
-  std::string twenty = SummaryRun(TrafficData{kToday, Echos(20)}).Show();
+  std::string twenty = SummaryRun(common::TrafficData{kToday, Echos(20)}).Show();
   EXPECT_NE(twenty.find("ECHO20 " + std::string(9, ' ')), std::string::npos);
   EXPECT_NE(twenty.find("       1\n" + short_rule + "20 ECHOS:"), std::string::npos) << twenty;
   EXPECT_EQ(twenty.find(short_header), std::string::npos);
 
-  std::string twenty_one = SummaryRun(TrafficData{kToday, Echos(21)}).Show();
+  std::string twenty_one = SummaryRun(common::TrafficData{kToday, Echos(21)}).Show();
   EXPECT_NE(twenty_one.find("       1\n\n" + short_header + short_rule + "21 ECHOS:"),
             std::string::npos)
       << twenty_one;
@@ -73,7 +73,7 @@ TEST(ShowTrafficSummary, HeaderRepeatsAfterMoreThanTwentyEchos) {
 
 TEST(ShowTrafficSummary, TagsAreCutPaddedAndMadeHarmless) {
   std::string shown =
-      SummaryRun(TrafficData{kToday,
+      SummaryRun(common::TrafficData{kToday,
                              {{"SEVENTEEN_CHARS_X", 1, 1}, {"", 1, 1}, {"\x1b]0;owned\x07", 1, 1}}})
           .Show();
   EXPECT_NE(shown.find("\nSEVENTEEN_CHARS_            1"), std::string::npos) << shown;
@@ -83,7 +83,7 @@ TEST(ShowTrafficSummary, TagsAreCutPaddedAndMadeHarmless) {
 }
 
 TEST(ShowTrafficSummary, DamagedMessageCountIsAFailure) {
-  SummaryRun run(TrafficData{kToday, {{"BOATS", 100, 0}}});
+  SummaryRun run(common::TrafficData{kToday, {{"BOATS", 100, 0}}});
   try {
     run.Show();
     ADD_FAILURE() << "divided by zero messages";

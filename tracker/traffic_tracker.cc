@@ -43,7 +43,7 @@ void RunAfterBanner(TrackerState& state) {
     return;
   }
   state.data_file =
-      TrafficDataDirectory(command_line, state.tallyman_value()) + kTrafficDataFileName;
+      TrafficDataDirectory(command_line, state.tallyman_value()) + common::kTrafficDataFileName;
   LoadTrafficData(state);
   if (std::optional<std::string> tag = DeleteTag(command_line)) {
     DeleteEcho(state, *tag);
@@ -82,16 +82,16 @@ void LoadTrafficData(TrackerState& state) {
     platform::RecordFile file(state.data_file, 1);
     int64_t length = file.length_bytes();
     if (length == 0) {
-      state.traffic = TrafficData{today, {}};
+      state.traffic = common::TrafficData{today, {}};
       return;
     }
-    if (length > static_cast<int64_t>(kMaxTrafficDataSize)) {
+    if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
       throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes");
     }
     bytes.resize(static_cast<size_t>(length));
     file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   }
-  if (bytes.size() < kStartDaySize) {
+  if (bytes.size() < common::kStartDaySize) {
     throw platform::Failure(platform::kIllegalFunctionCall, state.data_file + " has no start day");
   }
   std::span<uint8_t> raw(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
@@ -102,7 +102,7 @@ void LoadTrafficData(TrackerState& state) {
     platform::ReplaceFile(state.data_file, bytes);
   }
   state.step = kStepDecode;
-  state.traffic = DecodeTrafficData(bytes);
+  state.traffic = common::DecodeTrafficData(bytes);
 }
 
 void DeleteEcho(TrackerState& state, const std::string& tag) {
@@ -114,8 +114,8 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   // Tags are stored upper-cased, so "boats" names BOATS as it did when the whole line was
   // upper-cased.
   const std::string wanted = common::UpperCase(tag);
-  std::vector<EchoTraffic>& echos = state.traffic.echos;
-  auto found = std::find_if(echos.begin(), echos.end(), [&wanted](const EchoTraffic& echo) {
+  std::vector<common::EchoTraffic>& echos = state.traffic.echos;
+  auto found = std::find_if(echos.begin(), echos.end(), [&wanted](const common::EchoTraffic& echo) {
     return common::UpperCase(echo.tag) == wanted;
   });
   if (found == echos.end()) {
@@ -124,7 +124,7 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   }
   std::string deleted = found->tag;
   echos.erase(found);
-  platform::ReplaceFile(state.data_file, EncodeTrafficData(state.traffic));
+  platform::ReplaceFile(state.data_file, common::EncodeTrafficData(state.traffic));
   state.console->WriteLine(ShownText(deleted) + " succesfully deleted from data file");
 }
 

@@ -40,18 +40,18 @@ struct TrackerRun {
     status = RunTrafficTracker(state);
     return console.output();
   }
-  void WriteData(const TrafficData& traffic) const {
-    data.Write(kTrafficDataFileName, EncodeTrafficData(traffic));
+  void WriteData(const common::TrafficData& traffic) const {
+    data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(traffic));
   }
-  TrafficData ReadData() const { return DecodeTrafficData(data.Read(kTrafficDataFileName)); }
+  common::TrafficData ReadData() const { return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName)); }
 };
 
-const TrafficData kThreeEchos{kToday - 10,
+const common::TrafficData kThreeEchos{kToday - 10,
                               {{"BOATS", 1000, 3}, {"FISH", 50, 1}, {"R50.SYSOP", 7, 1}}};
 
 TEST(RunTrafficTracker, HelpShowsTheCallingFormatAndTouchesNothing) {
   TrackerRun run;
-  TrafficData future{kToday + 5, {}};
+  common::TrafficData future{kToday + 5, {}};
   run.WriteData(future);
   EXPECT_EQ(run.Run({"scan", "-h"}),
             kBanner +
@@ -71,15 +71,15 @@ TEST(RunTrafficTracker, EmptyCommandLineShowsTheSummaryOfANewFile) {
                              "No echo traffic recorded in areasum data file\n");
   EXPECT_EQ(run.status, 0);
   // Created empty by the load; it gets its start day only when something writes it.
-  EXPECT_EQ(run.data.Size(kTrafficDataFileName), 0);
+  EXPECT_EQ(run.data.Size(common::kTrafficDataFileName), 0);
 }
 
 TEST(RunTrafficTracker, DataPathOnTheCommandLineWinsOverTallyman) {
   TrackerRun run;
   TempDir other;
   run.Run({"DATA:" + other.path()});
-  EXPECT_TRUE(other.Exists(kTrafficDataFileName));
-  EXPECT_FALSE(run.data.Exists(kTrafficDataFileName));
+  EXPECT_TRUE(other.Exists(common::kTrafficDataFileName));
+  EXPECT_FALSE(run.data.Exists(common::kTrafficDataFileName));
 }
 
 TEST(RunTrafficTracker, ScanShowsTheSummaryOnlyWhenAskedTo) {
@@ -101,11 +101,11 @@ TEST(LoadTrafficData, StartDayAfterTodayIsResetAndWrittenAtOnce) {
   for (std::vector<std::string> words :
        std::vector<std::vector<std::string>>{{}, {"DELETE:FISH"}, {"DELETE:NOSUCH"}}) {
     TrackerRun run;
-    TrafficData future = kThreeEchos;
+    common::TrafficData future = kThreeEchos;
     future.start_day = kToday + 400;
     run.WriteData(future);
     run.Run(words);
-    TrafficData expected = future;
+    common::TrafficData expected = future;
     expected.start_day = kToday;
     if (words == std::vector<std::string>{"DELETE:FISH"})
       expected.echos.erase(expected.echos.begin() + 1);
@@ -135,16 +135,16 @@ TEST(DeleteEcho, RemovesTheRecordWherEverItStands) {
     run.WriteData(kThreeEchos);
     std::string output = run.Run({"DELETE:" + c.tag});
     std::vector<std::string> left;
-    for (const EchoTraffic& echo : run.ReadData().echos) left.push_back(echo.tag);
+    for (const common::EchoTraffic& echo : run.ReadData().echos) left.push_back(echo.tag);
     EXPECT_EQ(left, c.left) << c.tag;
     EXPECT_EQ(output, kBanner + common::UpperCase(c.tag) + " succesfully deleted from data file\n");
     EXPECT_EQ(run.status, 0);
   }
   TrackerRun only;
-  only.WriteData(TrafficData{kToday, {{"BOATS", 1, 1}}});
+  only.WriteData(common::TrafficData{kToday, {{"BOATS", 1, 1}}});
   only.Run({"DELETE:", "BOATS"});
-  EXPECT_EQ(only.data.Size(kTrafficDataFileName), 4);
-  EXPECT_EQ(only.ReadData(), (TrafficData{kToday, {}}));
+  EXPECT_EQ(only.data.Size(common::kTrafficDataFileName), 4);
+  EXPECT_EQ(only.ReadData(), (common::TrafficData{kToday, {}}));
 }
 
 TEST(DeleteEcho, UnknownOrEmptyTagChangesNothing) {
@@ -161,11 +161,11 @@ TEST(DeleteEcho, UnknownOrEmptyTagChangesNothing) {
   };
   for (const Case& c : cases) {
     TrackerRun run;
-    const std::string bytes = EncodeTrafficData(TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
+    const std::string bytes = common::EncodeTrafficData(common::TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
     ASSERT_NE(bytes.find("\x01X\x00"s), std::string::npos);
-    run.data.Write(kTrafficDataFileName, bytes);
+    run.data.Write(common::kTrafficDataFileName, bytes);
     EXPECT_EQ(run.Run(c.words), kBanner + c.message);
-    EXPECT_EQ(run.data.Read(kTrafficDataFileName), bytes);
+    EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), bytes);
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -186,16 +186,16 @@ TEST(OnTrackerError, DamagedOrOversizedDataFile) {
   } cases[] = {
       {std::string(32768, '\0'), "Error  15   at line  100 \n"},
       {"\x01\x02"s, "Error  5   at line  100 \n"},
-      {EncodeTrafficData(kThreeEchos) + "\x01"
+      {common::EncodeTrafficData(kThreeEchos) + "\x01"
                                         "BROKEN"s,
        "Error  5   at line  120 \n"},
   };
   for (const Case& c : cases) {
     TrackerRun run;
-    run.data.Write(kTrafficDataFileName, c.bytes);
+    run.data.Write(common::kTrafficDataFileName, c.bytes);
     EXPECT_EQ(run.Run({"SHOW"}), kBanner + c.error_line);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.data.Read(kTrafficDataFileName), c.bytes);
+    EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), c.bytes);
   }
 }
 

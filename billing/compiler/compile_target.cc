@@ -1,0 +1,90 @@
+#include "billing/compiler/compile_target.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "billing/compiler/nodelist_group.h"
+#include "billing/frame/pick_list.h"
+#include "billing/frame/title_screen.h"
+#include "billing/settings/network_definitions.h"
+#include "common/box_drawing.h"
+#include "common/net_config_record.h"
+#include "common/number_text.h"
+#include "common/value_routines.h"
+#include "platform/dos_path.h"
+
+namespace billing {
+
+namespace {
+
+constexpr int kLastListItem = kSharedListSize - 1;
+
+std::string ZoneNetWords(float zone, float net) {
+  return "Zone " + common::NumberText(zone) + " Net " + common::NumberText(net);
+}
+
+// The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net;
+// no more items than SharedList holds. Returns the item count.
+int FillGroupList(BillingState& state) {
+  std::vector<std::string> items;
+  items.push_back("Current Net:    " + ZoneNetWords(state.current_net.zone, state.current_net.net));
+  for (const NetworkDefinition& definition : ReadNetworkDefinitions(state.data_dir)) {
+    items.push_back("Entire Network: " + definition.name);
+  }
+  for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
+    if (net.key.zone == state.current_net.zone && net.key.net == state.current_net.net) continue;
+    items.push_back("Alternate Net:  " + ZoneNetWords(net.key.zone, net.key.net));
+  }
+  const int count = std::min(static_cast<int>(items.size()), kLastListItem);
+  for (int i = 1; i <= count; ++i) {
+    state.shared_list[static_cast<size_t>(i)] = items[static_cast<size_t>(i - 1)];
+  }
+  return count;
+}
+
+// The operator's choice, or nullopt for ESC.
+std::optional<std::string> ChooseGroup(BillingState& state) {
+  platform::Screen& screen = state.screen;
+  common::DrawBox(screen, 10, 15, 18, 65, 15, 1);
+  screen.Locate(12, 15);
+  screen.Print("\xC3" + std::string(49, '\xC4') + "\xB4");
+  screen.Color(11, 1);
+  screen.Locate(11, 28);
+  screen.Print("SELECT GROUP TO COMPILE");
+  const int count = FillGroupList(state);
+  ShowStatusLine(state, "Select the net or group you wish to compile");
+  const int chosen = PickFromList(state, "", 13, count, 17, 45, 4, 1);
+  if (state.last_key == "ESC") return std::nullopt;
+  const std::string item = common::TrimText(state.shared_list[static_cast<size_t>(chosen)]);
+  if (item.size() >= 21 && item.compare(16, 5, "Zone ") == 0) {
+    const float zone = common::ToSingle(common::NumericValue(item.substr(21)));
+    const size_t net_word = item.find("Net ");
+    const float net = common::ToSingle(common::NumericValue(item.substr(net_word + 4)));
+    return common::NumberText(zone) + ":" + common::NumberText(net);
+  }
+  return common::TrimText(item.size() > 16 ? item.substr(16) : "");
+}
+
+}  // namespace
+
+void SelectCompileTarget(BillingState& state, const std::string& target) {
+  platform::Screen& screen = state.screen;
+  screen.Color(7, 1);
+  screen.Cls();
+  DrawTitleHeader(state);
+  const int64_t records =
+      std::max<int64_t>(platform::FileLength(state.DataFile(common::kConfigFileName)), 0) /
+      common::kNetConfigRecordSize;
+  std::string chosen = target;
+  if (records > 2 && !state.unattended()) {
+    std::optional<std::string> group = ChooseGroup(state);
+    if (!group) return;
+    chosen = *group;
+  } else if (chosen.empty()) {
+    chosen = common::NumberText(state.current_net.zone) + ":" +
+             common::NumberText(state.current_net.net);
+  }
+  CompileNodelistGroup(state, chosen);
+}
+
+}  // namespace billing

@@ -1,0 +1,32 @@
+// Helpers of the compiler's tests: configured nets, lists written as the world writes them, and
+// the records a compilation left.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "billing/frame/test_state.h"
+#include "common/node_record.h"
+
+namespace billing {
+
+// Stores the record of zone:net (the defaults of a new net) under the network `domain`, with
+// the last nodelist compiled; the global record comes first in a new file.
+void ConfigureNet(const TestState& t, int16_t zone, int16_t net, const std::string& domain,
+                  float last_nodelist_number = 0);
+// Makes zone:net the default net in the global record.
+void ConfigureDefaultNet(TestState& t, int16_t zone, int16_t net);
+
+// The lines, each ended by CR LF, and the ^Z every published list ends with.
+std::string ListText(const std::vector<std::string>& lines);
+
+// Every record of the node file of zone:net, in record order.
+std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net);
+
+// The compile report's text of zone:net ("" when absent).
+std::string CompileReport(const TestState& t, float zone, float net);
+
+// Text cut or blank-padded to width.
+std::string Pad(const std::string& text, size_t width);
+
+}  // namespace billing

@@ -1,0 +1,35 @@
+// The inner step of the nodelist compiler: the entries of one net's segment of a FidoNet
+// nodelist (FTS-0005), or of one pointlist, into the net's node database and compile report.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "billing/compiler/compile_session.h"
+#include "billing/compiler/nodelist_reader.h"
+#include "billing/frame/billing_state.h"
+
+namespace billing {
+
+inline constexpr char kListedNodesFileName[] = "NET.TMP";
+inline constexpr char kPointlistMark[] = "POINTLIST";
+
+// Compiles the segment that first_line opened ("Host,", "Zone," or "Region," of zone:net), or,
+// when first_line is "POINTLIST" + a boss address, the pointlist of that boss; input is
+// positioned after first_line. nodelist_number is the nodelist's extension number (0 for a
+// pointlist). Adds a record for every new entry, updates the names, hub status and nodelist
+// line of known ones, appends a block to the net's compile report and rebuilds the net's index;
+// after a nodelist segment every node of the net is marked listed or down. Returns the line that
+// ended the segment (the next "Host,", "Zone," or "Region,"), or the empty text at the end of
+// the input or when "/U" skips a net whose nodelist was compiled already.
+//
+// Entries whose number cannot be a node (0 to 9999) or a point (1 to 32767) of the net are not
+// compiled and get one report line each; so do the points of such a node.
+std::string CompileNetEntries(BillingState& state, CompileSession& session, NodelistReader& input,
+                              float zone, float net, const std::string& first_line,
+                              int nodelist_number);
+
+// Every "_" becomes a blank: nodelists write blanks in names as underscores.
+std::string UnderscoresToBlanks(std::string_view text);
+
+}  // namespace billing

@@ -1,0 +1,206 @@
+#include "billing/compiler/nodelist_group.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "billing/compiler/compile_testing.h"
+#include "common/net_config_record.h"
+#include "common/value_routines.h"
+
+namespace billing {
+namespace {
+
+using common::NodeAddress;
+
+const std::string kIndent(17, ' ');
+constexpr char kStamp[] = "03-07-93 14:05:09";
+
+// A data directory whose FIDONET network has its nodelists in the folder NL of it.
+void SetUpNetwork(TestState& t, const std::string& point_nets = "") {
+  std::filesystem::create_directory(t.dir.File("NL"));
+  t.dir.Write("DOMAIN.DAT",
+              "              << Create a New Network >>\r\n"
+              "Fidonet       " +
+                  t.dir.File("NL") + "/NODELIST\r\nAlternet\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n" + point_nets);
+}
+
+const std::vector<std::string> kNodelist = {
+    ";A FidoNet Nodelist for Friday, December 27, 1996 -- Day number 362 : 21696",
+    "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+    ",1,Zone_Node,Town,S,1-1",
+    "Host,250,Net_250,Town,Host_250,1-1,9600",
+    "Host,251,Net_251,Town,Host_251,1-1,9600",
+    ",1,Node_One,Town,Sysop_One,1-1,9600",
+    "HOST,252,Upper_Case_Host,Town,Host_252,1-1,9600",
+    ",1,Not_Compiled,Town,S,1-1",
+    "Host,300,Other_Network,Town,S,1-1",
+    ",1,Other_Node,Town,S,1-1",
+};
+
+std::vector<NodeAddress> Addresses(const TestState& t, float zone, float net) {
+  std::vector<NodeAddress> addresses;
+  for (const common::NodeRecord& record : NodeRecords(t, zone, net)) {
+    addresses.push_back(record.address);
+  }
+  return addresses;
+}
+
+// A network name in any case requests the nets of that DomainName; one scan compiles them,
+// two Host lines in a row included. A net the list lacks is passed over; a Host line in upper
+// case names no net, so the net it opens is not compiled.
+TEST(CompileNodelistGroup, OneScanCompilesTheNetworksNets) {
+  TestState t({}, "NODELIST FIDONET");
+  SetUpNetwork(t);
+  ConfigureNet(t, 2, 250, "FIDONET");
+  ConfigureNet(t, 2, 300, "OTHERNET");
+  ConfigureNet(t, 2, 251, "fidonet");
+  ConfigureNet(t, 2, 999, "FIDONET");
+  ConfigureNet(t, 2, 252, "Fidonet");
+  t.dir.Write("NL/NODELIST.362", ListText(kNodelist));
+  CompileNodelistGroup(t.state, "fidonet");
+
+  EXPECT_EQ(Addresses(t, 2, 250), (std::vector<NodeAddress>{{2, 250, 0, 0}}));
+  EXPECT_EQ(Addresses(t, 2, 251), (std::vector<NodeAddress>{{2, 251, 0, 0}, {2, 251, 1, 0}}));
+  EXPECT_FALSE(t.dir.Exists("N4F1C.NOD"));  // 2:252
+  EXPECT_FALSE(t.dir.Exists("N4F4C.NOD"));  // 2:300
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+            std::string(kStamp) + " > Processed FIDONET nodelist #362\r\n" + kIndent +
+                "   2:250  1 systems scanned, 1 new system\r\n" + kIndent +
+                "   2:251  2 systems scanned, 2 new systems\r\n");
+  common::NetConfigRecord config;
+  common::ReadNetConfig(t.dir.prefix(), 2, 999, config);
+  EXPECT_EQ(config.last_nodelist_number, 0.0f);
+  // The buffer holds the record read last: that of the last net compiled.
+  EXPECT_EQ(t.state.config_buffer.key, (NodeAddress{2, 251, 0, 0}));
+}
+
+// The nodelist a week after the last one; a file of that number too short to be a list is
+// deleted and the search takes another.
+TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    float last;
+    std::string compiled;
+    float compiled_number;
+    std::vector<std::string> left;
+  } cases[] = {
+      {{{"NODELIST.362", ListText(kNodelist)}, {"NODELIST.350", ListText(kNodelist)}},
+       355,
+       "362",
+       362,
+       {"NODELIST.350", "NODELIST.362"}},
+      {{{"NODELIST.362", "short"}, {"NODELIST.350", ListText(kNodelist)}},
+       355,
+       "350",
+       350,
+       {"NODELIST.350"}},
+      {{{"nodelist.003", ListText(kNodelist)}, {"NODELIST.362", ListText(kNodelist)}},
+       362,
+       "003",
+       3,
+       {"NODELIST.362", "nodelist.003"}},
+  };
+  for (const Case& c : cases) {
+    TestState t({}, "NODELIST 2:250");
+    SetUpNetwork(t);
+    ConfigureNet(t, 2, 250, "FIDONET", c.last);
+    for (const auto& [name, text] : c.files) t.dir.Write("NL/" + name, text);
+    CompileNodelistGroup(t.state, "2:250");
+    EXPECT_NE(t.dir.Read("TALLYMAN.LOG").find(" > Processed FIDONET nodelist #" + c.compiled),
+              std::string::npos)
+        << c.compiled;
+    common::NetConfigRecord config;
+    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    EXPECT_EQ(config.last_nodelist_number, c.compiled_number);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.File("NL"))) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+// The three requests that cannot be compiled: a network without nets, a network without a
+// nodelist spec, a spec that no file matches. The operator reads the box and presses a key; an
+// unattended run logs the request and the reason.
+TEST(CompileNodelistGroup, FailureBoxesWaitForAKeyOrLogUnattended) {
+  struct Case {
+    std::string target;
+    int title_row, title_column;
+    std::string title;
+    std::string log_reason;
+  } cases[] = {
+      {"NOSUCHNET", 11, 26, "NO NETWORKS IN THAT DOMAIN",
+       " > No networks found in this domain - NOT COMPILED"},
+      {"ALTERNET", 11, 25, "NO NODELIST DIRECTORY DEFINED",
+       " > Full path/filename not defined - NOT COMPILED"},
+      {"2:250", 14, 26, "CAN'T FIND ACTIVE NODELIST!", " > Nodelist not defined - NOT COMPILED"},
+  };
+  for (const Case& c : cases) {
+    for (bool unattended : {false, true}) {
+      TestState t(unattended ? std::vector<std::string>{} : std::vector<std::string>{"ENTER"},
+                  unattended ? "NODELIST " + c.target : "");
+      SetUpNetwork(t);
+      ConfigureNet(t, 2, 250, "FIDONET");
+      ConfigureNet(t, 2, 300, "ALTERNET");
+      CompileNodelistGroup(t.state, c.target);
+      const platform::Screen& screen = t.state.screen;
+      EXPECT_EQ(screen.TextAt(c.title_row, c.title_column, static_cast<int>(c.title.size())),
+                c.title);
+      EXPECT_NE(screen.RowText(25).find("Press any key to return to the main menu"),
+                std::string::npos);
+      EXPECT_EQ(t.console.keys_left(), 0u);
+      if (unattended) {
+        EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"), std::string(kStamp) +
+                                                  " > Nodelist Compile Requested for: " + c.target +
+                                                  "\r\n" + kIndent + c.log_reason + "\r\n");
+      } else {
+        EXPECT_FALSE(t.dir.Exists("TALLYMAN.LOG"));
+      }
+    }
+  }
+}
+
+TEST(CompileNodelistGroup, NoNetworksBoxSaysWhy) {
+  TestState t({}, "NODELIST NOSUCHNET");
+  SetUpNetwork(t);
+  CompileNodelistGroup(t.state, "NOSUCHNET");
+  const platform::Screen& screen = t.state.screen;
+  EXPECT_EQ(screen.TextAt(13, 20, 37), "None of the nets you have defined are");
+  EXPECT_EQ(screen.TextAt(14, 20, 23), "members of that domain.");
+  EXPECT_EQ(screen.CharAt(12, 10), 0xC3);
+  EXPECT_EQ(screen.CharAt(12, 70), 0xB4);
+  EXPECT_EQ(screen.CellAt(11, 26).foreground, 11);
+  EXPECT_EQ(screen.CellAt(13, 20).foreground, 7);
+  EXPECT_EQ(screen.CellAt(13, 20).background, 1);
+}
+
+// The pointlists of POINTNET.DAT whose boss lies in a requested net are compiled after the
+// scan, also for a net the nodelist lacks; a missing pointlist, a boss outside the request and
+// a boss without a node are passed over without a word.
+TEST(CompileNodelistGroup, CompilesThePointlistsOfTheRequestedNets) {
+  TestState t({}, "NODELIST FIDONET");
+  const std::string points = t.dir.File("POINTS.LST");
+  SetUpNetwork(t, Pad("2:250/1", 20) + Pad("2:9250", 10) + t.dir.File("MISSING.LST") + "\r\n" +
+                      Pad("2:250/1", 20) + Pad("", 10) + points + "\r\n" + Pad("2:300/1", 20) +
+                      Pad("", 10) + points + "\r\n" + Pad("2:999/5", 20) + Pad("", 10) + points +
+                      "\r\n" + Pad("2:250", 20) + Pad("", 10) + points + "\r\n" +
+                      Pad("2:251/1", 20) + Pad("", 10) + "\r\n");
+  ConfigureNet(t, 2, 250, "FIDONET");
+  ConfigureNet(t, 2, 300, "OTHERNET");
+  ConfigureNet(t, 2, 999, "FIDONET");
+  t.dir.Write("NL/NODELIST.362", ListText(kNodelist));
+  t.dir.Write("POINTS.LST", ListText({"Point,1,Point_One,Town,P_Sysop,-Unpublished-"}));
+  CompileNodelistGroup(t.state, "FIDONET");
+  EXPECT_EQ(Addresses(t, 2, 250), (std::vector<NodeAddress>{{2, 250, 0, 0}, {2, 250, 1, 1}}));
+  EXPECT_EQ(Addresses(t, 2, 999), (std::vector<NodeAddress>{{2, 999, 5, 1}}));
+  EXPECT_FALSE(t.dir.Exists("N4F4C.NOD"));
+  EXPECT_EQ(t.dir.Read("NET.TMP"), "*5*");
+}
+
+}  // namespace
+}  // namespace billing

@@ -1,0 +1,58 @@
+// The program-wide state of the billing program: one object, passed by reference, alive for the
+// whole run. What the screens share (the current net, the configuration buffer, the last key,
+// the shared list, the bank buffer) lives here and nowhere else.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "billing/money/bank_record.h"
+#include "common/menu_page.h"
+#include "common/net_config_record.h"
+#include "common/node_address.h"
+#include "common/node_record.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/plain_console.h"
+#include "platform/screen.h"
+
+namespace billing {
+
+inline constexpr int kSharedListSize = 301;  // entries 0 to 300; lists use 1 to n
+
+struct BillingState {
+  // Data directory prefix: TALLYMAN with a separator added, or empty for the current directory.
+  std::string data_dir;
+  // Leading blanks removed and a to z upper-cased; keywords are found anywhere in it.
+  std::string command_line;
+
+  common::ZoneNet current_net;
+  common::ZoneNet configured_default_net;
+  common::NetConfigRecord config_buffer;
+  // The record being worked on: lookups are keyed from its address, writes store it.
+  common::NodeRecord node_work_record;
+  // The stored record a lookup read.
+  common::NodeRecord node_compare_record;
+  std::string last_key;
+  std::vector<std::string> shared_list = std::vector<std::string>(kSharedListSize);
+  BankRecord bank_record;
+  // The one form page in memory, shared by ReadMenuPage, DrawForm, EditFormFields and the screens.
+  common::MenuPage page_buffer;
+
+  platform::Screen screen;
+  platform::Console* console = nullptr;
+  platform::PlainConsole* plain = nullptr;
+  const platform::Clock* clock = nullptr;
+
+  // Why the console cannot serve this run (a terminal too small, no terminal for an interactive
+  // start); empty when it can.
+  std::string console_problem;
+  // Set when the run ends on the failure or menu-file error screen, whose text main prints to the
+  // normal screen after the terminal is restored.
+  bool ended_on_error_screen = false;
+
+  bool unattended() const { return command_line.find("NODELIST") != std::string::npos; }
+  std::string DataFile(std::string_view name) const { return data_dir + std::string(name); }
+};
+
+}  // namespace billing

@@ -1,0 +1,83 @@
+#include "billing/frame/failure_screen.h"
+
+#include <new>
+
+#include "common/activity_log.h"
+#include "common/box_drawing.h"
+#include "common/number_text.h"
+#include "platform/failure.h"
+
+namespace billing {
+
+std::string FailureMessage(int code) {
+  switch (code) {
+    case platform::kOutOfMemory:
+      return "ERROR: Out of memory";
+    case platform::kDeviceTimeout:
+      return "ERROR: Device Timeout";
+    case platform::kDeviceFault:
+      return "ERROR: Device Fault";
+    case platform::kOutOfPaper:
+      return "ERROR: Out of Paper";
+    case platform::kFileNotFound:
+      return "ERROR: File not found";
+    case platform::kDeviceIoError:
+      return "ERROR: Device I/O Error";
+    case platform::kDiskFull:
+      return "ERROR: Disk is full";
+    case platform::kTooManyFiles:
+      return "ERROR: Too many files";
+    case platform::kDeviceUnavailable:
+      return "ERROR: Device unavailable";
+    case platform::kPermissionDenied:
+      return "ERROR: Permission denied during file access (networking/multi-tasking share "
+             "violation?)";
+    case platform::kDiskNotReady:
+      return "ERROR: Disk not ready";
+    case platform::kNotSupported:
+      return "ERROR: Function not supported by this version of DOS";
+    case platform::kPathFileAccessError:
+      return "ERROR: Path/File Access Error";
+    case platform::kPathNotFound:
+      return "ERROR: Path Not Found";
+    default:
+      return "INTERNAL ERROR " + common::NumberText(static_cast<float>(code));
+  }
+}
+
+void ShowProgramFailure(BillingState& state, int code) {
+  std::string message = FailureMessage(code);
+  common::DrawErrorScreen(state.screen, "** GENERAL PROGRAM FAILURE **", {message});
+  state.ended_on_error_screen = true;
+  if (state.unattended()) {
+    try {
+      common::WriteLogLine(state.data_dir,
+                           common::LogStamp(*state.clock) + " > TALLYMAN.EXE " + message);
+    } catch (const platform::Failure&) {
+      // The log cannot take the line (a full disk, say): the screen already tells the failure.
+    }
+  }
+}
+
+void ShowMenuFileError(BillingState& state) {
+  common::DrawMenuFileError(state.screen);
+  state.ended_on_error_screen = true;
+}
+
+int RunWithFailureHandling(BillingState& state, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const platform::Failure& failure) {
+    if (failure.code() == kMenuFileFailure) {
+      ShowMenuFileError(state);
+    } else {
+      ShowProgramFailure(state, failure.code());
+    }
+  } catch (const std::bad_alloc&) {
+    ShowProgramFailure(state, platform::kOutOfMemory);
+  }
+  state.console->Show(state.screen);
+  return 1;
+}
+
+}  // namespace billing

@@ -1,0 +1,33 @@
+// The end of a run that failed: the "** GENERAL PROGRAM FAILURE **" screen, logged in unattended
+// runs, and the menu-file error screen.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "billing/frame/billing_state.h"
+
+namespace billing {
+
+// A failure code of no DOS error: the menu file could not be read. Caught at the top like every
+// failure, it ends on the menu-file error screen instead of the failure screen.
+inline constexpr int kMenuFileFailure = 1000;
+// Any other unexpected failure of the program itself.
+inline constexpr int kInternalFailure = 51;
+
+// "ERROR: File not found" and the other messages of the failure codes; "INTERNAL ERROR 5" for a
+// code without one.
+std::string FailureMessage(int code);
+
+// Draws the failure screen for code and, in an unattended run, logs " > TALLYMAN.EXE " and the
+// message. The run then ends with exit status 1.
+void ShowProgramFailure(BillingState& state, int code);
+
+// Draws the menu-file error screen; the run then ends with exit status 1.
+void ShowMenuFileError(BillingState& state);
+
+// Runs body under the program-wide failure handling: a failure ends on the failure screen (or
+// the menu-file error screen) and gives exit status 1; otherwise body's status.
+int RunWithFailureHandling(BillingState& state, const std::function<int()>& body);
+
+}  // namespace billing

@@ -1,0 +1,126 @@
+#include "billing/frame/pick_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "billing/frame/keyboard.h"
+#include "common/value_routines.h"
+
+namespace billing {
+
+namespace {
+
+constexpr int kLastListItem = kSharedListSize - 1;
+
+std::string ItemText(const BillingState& state, int item, int width) {
+  std::string text;
+  if (item >= 1 && item <= kLastListItem) text = state.shared_list[static_cast<size_t>(item)];
+  text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return text;
+}
+
+void WriteItem(BillingState& state, int row, int column, int item, int width) {
+  state.screen.Locate(row, column);
+  state.screen.Print(ItemText(state, item, width));
+}
+
+}  // namespace
+
+int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, int count,
+                 int column, int width, int page_lines, int start) {
+  platform::Screen& screen = state.screen;
+  if (count < kLastListItem) {
+    for (int i = std::max(count + 1, 1); i <= std::min(count + page_lines, kLastListItem); ++i) {
+      state.shared_list[static_cast<size_t>(i)].clear();
+    }
+  }
+  int top = 1;
+  int current = 1;
+  int position = 1;  // window row of the bar, from 1
+  bool redraw = true;
+  if (start > 1) {
+    current = start;
+    position = start;
+    if (start > page_lines) {
+      top = start - page_lines + 1;
+      position = page_lines;
+    }
+  }
+
+  for (;;) {
+    screen.Color(7, 1);
+    if (redraw) {
+      redraw = false;
+      for (int i = top; i <= top + page_lines; ++i)
+        WriteItem(state, top_row + i - top, column, i, width);
+    }
+    const int bar_row = top_row + position - 1;
+    screen.Color(7, 4);
+    WriteItem(state, bar_row, column, current, width);
+    std::string key = common::UpperCase(GetKeyName(state));
+    screen.Color(7, 1);
+    WriteItem(state, bar_row, column, current, width);
+
+    if (exit_keys.find(key) != std::string_view::npos) {
+      state.last_key = key;
+      return current;
+    }
+    if (key == "DOWN") {
+      if (current < count) {
+        if (position > page_lines) {
+          ++top;
+          redraw = true;
+        } else {
+          ++position;
+        }
+        ++current;
+      }
+    } else if (key == "UP") {
+      if (current > 1) {
+        if (position > 1) {
+          --position;
+          --current;
+        } else if (top > 1) {
+          --top;
+          --current;
+          redraw = true;
+        }
+      }
+    } else if (key == "HOME") {
+      top = 1;
+      current = 1;
+      position = 1;
+      redraw = true;
+    } else if (key == "PAGEDOWN") {
+      if (current <= count - page_lines) {
+        top += page_lines;
+        current += page_lines;
+        redraw = true;
+        // The bound is a fixed 5 below the count, not the paging step: the window then shows the
+        // last six items on its first rows.
+        if (top > count - 5) {
+          top = std::max(count - 5, 1);
+          current = top;
+          position = 1;
+        }
+      }
+    } else if (key == "PAGEUP") {
+      if (top > 1) {
+        top -= page_lines;
+        current -= page_lines;
+        redraw = true;
+        if (top < 1) {
+          top = 1;
+          current = 1;
+          position = 1;
+        }
+      }
+    }
+    if (key == "ENTER" || key == "ESC") {
+      state.last_key = key == "ENTER" && count < 1 ? "ESC" : key;
+      return current;
+    }
+  }
+}
+
+}  // namespace billing

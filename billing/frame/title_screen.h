@@ -1,0 +1,22 @@
+// The fixed parts of every screen: title header, status line, and the title screen at start.
+#pragma once
+
+#include <string_view>
+
+#include "billing/frame/billing_state.h"
+
+namespace billing {
+
+// The program's name, version and date, as the banner, header and title screen show them.
+inline constexpr char kProgramName[] = "TALLYMAN";
+inline constexpr char kProgramVersion[] = "2.10";
+inline constexpr char kProgramDate[] = "07-Mar-93";
+
+void DrawTitleHeader(BillingState& state);
+void ShowDefaultNet(BillingState& state);
+// Writes text centred on row 25 in 15 on 3 and leaves those colours set.
+void ShowStatusLine(BillingState& state, std::string_view text);
+// The title screen; returns after one key.
+void ShowTitleScreen(BillingState& state);
+
+}  // namespace billing

@@ -1,0 +1,123 @@
+#include "billing/settings/config_store.h"
+
+#include <array>
+#include <vector>
+
+#include "common/record_bytes.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+
+namespace billing {
+
+namespace {
+
+bool KeyEquals(std::span<const uint8_t> key_bytes, float zone, float net) {
+  return common::GetInt16(key_bytes, 0) == zone && common::GetInt16(key_bytes, 2) == net;
+}
+
+// The record number a store of zone:net writes: the record keyed zone:net, or the one after the
+// last. Record 1 matches only the global key, unless it is the file's only record. Only the key
+// of each record is read; the buffer is restored from the park file afterwards anyway.
+int64_t FindStoreTarget(const platform::RecordFile& file, float zone, float net) {
+  int64_t count = file.RecordCount();
+  if (count == 0) return 1;
+  std::array<uint8_t, 8> key{};
+  int64_t r = 1;
+  for (;; ++r) {
+    file.ReadBytes((r - 1) * common::kNetConfigRecordSize + common::kNetConfigKeyOffset, key);
+    bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
+    if (r == count || (KeyEquals(key, zone, net) && (r > 1 || global_key))) break;
+  }
+  return KeyEquals(key, zone, net) ? r : r + 1;
+}
+
+// FindStoreTarget through the cache: the global key or the only record may be record 1, any
+// other key the first record after it; the record named is confirmed from the file. 0 when the
+// file does not hold what the cache says.
+int64_t FindCachedStoreTarget(const platform::RecordFile& file, float zone, float net,
+                              common::ConfigRecordCache& cache) {
+  const int64_t count = file.RecordCount();
+  if (count == 0) return 1;
+  const bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
+  int64_t target = cache.FindKey(file, zone, net, 1);
+  if (target == 1 && !global_key && count > 1) target = cache.FindKey(file, zone, net, 2);
+  if (target == 0) return count + 1;
+  std::array<uint8_t, 8> key{};
+  file.ReadBytes((target - 1) * common::kNetConfigRecordSize + common::kNetConfigKeyOffset, key);
+  return KeyEquals(key, zone, net) ? target : 0;
+}
+
+}  // namespace
+
+void SaveNetConfig(const std::string& data_dir, float zone, float net,
+                   common::NetConfigRecord& buffer, common::ConfigRecordCache* cache) {
+  if (buffer.net_address.zone == 0) {
+    buffer.net_address.net = 9999;
+    buffer.net_address.node = 0;
+    buffer.net_address.point = 0;
+  }
+  std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
+  common::EncodeNetConfigRecord(buffer, bytes);
+  if (cache != nullptr) {
+    platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+    int64_t target = FindCachedStoreTarget(config, zone, net, *cache);
+    if (target == 0) {
+      cache->Forget();
+      target = FindStoreTarget(config, zone, net);
+    }
+    buffer = common::DecodeNetConfigRecord(bytes);
+    config.WriteRecord(target, bytes);
+    cache->Remember(config, target, buffer.key);
+    return;
+  }
+  const std::string park_name = data_dir + kConfigParkFileName;
+  {
+    platform::RecordFile park(park_name, common::kNetConfigRecordSize);
+    park.WriteRecord(1, bytes);
+  }
+  int64_t target;
+  {
+    platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+    target = FindStoreTarget(config, zone, net);
+  }
+  {
+    platform::RecordFile park(park_name, common::kNetConfigRecordSize);
+    park.ReadRecord(1, bytes);
+  }
+  platform::DeleteFileIfPresent(park_name);
+  buffer = common::DecodeNetConfigRecord(bytes);
+  platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+  config.WriteRecord(target, bytes);
+}
+
+void CompactConfigFile(const std::string& data_dir, float zone, float net,
+                       common::NetConfigRecord& buffer) {
+  const std::string config_name = data_dir + common::kConfigFileName;
+  const std::string rewrite_name = data_dir + kConfigRewriteFileName;
+  std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
+  {
+    platform::RecordFile rewrite(rewrite_name, common::kNetConfigRecordSize,
+                                 platform::RecordFile::Mode::kCreateEmpty);
+    platform::RecordFile config(config_name, common::kNetConfigRecordSize);
+    int64_t count = config.RecordCount();
+    if (count >= 1) {
+      config.ReadRecord(1, bytes);
+      rewrite.WriteRecord(1, bytes);
+    }
+    int64_t written = 1;
+    for (int64_t i = 2; i <= count; ++i) {
+      config.ReadRecord(i, bytes);
+      if (!KeyEquals(std::span(bytes).subspan(common::kNetConfigKeyOffset, 8), zone, net)) {
+        rewrite.WriteRecord(++written, bytes);
+      }
+    }
+    rewrite.Sync();
+  }
+  buffer = common::DecodeNetConfigRecord(bytes);
+  // One rename puts the new file in place: a crash leaves the old or the new configuration,
+  // never none.
+  platform::ReplaceFileByRename(rewrite_name, config_name);
+}
+
+}  // namespace billing
