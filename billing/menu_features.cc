@@ -11,7 +11,6 @@ void ForceNodeBilling(BillingState&, int) {}
 void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
 void ConfigurationOptions(BillingState&) {}
-void ReportsMenu(BillingState&) {}
 void WithdrawFundsScreen(BillingState&) {}
 
 }  // namespace billing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "billing/frame/billing_state.h"
+#include "billing/report_list/reports_menu.h"
 
 namespace billing {
 
@@ -13,7 +14,6 @@ void ForceNodeBilling(BillingState& state, int statement_flag);
 void ImportEchomap(BillingState& state, float zone, float net);
 void ReceiveNodePayments(BillingState& state);
 void ConfigurationOptions(BillingState& state);
-void ReportsMenu(BillingState& state);
 void WithdrawFundsScreen(BillingState& state);
 
 }  // namespace billing
