@@ -5,6 +5,7 @@
 #include "billing/accounts/pending_queue_testing.h"
 #include "billing/frame/test_state.h"
 #include "platform/failure.h"
+#include "platform/file_faults.h"
 #include "testing/file_size_limit.h"
 
 namespace billing {
@@ -109,6 +110,25 @@ TEST(AppendPendingEntry, AFailedWriteLeavesTheQueueAtItsOldLength) {
   }
   AppendPendingEntry(t.state, {3, 640}, entry);
   EXPECT_EQ(testing::ReadPendingQueue(t.state.data_dir, 3, 640).size(), 2u);
+}
+
+TEST(AppendPendingEntry, IsOneCountedWriteThatFailsWhole) {
+  TestState t;
+  t.state.data_dir = t.dir.prefix();
+  const PendingEntry entry = Entry(3, 640, 201, 0, "CASH", PendingDateForm::kLong, 25.5f);
+  AppendPendingEntry(t.state, {3, 640}, entry);
+  const std::string before = t.dir.Read("N77B0.NPD");
+  {
+    platform::ScopedFileFaults faults;
+    AppendPendingEntry(t.state, {3, 640}, entry);
+    EXPECT_EQ(faults.operations(), 1);
+  }
+  const std::string two = t.dir.Read("N77B0.NPD");
+  EXPECT_EQ(two, before + before);
+  platform::ScopedFileFaults faults;
+  faults.FailAt(1, ENOSPC);
+  EXPECT_THROW(AppendPendingEntry(t.state, {3, 640}, entry), platform::Failure);
+  EXPECT_EQ(t.dir.Read("N77B0.NPD"), two);
 }
 
 TEST(AppendPendingEntry, AReadOnlyDataDirectoryIsAFailure) {
