@@ -75,7 +75,7 @@ void SpoolerPrinter::PrintLines(const std::vector<std::string>& lines) {
 }
 
 void FilePrinter::PrintLines(const std::vector<std::string>& lines) {
-  AppendText(path_, JoinCrLfLines(lines));
+  AppendBytes(path_, JoinCrLfLines(lines));
 }
 
 std::unique_ptr<Printer> MakeSystemPrinter(const char* printer_file, const char* search_path) {

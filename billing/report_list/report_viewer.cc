@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "billing/accounts/pending_queue.h"
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/pick_list.h"
@@ -11,7 +12,6 @@
 #include "billing/report_list/forwarded_report.h"
 #include "billing/report_list/report_dialogs.h"
 #include "billing/report_list/report_entry.h"
-#include "billing/report_list/report_queue.h"
 #include "billing/report_list/schedule_file.h"
 #include "common/box_drawing.h"
 #include "common/value_routines.h"
@@ -205,16 +205,19 @@ ActionEnd KillSchedules(Viewer& viewer) {
   return ActionEnd::kBackToView;
 }
 
-// Writes the ForwardedReportFile and queues its FileForwardRequest in the queue of queue_net.
-ActionEnd ForwardReport(Viewer& viewer, const common::ZoneNet& queue_net,
-                        const ForwardDestination& destination) {
+// Writes the ForwardedReportFile and queues its FileForwardRequest, addressed to the node of
+// `request` (0, 0, 0, 0: the echomail forum), in the queue of queue_net.
+ActionEnd ForwardReport(Viewer& viewer, const common::ZoneNet& queue_net, PendingEntry request) {
   BillingState& state = viewer.state;
   ShowOneMoment(state.screen);
   std::string working_file = state.DataFile("Z????.TMZ");
   try {
     const std::string name = WriteForwardedReportFile(state.data_dir, *state.clock, viewer.lines);
-    working_file = PendingQueueFileName(state.data_dir, queue_net);
-    QueueFileForward(state, queue_net, destination, state.DataFile(name));
+    working_file = state.DataFile(PendingQueueFileName(queue_net));
+    request.keyword = std::string(kFileForwardKeyword) + state.DataFile(name);
+    request.date_form = PendingDateForm::kShort;
+    request.number = int32_t{0};
+    AppendPendingEntry(state, queue_net, request);
   } catch (const platform::Failure& failure) {
     return ReportActionFailure(viewer, "The report was not forwarded.", working_file, failure);
   }
@@ -232,8 +235,12 @@ ActionEnd ForwardByNetmail(Viewer& viewer) {
                           "Is this the correct network address to forward to?")) {
     return ActionEnd::kBackToView;
   }
-  return ForwardReport(viewer, {viewer.zone, viewer.net},
-                       NetmailDestination(viewer.zone, viewer.net, viewer.node, viewer.point));
+  PendingEntry request;
+  request.zone = viewer.zone;
+  request.net = viewer.net;
+  request.node = viewer.node;
+  request.point = viewer.point;
+  return ForwardReport(viewer, {viewer.zone, viewer.net}, request);
 }
 
 ActionEnd ForwardToEchomail(Viewer& viewer) {
@@ -243,7 +250,7 @@ ActionEnd ForwardToEchomail(Viewer& viewer) {
   Write(screen, 13, 26, "Forward into echomail forum? ");
   ShowStatusLine(state, "Forward this report into the echomail 'forum'?");
   if (ReadAnswer(state, {"Y", "N", "ESC"}) != "Y") return ActionEnd::kBackToView;
-  return ForwardReport(viewer, state.current_net, EchomailDestination());
+  return ForwardReport(viewer, state.current_net, PendingEntry{});
 }
 
 ActionEnd PrintReport(Viewer& viewer) {
@@ -277,13 +284,10 @@ ActionEnd PrintReport(Viewer& viewer) {
 
 // The report's lines in the pick list; the key that ended it is in state.last_key.
 void ShowReportLines(Viewer& viewer) {
-  BillingState& state = viewer.state;
-  const int count = static_cast<int>(viewer.lines.size());
-  for (int i = 1; i <= count && i < kSharedListSize; ++i) {
-    state.shared_list[static_cast<size_t>(i)] = viewer.lines[static_cast<size_t>(i - 1)];
-  }
   // An empty report still shows one (blank) line, so that ENTER only restarts the view.
-  PickFromList(state, "SKFPE", kViewTopRow, std::max(count, 1), 1, kViewWidth, kViewPageLines, 1);
+  static const std::vector<std::string> kBlankReport{""};
+  PickFromList(viewer.state, viewer.lines.empty() ? kBlankReport : viewer.lines, "SKFPE",
+               kViewTopRow, 1, kViewWidth, kViewPageLines, 1);
 }
 
 void ViewReport(Viewer& viewer) {
@@ -305,7 +309,6 @@ void ViewReport(Viewer& viewer) {
     state.screen.CopyPage(2, 0);
     if (end == ActionEnd::kEndViewer) break;
   }
-  for (int i = 1; i < kSharedListSize; ++i) state.shared_list[static_cast<size_t>(i)].clear();
 }
 
 void ShowProgramFailure(BillingState& state, std::string_view program, std::string_view reason) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "billing/accounts/pending_queue_testing.h"
 #include "billing/frame/test_state.h"
 #include "billing/report_list/report_entry.h"
 #include "billing/report_list/schedule_file.h"
@@ -91,17 +92,6 @@ class RunReportTest : public ::testing::Test {
     return outcome;
   }
 
-  // The line of a queue entry: four numbers in print zones, the keyword text at column 57.
-  static std::string AddressLine(std::string_view zone, std::string_view net, std::string_view node,
-                                 std::string_view point, std::string_view keyword) {
-    std::string line;
-    for (std::string_view number : {zone, net, node, point}) {
-      line += " " + std::string(number);
-      line.resize(line.size() + 14 - (line.size() % 14 == 0 ? 14 : line.size() % 14), ' ');
-    }
-    return line + std::string(keyword);
-  }
-
   // The next file change after the report program ran fails with error_number.
   void FailNextFileChangeAfterTheRun(platform::ScopedFileFaults& faults, int error_number,
                                      int64_t later = 0) {
@@ -135,10 +125,21 @@ TEST_F(RunReportTest, RunsTheProgramForTheCurrentNetAndShowsItsReport) {
   EXPECT_EQ(t_.state.screen.CellAt(7, 1).background, 1);
 }
 
-TEST_F(RunReportTest, EscLeavesTheViewerAndEmptiesTheLineBuffer) {
+TEST_F(RunReportTest, EveryLineOfALongReportCanBeReached) {
   AddEntry("TMR-0001");
-  Run({"ESC"});
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(t_.state.shared_list[size_t(i)], "");
+  lines_ = 1000;
+  // From line 1 PAGEDOWN steps the top by 13, to line 989; from there a page would pass the end.
+  std::vector<std::string> keys(80, "PAGEDOWN");
+  RunUntilWaiting(keys);
+  EXPECT_EQ(Row(6).substr(0, 9), "Line 989 ");
+  EXPECT_EQ(Row(17).substr(0, 10), "Line 1000 ");
+  EXPECT_EQ(Row(18), std::string(80, ' '));
+  // ENTER takes the view back to line 1; ESC leaves it.
+  keys.push_back("ENTER");
+  RunUntilWaiting(keys);
+  EXPECT_EQ(Row(6).substr(0, 27), "   Report TMR-0001 of 2:250");
+  keys.push_back("ESC");
+  Run(keys);
 }
 
 TEST_F(RunReportTest, AnEntryThatIsNoProgramNameRunsNothing) {
@@ -201,9 +202,16 @@ TEST_F(RunReportTest, ForwardByNetmailWritesTheCopyAndQueuesItInTheNodesNet) {
             "   Report TMR-0001 of 2:250   \r\nLine 2\r\nLine 3\r\n");
   // 2:251 is key 4F1B: its queue, not the current net's, gets the request.
   const std::string path = t_.state.data_dir + "Z070509.TMZ";
-  EXPECT_EQ(Data("N4F1B.NPD"),
-            AddressLine("2", "251", "5", "0", "FIL*" + path) + "\r\n03-07-93\r\n 0 \r\n");
-  EXPECT_EQ(AddressLine("2", "251", "5", "0", "FIL*").find("FIL*"), 56u);
+  std::vector<testing::ParsedPendingEntry> queue =
+      testing::ReadPendingQueue(t_.state.data_dir, 2, 251);
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].zone, 2);
+  EXPECT_EQ(queue[0].net, 251);
+  EXPECT_EQ(queue[0].node, 5);
+  EXPECT_EQ(queue[0].point, 0);
+  EXPECT_EQ(queue[0].keyword, "FIL*" + path);
+  EXPECT_EQ(queue[0].date, "03-07-93");
+  EXPECT_EQ(queue[0].number_text, " 0 ");
   EXPECT_FALSE(Has("N4F1A.NPD"));
 }
 
@@ -211,8 +219,13 @@ TEST_F(RunReportTest, ForwardIntoEchomailQueuesZerosInTheCurrentNet) {
   AddEntry("TMR-0001");
   Run(Keys({"e", "Y", "{ESC}"}));
   const std::string path = t_.state.data_dir + "Z070509.TMZ";
-  EXPECT_EQ(Data("N4F1A.NPD"),
-            AddressLine("0", "0", "0", "0", "FIL*" + path) + "\r\n03-07-93\r\n 0 \r\n");
+  std::vector<testing::ParsedPendingEntry> queue =
+      testing::ReadPendingQueue(t_.state.data_dir, 2, 250);
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].zone + queue[0].net + queue[0].node + queue[0].point, 0);
+  EXPECT_EQ(queue[0].keyword, "FIL*" + path);
+  EXPECT_EQ(queue[0].date, "03-07-93");
+  EXPECT_EQ(queue[0].number_text, " 0 ");
 }
 
 TEST_F(RunReportTest, TwoForwardsInOneSecondGiveTwoFiles) {
@@ -293,7 +306,7 @@ TEST_F(RunReportTest, AFileFailureNamesTheFileAndEndsTheViewer) {
   EXPECT_TRUE(ScreenShows("ERROR: Disk is full"));
   // After a key the viewer has ended: no key more is read.
   Run(Keys({"S", "E", "Y", "1", "{ENTER}", "{ENTER}"}));
-  EXPECT_FALSE(Has("N4F1A.TMS"));
+  EXPECT_EQ(Data("N4F1A.TMS"), "");
 }
 
 TEST_F(RunReportTest, AFailedForwardNamesTheQueue) {

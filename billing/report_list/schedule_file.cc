@@ -69,7 +69,7 @@ std::optional<std::vector<std::string>> ReadReportControlFile(const std::string&
 }
 
 void AppendScheduleEntry(const std::string& schedule_file, const ScheduleEntry& entry) {
-  platform::AppendText(schedule_file, EncodeScheduleEntry(entry));
+  platform::AppendBytes(schedule_file, EncodeScheduleEntry(entry));
 }
 
 KillResult KillScheduledReports(const std::string& data_dir, const std::string& schedule_file,
