@@ -214,7 +214,9 @@ ActionEnd ForwardReport(Viewer& viewer, const common::ZoneNet& queue_net, Pendin
   try {
     const std::string name = WriteForwardedReportFile(state.data_dir, *state.clock, viewer.lines);
     working_file = state.DataFile(PendingQueueFileName(queue_net));
-    request.keyword = std::string(kFileForwardKeyword) + state.DataFile(name);
+    // The companion processor opens the file by this path: the host's form of data directory +
+    // name, so a data directory given with a DOS separator still names a file it can open.
+    request.keyword = std::string(kFileForwardKeyword) + platform::HostPath(state.DataFile(name));
     request.date_form = PendingDateForm::kShort;
     request.number = int32_t{0};
     AppendPendingEntry(state, queue_net, request);
