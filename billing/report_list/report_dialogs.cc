@@ -6,7 +6,6 @@
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/record_bytes.h"
 #include "common/value_routines.h"
 
 namespace billing {

@@ -342,7 +342,8 @@ TEST_F(RunReportTest, APrinterFailureKeepsTheView) {
   AddEntry("TMR-0001");
   printer_.FailWith(platform::kOutOfPaper, "lp ended with status 1");
   RunUntilWaiting(Keys({"P", "Y", "{ENTER}"}));
-  EXPECT_TRUE(Row(25).find("Printing stopped: lp ended with status 1") != std::string::npos);
+  EXPECT_TRUE(Row(25).find("Printing stopped (press a key): lp ended with status 1") !=
+              std::string::npos);
   // A key, and the report is on view again.
   RunUntilWaiting(Keys({"P", "Y", "{ENTER}", "{ENTER}"}));
   EXPECT_EQ(Row(6).substr(0, 27), "   Report TMR-0001 of 2:250");
