@@ -1,5 +1,5 @@
 # The two commands of the README. Everything else is CMake.
-.PHONY: run test asan bench release
+.PHONY: run test asan bench release fuzz fuzz-run
 
 run:
 	cmake --preset dev >/dev/null
@@ -22,3 +22,11 @@ release:
 
 bench: release
 	bench/run-all.sh build/release
+
+# libFuzzer targets (clang): build them, then run each for FUZZ_SECONDS (default 20).
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz --target fuzz_targets
+
+fuzz-run: fuzz
+	fuzz/run.sh build/fuzz
