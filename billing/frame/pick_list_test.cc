@@ -163,5 +163,39 @@ TEST(PickFromList, ItemsAbove300ShowBlank) {
   EXPECT_EQ(screen.CellAt(kTopRow + 12, kColumn).background, 4);
 }
 
+TEST(PickFromListOfLines, ReachesTheLastOfAListLongerThanSharedList) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 729; ++i) lines.push_back(ItemLine(i));
+  const std::vector<std::string> before = lines;
+  // 2:5020 lists 729 nodes: paging runs to the last six lines, DOWN to the last.
+  std::vector<std::string> keys(60, "PAGEDOWN");
+  for (int i = 0; i < 8; ++i) keys.push_back("DOWN");
+  keys.push_back("ENTER");
+  TestState t(keys);
+  t.state.shared_list[1] = "shared";
+  int chosen = PickFromList(t.state, lines, "", kTopRow, kColumn, kWidth, 13, 1);
+  EXPECT_EQ(chosen, 729);
+  EXPECT_EQ(t.state.last_key, "ENTER");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow, kColumn, kWidth), "Item 724    ");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow + 5, kColumn, kWidth), "Item 729    ");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow + 6, kColumn, kWidth), std::string(kWidth, ' '));
+  EXPECT_EQ(lines, before);
+  EXPECT_EQ(t.state.shared_list[1], "shared");
+}
+
+TEST(PickFromListOfLines, StartsOnALineAndEndsOnExitKeys) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 400; ++i) lines.push_back(ItemLine(i));
+  TestState t({"UP", "F2"});
+  int chosen = PickFromList(t.state, lines, "F2", kTopRow, kColumn, kWidth, 4, 350);
+  EXPECT_EQ(chosen, 349);
+  EXPECT_EQ(t.state.last_key, "F2");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow, kColumn, 8), "Item 347");
+
+  TestState empty({"ENTER"});
+  PickFromList(empty.state, std::vector<std::string>{}, "", kTopRow, kColumn, kWidth, 4, 1);
+  EXPECT_EQ(empty.state.last_key, "ESC");
+}
+
 }  // namespace
 }  // namespace billing
