@@ -39,9 +39,9 @@ void FuzzConfigFile(const testing_support::TempDir& dir, std::string_view bytes)
   std::string expected;
   for (size_t at = 0; at + size <= before.size(); at += size) {
     const std::string record = before.substr(at, size);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
-    const common::NodeAddress key =
-        common::GetNodeAddress(std::span<const uint8_t>(bytes, size), common::kNetConfigKeyOffset);
+    const auto* record_bytes = reinterpret_cast<const uint8_t*>(record.data());
+    const common::NodeAddress key = common::GetNodeAddress(
+        std::span<const uint8_t>(record_bytes, size), common::kNetConfigKeyOffset);
     if (at == 0 || key.zone != kZone || key.net != kNet) expected += record;
   }
   billing::CompactConfigFile(dir.prefix(), kZone, kNet, again);
