@@ -39,7 +39,8 @@ TEST(FindProgram, SkipsWhatCannotRunAndRefusesPaths) {
   WriteScript(dir, "x", "exit 0");
   EXPECT_EQ(FindProgram("plain", {dir.path()}), "");
   EXPECT_EQ(FindProgram("folder", {dir.path()}), "");
-  for (const char* name : {"", "../x", "./x", dir.File("x").c_str(), ".", ".."}) {
+  for (const std::string& name :
+       std::vector<std::string>{"", "../x", "./x", dir.File("x"), ".", ".."}) {
     EXPECT_EQ(FindProgram(name, {dir.path()}), "") << name;
   }
 }
