@@ -1,12 +1,13 @@
 #include "billing/menu_features.h"
 
+#include "billing/accounts/node_entry_screen.h"
+
 namespace billing {
 
 // Features of later releases: choosing them returns to the menu unchanged.
 void BankLedgerScreen(BillingState&) {}
 void CalculateNetworkCost(BillingState&) {}
 void DepositFundsScreen(BillingState&) {}
-void EditNodeEntry(BillingState&) {}
 void ForceNodeBilling(BillingState&, int) {}
 void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
