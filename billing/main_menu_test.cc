@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "common/menu_page.h"
 
 namespace billing {
 namespace {
@@ -67,7 +68,9 @@ TEST(MainMenu, NavigationWrapsAround) {
 }
 
 TEST(MainMenu, HotkeyInEitherCaseRunsTheItemAndKeepsItsHighlight) {
-  TestState t({"e"});
+  // ESC leaves the node entry screen at once, back to the menu.
+  TestState t({"e", "ESC"});
+  t.dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
   try {
     MainMenu(t.state);
   } catch (const platform::ScriptExhausted&) {
