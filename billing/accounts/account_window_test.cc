@@ -6,6 +6,8 @@
 #include "billing/accounts/node_screen_testing.h"
 #include "billing/accounts/pending_queue_testing.h"
 #include "common/value_routines.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
 
 namespace billing {
 namespace {
@@ -243,6 +245,45 @@ TEST(SaveNodeForm, KeepsWhatAnotherWriterAddedSinceTheLookup) {
   EXPECT_EQ(stored.history[99].amount, 2.5f);
   EXPECT_EQ(common::TrimText(stored.contact_field3), "HELSINKI");
   EXPECT_EQ(s.t.state.node_work_record, stored);
+}
+
+// A balance change writes the note, the record and the queue entry, in that order: stopped or
+// failed at any step, the queue never reports a change the record does not hold, and the record
+// never names a note the file does not hold.
+TEST(ShowAccountHistory, AChangeStoppedAtAnyStepLeavesNoEntryWithoutItsRecord) {
+  auto run = [](int64_t step, bool crash) {
+    NodeScreen s(ChangeTo("12.50", "Waived"));
+    NodeRecord five = s.Record(kNode5, "FIVE");
+    five.balance = 10;
+    s.Store(five);
+    platform::ScopedFileFaults faults;
+    if (step > 0 && crash) faults.StopAt(step);
+    if (step > 0 && !crash) faults.FailAt(step, ENOSPC);
+    try {
+      s.Run();
+    } catch (const platform::SimulatedCrash&) {
+    } catch (const platform::Failure&) {
+    }
+    const NodeRecord stored = *s.Stored(kNode5);
+    const bool changed = stored.balance == 12.5f;
+    EXPECT_EQ(changed, common::TrimText(stored.history[99].reference) == "ADJU!1") << step;
+    if (changed) {
+      EXPECT_EQ(s.t.dir.Read("4F1A.TNX"), common::FixedText("Waived", 80)) << step;
+    }
+    const auto entries = testing::ReadPendingQueue(s.t.dir.prefix(), 2, 250);
+    EXPECT_LE(entries.size(), 1u) << step;
+    if (!entries.empty()) {
+      EXPECT_TRUE(changed) << step;
+      EXPECT_EQ(entries[0].number, 2.5) << step;
+    }
+    return faults.operations();
+  };
+  const int64_t steps = run(0, false);
+  ASSERT_GE(steps, 3);
+  for (int64_t step = 1; step <= steps; ++step) {
+    run(step, true);
+    run(step, false);
+  }
 }
 
 }  // namespace

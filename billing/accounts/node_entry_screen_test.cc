@@ -7,6 +7,8 @@
 #include "billing/accounts/node_screen_testing.h"
 #include "billing/accounts/reference_list.h"
 #include "common/value_routines.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
 
 namespace billing {
 namespace {
@@ -234,6 +236,51 @@ TEST(EditNodeEntry, TheNodeListStartsOnTheNodeShown) {
   // The bar started on 2:250/5 and ENTER picked it again: nothing was looked up anew.
   EXPECT_EQ(s.Field(kAddressField), "2:250/5.0");
   EXPECT_EQ(s.Field(kSysopNameField), "N");
+}
+
+// Adding a node writes its record, its index word and its reference list line; deleting one its
+// record and index, then the reference list. Stopped or failed at any step, a live record is
+// always found, and the list is whole and never loses the line of a node that is still live.
+TEST(EditNodeEntry, AddingOrDeletingStoppedAtAnyStep) {
+  const Keys add = LookUp("2:250/6") + Type("SIX") + Keys{"ENTER", "ESC"};
+  const Keys remove = LookUp("2:250/5.1") + Keys{"F3", "Y", "ESC"};
+  for (const Keys& keys : {add, remove}) {
+    auto run = [&keys](int64_t step, bool crash) {
+      NodeScreen s(keys);
+      for (int16_t point : {int16_t{1}, int16_t{10}}) s.Store(s.Record({2, 250, 5, point}, "P"));
+      platform::ScopedFileFaults faults;
+      if (step > 0 && crash) faults.StopAt(step);
+      if (step > 0 && !crash) faults.FailAt(step, ENOSPC);
+      try {
+        s.Run();
+      } catch (const platform::SimulatedCrash&) {
+      } catch (const platform::Failure&) {
+      }
+      std::vector<std::string> lines = s.References();
+      auto listed = [&lines](std::string_view address) {
+        for (const std::string& line : lines) {
+          if (line.size() == 71 && common::TrimText(line.substr(0, 20)) == address) return true;
+        }
+        return false;
+      };
+      for (const std::string& line : lines) EXPECT_EQ(line.size(), 71u) << step;
+      EXPECT_TRUE(s.Stored({2, 250, 5, 10})) << step;
+      EXPECT_TRUE(listed("2:250/5.10")) << step;
+      if (s.Stored({2, 250, 5, 1})) {
+        EXPECT_TRUE(listed("2:250/5.1")) << step;
+      }
+      if (listed("2:250/6.0")) {
+        EXPECT_TRUE(s.Stored({2, 250, 6, 0})) << step;
+      }
+      return faults.operations();
+    };
+    const int64_t steps = run(0, false);
+    ASSERT_GE(steps, 2);
+    for (int64_t step = 1; step <= steps; ++step) {
+      run(step, true);
+      run(step, false);
+    }
+  }
 }
 
 }  // namespace
