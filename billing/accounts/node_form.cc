@@ -246,7 +246,11 @@ bool LookUpNodeAddress(NodeEntryScreen& screen) {
   }
   if (!screen.previous_address.empty()) {
     SetValue(screen, kAddressField, screen.previous_address);
-    if (SaveNodeForm(screen) == SaveResult::kRefused) return false;
+    if (SaveNodeForm(screen) == SaveResult::kRefused) {
+      DrawNodeForm(screen);
+      CheckNodeForm(screen);  // its message again, over the form drawn anew
+      return false;
+    }
     SetValue(screen, kAddressField, typed);
   }
 
