@@ -4,6 +4,7 @@
 
 #include "billing/frame/test_state.h"
 #include "common/menu_page.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -18,10 +19,7 @@ int HighlightedRow(const platform::Screen& screen) {
 
 TEST(MainMenu, DrawsTheBoxItemsAndHotkeys) {
   TestState t;  // no key: the menu stays on screen when the script runs out
-  try {
-    MainMenu(t.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { MainMenu(t.state); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(5, 34, 12), "Menu Options");
   EXPECT_EQ(screen.CharAt(6, 22), 0xC3);
@@ -56,10 +54,7 @@ TEST(MainMenu, NavigationWrapsAround) {
   };
   for (const Case& c : cases) {
     TestState t(c.keys);
-    try {
-      MainMenu(t.state);
-    } catch (const platform::ScriptExhausted&) {
-    }
+    testing_support::RunToKeyWait([&] { MainMenu(t.state); });
     EXPECT_EQ(HighlightedRow(t.state.screen), c.row);
     if (c.status != nullptr) {
       EXPECT_NE(t.state.screen.RowText(25).find(c.status), std::string::npos);
@@ -71,10 +66,7 @@ TEST(MainMenu, HotkeyInEitherCaseRunsTheItemAndKeepsItsHighlight) {
   // ESC leaves the node entry screen at once, back to the menu.
   TestState t({"e", "ESC"});
   t.dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
-  try {
-    MainMenu(t.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { MainMenu(t.state); });
   EXPECT_EQ(HighlightedRow(t.state.screen), 11);
   EXPECT_NE(t.state.screen.RowText(25).find("Edit a node entry"), std::string::npos);
 }
@@ -97,6 +89,15 @@ TEST(MainMenu, UnattendedRunShowsOnlyTheExitScreen) {
   TestState t({}, "NODELIST");
   MainMenu(t.state);
   EXPECT_EQ(t.state.screen.CellAt(1, 1).background, 4);
+}
+
+// The first picture of the menu: no default net set up yet, item 1 highlighted, every other
+// hotkey bright.
+TEST(MainMenu, MatchesItsGoldenScreen) {
+  TestState t;
+  EXPECT_TRUE(testing_support::RunToKeyWait([&] { MainMenu(t.state); }));
+  testing_support::ExpectScreenGolden(t.state.screen, "billing/testdata/main_menu",
+                                      testing_support::GoldenPlanes::kTextAndColours);
 }
 
 }  // namespace

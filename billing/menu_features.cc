@@ -8,8 +8,6 @@ namespace billing {
 void BankLedgerScreen(BillingState&) {}
 void CalculateNetworkCost(BillingState&) {}
 void DepositFundsScreen(BillingState&) {}
-void ForceNodeBilling(BillingState&, int) {}
-void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
 void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}

@@ -4,12 +4,12 @@
 
 #include "billing/accounts/account_history.h"
 #include "billing/accounts/adjustment_notes.h"
-#include "billing/accounts/node_money.h"
 #include "billing/accounts/pending_queue.h"
 #include "billing/frame/field_editor.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
+#include "common/money.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 
@@ -94,7 +94,7 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   if (typed.empty() || state.last_key == "IT") return {};
   const std::optional<int64_t> cents = TypedBalanceCents(typed);
   if (!cents) return {ChangeEnd::kStayOpen, "The balance is a number with at most two decimals"};
-  const int64_t difference = *cents - AmountToCents(balance);
+  const int64_t difference = *cents - common::MoneyToCents(balance);
   if (difference == 0) return {};
 
   BlankRows23And24(state);
@@ -123,7 +123,7 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   entry.point = address.point;
   entry.keyword = kAdjustmentKeyword;
   entry.date_form = PendingDateForm::kLong;
-  entry.number = CentsToAmount(difference);
+  entry.number = common::CentsToMoney(difference);
   AppendPendingEntry(state, state.current_net, entry);
   return {};
 }
@@ -149,7 +149,7 @@ int MoveHistoryTop(const common::NodeRecord& record, int top, std::string_view k
 }
 
 std::string BalanceEditText(float balance) {
-  const int64_t cents = AmountToCents(balance);
+  const int64_t cents = common::MoneyToCents(balance);
   const int64_t magnitude = cents < 0 ? -cents : cents;
   std::string text = cents < 0 ? "-" : "";
   if (magnitude >= 100 || magnitude == 0) text += std::to_string(magnitude / 100);

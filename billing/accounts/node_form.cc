@@ -4,11 +4,11 @@
 
 #include "billing/accounts/account_history.h"
 #include "billing/accounts/node_database_writer.h"
-#include "billing/accounts/node_money.h"
 #include "billing/accounts/reference_list.h"
 #include "billing/frame/form_drawing.h"
 #include "billing/frame/menu_file.h"
 #include "billing/frame/title_screen.h"
+#include "common/money.h"
 #include "common/node_index.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
@@ -312,8 +312,10 @@ SaveResult SaveNodeForm(NodeEntryScreen& screen, const BalanceChange* change, bo
   const std::string today = state.clock->DateText();
   StoreFields(screen, record, address, today);
   if (change != nullptr) {
-    record.balance = AddCents(record.balance, change->difference_cents);
-    PushHistoryEntry(record, change->reference, CentsToAmount(change->difference_cents), today);
+    record.balance =
+        common::CentsToMoney(common::MoneyToCents(record.balance) + change->difference_cents);
+    PushHistoryEntry(record, change->reference, common::CentsToMoney(change->difference_cents),
+                     today);
   }
   record.deleted_flag = delete_node ? int16_t{-1} : int16_t{0};
   state.node_work_record = record;

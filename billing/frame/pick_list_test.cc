@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -116,10 +117,8 @@ TEST(PickFromList, DrawsTheWindowAndTheBarAndLeavesNoBar) {
   for (int i = 1; i <= 3; ++i)
     t.state.shared_list[size_t(i)] = "A line longer than the window " + std::to_string(i);
   t.state.shared_list[4] = "left over";
-  try {
-    PickFromList(t.state, "", kTopRow, 3, kColumn, kWidth, 4, 1);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait(
+      [&] { PickFromList(t.state, "", kTopRow, 3, kColumn, kWidth, 4, 1); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(kTopRow, kColumn, kWidth + 1), "A line longe ");  // cut to the width
   EXPECT_EQ(screen.CellAt(kTopRow, kColumn).background, 1);
@@ -153,10 +152,8 @@ TEST(PickFromList, EnterOnAnEmptyListPicksNothing) {
 TEST(PickFromList, ItemsAbove300ShowBlank) {
   TestState t({"END"});
   for (int i = 1; i <= 300; ++i) t.state.shared_list[size_t(i)] = ItemLine(i);
-  try {
-    PickFromList(t.state, "", kTopRow, 310, kColumn, kWidth, 13, 305);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait(
+      [&] { PickFromList(t.state, "", kTopRow, 310, kColumn, kWidth, 13, 305); });
   // Start 305 puts item 293 on the first row; rows for items 301 on are blank, the bar too.
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(kTopRow, kColumn, 8), "Item 293");
