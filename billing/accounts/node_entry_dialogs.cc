@@ -50,10 +50,11 @@ void ShowNodeList(NodeEntryScreen& screen) {
   const std::vector<std::string> lines = ReadReferenceList(state, state.current_net);
   int start = 1;
   if (node_shown && shown.node != 0) {
-    const std::string wanted =
-        "/" + common::NumberText(shown.node) + "." + common::NumberText(shown.point);
+    // The line of the node shown by its whole address column: "/5.1" alone would also find
+    // 2:250/5.12, or a node of another zone or net.
+    const std::string wanted = common::FormatAddress(shown);
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].find(wanted) != std::string::npos) start = static_cast<int>(i + 1);
+      if (common::TrimText(lines[i].substr(0, 20)) == wanted) start = static_cast<int>(i + 1);
     }
   }
   ShowStatusLine(state, "Move highlight bar and select with ENTER, PAGEUP/PAGEDOWN scrolls pages");

@@ -9,6 +9,7 @@
 #include "common/value_routines.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -229,13 +230,16 @@ TEST(EditNodeEntry, TheNodeListOfA729NodeNetPicksItsLastNode) {
 }
 
 TEST(EditNodeEntry, TheNodeListStartsOnTheNodeShown) {
-  NodeScreen s(LookUp("2:250/5") + Keys{"F2", "ENTER"});
-  for (int16_t node : {int16_t{3}, int16_t{5}, int16_t{50}})
-    s.Store(s.Record({2, 250, node, 0}, "N"));
+  NodeScreen s(LookUp("2:250/5.1") + Keys{"F2", "ENTER"});
+  for (NodeAddress address : {NodeAddress{2, 250, 3, 0}, NodeAddress{2, 250, 5, 1},
+                              NodeAddress{2, 250, 50, 0}, NodeAddress{2, 250, 5, 10}}) {
+    s.Store(s.Record(address, "N" + common::FormatAddress(address)));
+  }
   s.Run();
-  // The bar started on 2:250/5 and ENTER picked it again: nothing was looked up anew.
-  EXPECT_EQ(s.Field(kAddressField), "2:250/5.0");
-  EXPECT_EQ(s.Field(kSysopNameField), "N");
+  // The bar started on 2:250/5.1, not on 2:250/5.10 whose line holds "/5.1" too, and ENTER
+  // picked it again: nothing was looked up anew.
+  EXPECT_EQ(s.Field(kAddressField), "2:250/5.1");
+  EXPECT_EQ(s.Field(kSysopNameField), "N2:250/5.1");
 }
 
 // Adding a node writes its record, its index word and its reference list line; deleting one its
@@ -281,6 +285,58 @@ TEST(EditNodeEntry, AddingOrDeletingStoppedAtAnyStep) {
       run(step, false);
     }
   }
+}
+
+// A stored node with its values, every choice and the address fields on the form.
+void StoreNodeFive(NodeScreen& s) {
+  NodeRecord five = s.Record(kNode5, "JOHN SMITH");
+  five.system_name = common::FixedText("THE FIVE BBS", 25);
+  five.contact_field1 = common::FixedText("1 MAIN STREET", 30);
+  five.contact_field3 = common::FixedText("SPRINGFIELD", 20);
+  five.contact_field4 = common::FixedText("IL", 2);
+  five.contact_field5 = common::FixedText("62701", 10);
+  five.contact_field6 = common::FixedText("217-555-0100", 12);
+  five.periodic_charge = 12.5f;
+  five.billing_period = 6;
+  five.billing_status = 4;
+  five.alternate_address = NodeAddress{2, 251, 7, 0};
+  five.echo_feed_address = NodeAddress{2, 250, 1, 0};
+  five.balance = -25;
+  PushHistoryEntry(five, "CASH", 25.5f, "03-01-1993");
+  PushHistoryEntry(five, "ECHO", -10, "03-02-1993");
+  PushHistoryEntry(five, "ADJU", -40.5f, "03-05-1993");
+  s.Store(five);
+  s.Store(s.Record({2, 250, 1, 0}, "HUB ONE"));
+}
+
+TEST(NodeEntryGolden, TheFormOfAStoredNode) {
+  NodeScreen s(LookUp("2:250/5"));
+  StoreNodeFive(s);
+  EXPECT_TRUE(testing_support::RunToKeyWait([&] { EditNodeEntry(s.t.state); }));
+  testing_support::ExpectScreenGolden(s.t.state.screen, "billing/accounts/testdata/node_form",
+                                      testing_support::GoldenPlanes::kTextAndColours);
+}
+
+TEST(NodeEntryGolden, TheAccountWindow) {
+  NodeScreen s(LookUp("2:250/5") + Keys{"F1"});
+  StoreNodeFive(s);
+  testing_support::RunToKeyWait([&] { EditNodeEntry(s.t.state); });
+  testing_support::ExpectScreenGolden(s.t.state.screen, "billing/accounts/testdata/account_window");
+}
+
+TEST(NodeEntryGolden, TheNodeList) {
+  NodeScreen s(LookUp("2:250/5") + Keys{"F2"});
+  StoreNodeFive(s);
+  testing_support::RunToKeyWait([&] { EditNodeEntry(s.t.state); });
+  testing_support::ExpectScreenGolden(s.t.state.screen, "billing/accounts/testdata/node_list");
+}
+
+TEST(NodeEntryGolden, TheDeleteQuestion) {
+  NodeScreen s(LookUp("2:250/5") + Keys{"F3"});
+  StoreNodeFive(s);
+  testing_support::RunToKeyWait([&] { EditNodeEntry(s.t.state); });
+  testing_support::ExpectScreenGolden(s.t.state.screen, "billing/accounts/testdata/delete_node",
+                                      testing_support::GoldenPlanes::kTextAndColours);
 }
 
 }  // namespace
