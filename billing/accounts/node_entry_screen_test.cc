@@ -189,6 +189,35 @@ TEST(EditNodeEntry, DeletingAPointKeepsTheLinesOfItsNeighbours) {
   EXPECT_TRUE(s.References()[1].starts_with("2:250/5.12 "));
 }
 
+TEST(EditNodeEntry, DeletingANodeWithoutReferenceListLeavesAnEmptyOne) {
+  NodeScreen s(LookUp("2:250/5") + Keys{"F3", "Y", "ESC"});
+  BillingState writer = s.t.state;
+  writer.node_work_record = s.Record(kNode5, "FIVE");
+  WriteNodeRecord(writer, WriteMode::kAddOrReplace);
+  EXPECT_TRUE(s.Run());
+  EXPECT_FALSE(s.Stored(kNode5));
+  EXPECT_EQ(s.t.dir.Read("N4F1A.REF"), "");
+}
+
+TEST(EditNodeEntry, DeletingANodeWithoutSysopKeepsItsLine) {
+  // A sysop name cleared on the form: the save writes nothing, so the line stays.
+  NodeScreen s(LookUp("2:250/5") + Keys(12, "BACKSPACE") + Keys{"ENTER", "F3", "Y", "ESC"});
+  s.Store(s.Record(kNode5, "FIVE"));
+  EXPECT_TRUE(s.Run());
+  EXPECT_TRUE(s.Stored(kNode5));
+  EXPECT_EQ(s.References().size(), 1u);
+}
+
+TEST(EditNodeEntry, F4ToF12DoNothing) {
+  NodeScreen s(LookUp("2:250/5") + Keys{"F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"});
+  s.Store(s.Record(kNode5, "FIVE"));
+  const std::string before = s.t.dir.Read("N4F1A.NOD");
+  s.Run();
+  EXPECT_EQ(s.Field(kSysopNameField), "FIVE");
+  EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), before);
+  EXPECT_EQ(s.t.state.page_buffer.current_field, kSysopNameField);
+}
+
 TEST(EditNodeEntry, NoOrEscapeToTheDeleteQuestionChangesNothing) {
   for (const char* answer : {"N", "n", "ESC"}) {
     NodeScreen s(LookUp("2:250/5") + Keys{"F3", "x", answer});
