@@ -192,10 +192,6 @@ void StoreFields(NodeEntryScreen& screen, common::NodeRecord& r, const common::N
 void StartNodeForm(NodeEntryScreen& screen) {
   ReadMenuPage(screen.state, kNodeFormPage);
   screen.page_as_read = Page(screen);
-  const common::NetConfigRecord& net = Net(screen);
-  if (net.default_billing_status != 0) {
-    SetChoice(screen, kBillingStatusField, {net.default_billing_status});
-  }
   FillNewNodeDefaults(screen);
   SetValue(screen, kSystemNameField, "");
   screen.node_shown = false;
