@@ -1,0 +1,83 @@
+#include "billing/money/node_posting.h"
+
+#include <array>
+#include <vector>
+
+#include "common/node_index.h"
+#include "common/record_bytes.h"
+#include "platform/dos_path.h"
+
+namespace billing {
+
+namespace {
+
+struct NodeField {
+  int64_t offset;
+  int64_t width;
+};
+
+// clang-format off
+constexpr std::array<NodeField, 4> kMoneyFields{{
+    {153, 4},      // Balance
+    {163, 6},      // LastPaymentDate
+    {173, 2400},   // History
+    {2995, 2},     // BillingStatus
+}};
+// clang-format on
+
+std::vector<uint8_t> Encoded(const common::NodeRecord& record) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(common::kNodeRecordSize));
+  common::EncodeNodeRecord(record, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<StoredNode> ReadStoredNode(const std::string& data_dir,
+                                         const common::NodeAddress& address) {
+  if (address.point == 0 && !common::HasNodeSlot(address.node)) return std::nullopt;
+  common::NodeDatabase database(data_dir, address.zone, address.net);
+  StoredNode stored;
+  stored.record_number =
+      address.point == 0 ? database.SlotRecord(address.node) : database.FindPoint(address, nullptr);
+  if (stored.record_number == 0) return std::nullopt;
+  database.ReadRecord(stored.record_number, stored.record);
+  if (stored.record.deleted_flag == -1) return std::nullopt;
+  return stored;
+}
+
+void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::NodeRecord& after,
+                    std::string check_text) {
+  std::vector<uint8_t> old_bytes = Encoded(stored.record);
+  std::vector<uint8_t> new_bytes = Encoded(after);
+  std::vector<FieldChange> fields;
+  for (const NodeField& field : kMoneyFields) {
+    auto from = static_cast<size_t>(field.offset);
+    auto to = static_cast<size_t>(field.offset + field.width);
+    std::string before(old_bytes.begin() + from, old_bytes.begin() + to);
+    std::string now(new_bytes.begin() + from, new_bytes.begin() + to);
+    if (before != now) fields.push_back({field.offset, std::move(before), std::move(now)});
+  }
+  const common::NodeAddress& address = stored.record.address;
+  posting.NodeFields(common::NodeFileName("", address.zone, address.net),
+                     (stored.record_number - 1) * common::kNodeRecordSize, std::move(fields),
+                     std::move(check_text));
+}
+
+int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, int64_t record_size) {
+  int64_t length = platform::FileLength(data_dir + std::string(file_name));
+  if (length < 0) return 0;
+  return length / record_size * record_size;
+}
+
+void PushHistoryEntry(common::NodeRecord& record, std::string_view reference, float amount,
+                      std::string_view date_text) {
+  for (size_t i = 0; i + 1 < record.history.size(); ++i) record.history[i] = record.history[i + 1];
+  common::HistoryEntry& entry = record.history.back();
+  entry.date = common::RecordDateFromText(date_text);
+  entry.reference = common::FixedText(reference, 12);
+  entry.amount = amount;
+  entry.entry_type = common::kBillingHistoryEntryType;
+}
+
+}  // namespace billing
