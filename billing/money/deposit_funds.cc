@@ -147,8 +147,7 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
   if (address) stored = ReadStoredNode(state.data_dir, *address);
   if (!stored) {
     CarryOutPosting(state.data_dir, posting);
-    ShowStatusLine(
-        state, "Only the item was corrected: set the balance of " + payer + " on the node screen");
+    ShowStatusLine(state, "Item corrected; set the balance of " + payer + " on the node screen");
     return;
   }
 
@@ -308,17 +307,15 @@ void DepositFundsScreen(BillingState& state) {
     GetKeyName(state);
     return;
   }
+  DrawSummary(state, totals);
   for (;;) {
-    DrawSummary(state, totals);
-    std::string key;
-    do {
-      key = common::UpperCase(GetKeyName(state));
-    } while (key != "E" && key != "M" && key != "ESC");
+    const std::string key = common::UpperCase(GetKeyName(state));
     if (key == "ESC") return;
     if (key == "E") {
       ExamineItems(state);
       totals = ScanDeposits(state.data_dir);
-    } else if (MakeDeposit(state)) {
+      DrawSummary(state, totals);
+    } else if (key == "M" && MakeDeposit(state)) {
       return;
     }
   }
