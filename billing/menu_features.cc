@@ -9,8 +9,6 @@ namespace billing {
 // Features of later releases: choosing them returns to the menu unchanged.
 void CalculateNetworkCost(BillingState&) {}
 void EditNodeEntry(BillingState&) {}
-void ForceNodeBilling(BillingState&, int) {}
-void ImportEchomap(BillingState&, float, float) {}
 void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}
 

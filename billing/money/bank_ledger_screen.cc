@@ -8,7 +8,8 @@
 #include "billing/money/bank_posting.h"
 #include "billing/money/money_input.h"
 #include "billing/money/money_prompts.h"
-#include "billing/money/queue_entry_text.h"
+#include "billing/money/node_posting.h"
+#include "billing/accounts/pending_queue.h"
 #include "common/box_drawing.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
@@ -187,14 +188,10 @@ std::optional<int> AskDays(BillingState& state) {
 void QueueBankStatementRequest(BillingState& state, const common::NodeAddress& address, int days) {
   state.screen.Color(15, 1);
   Put(state, 24, 33, "One moment...");
-  std::string date = state.clock->DateText();
-  std::string short_date = date.substr(0, 6) + date.substr(date.size() - 2);
-  std::string entry = PendingEntryText(address.zone, address.net, address.node, address.point,
-                                       "BNK*", short_date, static_cast<float>(days));
-  platform::RecordFile queue(
-      state.data_dir + QueueFileName(state.current_net.zone, state.current_net.net), 1);
-  queue.WriteBytes(queue.length_bytes(),
-                   {reinterpret_cast<const uint8_t*>(entry.data()), entry.size()});
+  PendingEntry entry = QueueEntryOf(address, kBankStatementKeyword, 0);
+  entry.date_form = PendingDateForm::kShort;
+  entry.number = static_cast<double>(days);
+  AppendPendingEntry(state, state.current_net, entry);
 }
 
 void ForwardByNetmail(BillingState& state) {

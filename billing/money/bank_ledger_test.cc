@@ -3,7 +3,7 @@
 #include "billing/money/bank_ledger_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/money_testing.h"
-#include "billing/money/queue_entry_text.h"
+#include "billing/accounts/pending_queue.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "billing/money/money_cents.h"
+#include "common/money.h"
 #include "common/node_record.h"
 #include "common/record_bytes.h"
 #include "platform/record_file.h"
@@ -37,7 +37,7 @@ void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string
   entry.kind = kind;
   entry.description = common::FixedText(description, 30);
   entry.amount = amount;
-  entry.balance = AddMoneyInCents(header.balance, amount);
+  entry.balance = common::AddMoneyInCents(header.balance, amount);
   posting.Write(kBankFileName, (entry_number - 1) * kBankRecordSize, EncodedBankRecord(entry));
 
   header.balance = entry.balance;

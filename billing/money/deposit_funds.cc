@@ -4,16 +4,18 @@
 #include <optional>
 #include <vector>
 
+#include "billing/accounts/account_history.h"
+#include "billing/accounts/adjustment_notes.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_cents.h"
+#include "common/money.h"
 #include "billing/money/money_input.h"
 #include "billing/money/money_prompts.h"
 #include "billing/money/node_posting.h"
 #include "billing/money/posting_file.h"
-#include "billing/money/queue_entry_text.h"
+#include "billing/accounts/pending_queue.h"
 #include "common/box_drawing.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
@@ -29,7 +31,6 @@ constexpr int kItemRows = 5;
 constexpr int kFirstItemRow = 13;
 constexpr int kItemListPage = 1;
 constexpr int kCorrectionPage = 2;
-constexpr int64_t kNoteRecordSize = 80;
 constexpr char kCorrectionNote[] = "Correction to Deposit";
 constexpr char kDefaultDescription[] = "NODE PAYMENT DEPOSIT";
 constexpr FieldColours kCorrectionColours{15, 1, 15, 1};
@@ -70,18 +71,18 @@ void DrawSummary(BillingState& state, const DepositTotals& totals) {
   screen.Color(15);
   screen.Print(" Checks Totalling ");
   screen.Color(11);
-  screen.Print(common::FormatMoney(CentsToMoney(totals.check_cents)));
+  screen.Print(common::FormatMoney(common::CentsToMoney(totals.check_cents)));
   screen.Locate(14, 27);
   screen.Print(std::to_string(totals.cash_count));
   screen.Color(15);
   screen.Print(" Cash Totalling   ");
   screen.Color(11);
-  screen.Print(common::FormatMoney(CentsToMoney(totals.cash_cents)));
+  screen.Print(common::FormatMoney(common::CentsToMoney(totals.cash_cents)));
   screen.Color(15);
   Put(state, 15, 25, std::string(check_count.size() + 29, '-'));
   Put(state, 16, 27, std::string(check_count.size(), ' ') + " TOTAL DEPOSIT    ");
   screen.Color(11);
-  screen.Print(common::FormatMoney(CentsToMoney(totals.total_cents())));
+  screen.Print(common::FormatMoney(common::CentsToMoney(totals.total_cents())));
   screen.Color(15);
   Put(state, 18, 25, "Examine Deposit or Make Deposit");
   screen.Color(11);
@@ -152,23 +153,25 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
   }
 
   const std::string today = state.clock->DateText();
-  const float difference = CentsToMoney(MoneyToCents(new_amount) - MoneyToCents(old_amount));
-  const std::string notes = common::NetFileKey(address->zone, address->net) + ".TNX";
-  const int64_t note_offset = AppendOffset(state.data_dir, notes, kNoteRecordSize);
-  posting.Write(notes, note_offset, common::FixedText(kCorrectionNote, kNoteRecordSize));
-  const int64_t note_number = note_offset / kNoteRecordSize + 1;
+  const float difference = common::CentsToMoney(common::MoneyToCents(new_amount) - common::MoneyToCents(old_amount));
+  const common::ZoneNet payer_net{static_cast<float>(address->zone),
+                                  static_cast<float>(address->net)};
+  const std::string notes = AdjustmentNoteFileName(payer_net);
+  const int64_t note_offset = AppendOffset(state.data_dir, notes, kAdjustmentNoteSize);
+  posting.Write(notes, note_offset, common::FixedText(kCorrectionNote, kAdjustmentNoteSize));
+  const int64_t note_number = note_offset / kAdjustmentNoteSize + 1;
 
   common::NodeRecord after = stored->record;
-  after.balance = AddMoneyInCents(stored->record.balance, difference);
-  PushHistoryEntry(after, "ADJU!" + std::to_string(note_number), difference, today);
+  after.balance = common::AddMoneyInCents(stored->record.balance, difference);
+  PushHistoryEntry(after, AdjustmentReference(note_number), difference, today);
   PlanNodeChange(posting, *stored, after,
                  "node " + common::FormatAddress(after.address) + ", deposit correction of " +
                      common::FormatMoney(difference));
 
-  std::string queue = QueueFileName(address->zone, address->net);
+  const std::string queue = PendingQueueFileName(payer_net);
   posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1),
-                      PendingEntryText(address->zone, address->net, address->node, address->point,
-                                       "ADJUST", today, difference));
+                      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference),
+                                       today));
   state.node_work_record = after;
   ShowNodesToCheck(state, CarryOutPosting(state.data_dir, posting));
 }
@@ -263,7 +266,7 @@ bool MakeDeposit(BillingState& state) {
   EditField(state, description, 17, 27, 30, true, kMoneyFieldColours);
   if (state.last_key == "ESC" || state.last_key == "IT") return true;
   Posting posting;
-  PlanBankEntry(state, posting, 'D', description, CentsToMoney(totals.total_cents()));
+  PlanBankEntry(state, posting, 'D', description, common::CentsToMoney(totals.total_cents()));
   posting.Delete(kDepositFileName);
   CarryOutPosting(state.data_dir, posting);
   return true;
@@ -276,7 +279,7 @@ DepositTotals ScanDeposits(const std::string& data_dir) {
   platform::RecordFile file(data_dir + kDepositFileName, kDepositRecordSize);
   file.ForEachRecord(64, [&totals](int64_t, std::span<uint8_t> bytes) {
     DepositRecord item = DecodeDepositRecord(bytes);
-    const int64_t cents = MoneyToCents(item.amount);
+    const int64_t cents = common::MoneyToCents(item.amount);
     if (common::TrimText(item.check_number) == kCashCheckNumber) {
       if (item.amount > 0) ++totals.cash_count;
       totals.cash_cents += cents;

@@ -4,7 +4,7 @@
 
 #include "billing/accounts/node_database_writer.h"
 #include "billing/money/bank_record.h"
-#include "billing/money/queue_entry_text.h"
+#include "billing/accounts/pending_queue.h"
 #include "common/node_index.h"
 #include "common/record_bytes.h"
 #include "platform/dos_path.h"
@@ -96,15 +96,8 @@ std::string QueueAddressLine(std::initializer_list<int> parts, std::string_view 
   return line + std::string(keyword) + "\r\n";
 }
 
-void RunToKeyWait(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const platform::ScriptExhausted&) {
-  }
-}
-
 std::string QueueText(const testing_support::TempDir& dir, float zone, float net) {
-  std::string name = QueueFileName(zone, net);
+  std::string name = PendingQueueFileName({zone, net});
   return dir.Exists(name) ? dir.Read(name) : std::string();
 }
 

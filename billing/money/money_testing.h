@@ -10,6 +10,7 @@
 #include "billing/frame/billing_state.h"
 #include "billing/frame/test_state.h"
 #include "common/node_record.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 
@@ -38,8 +39,7 @@ std::string DifferingFiles(const std::map<std::string, std::string>& a,
 // zone, then the keyword.
 std::string QueueAddressLine(std::initializer_list<int> parts, std::string_view keyword);
 
-// Runs body until it returns or the key script runs out.
-void RunToKeyWait(const std::function<void()>& body);
+using testing_support::RunToKeyWait;
 
 // The queue file text of 3:640 etc.
 std::string QueueText(const testing_support::TempDir& dir, float zone, float net);

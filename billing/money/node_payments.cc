@@ -4,15 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "billing/accounts/account_history.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_cents.h"
+#include "common/money.h"
 #include "billing/money/money_input.h"
 #include "billing/money/money_prompts.h"
 #include "billing/money/node_posting.h"
 #include "billing/money/posting_file.h"
-#include "billing/money/queue_entry_text.h"
+#include "billing/accounts/pending_queue.h"
 #include "common/box_drawing.h"
 #include "common/node_index.h"
 #include "common/typed_address.h"
@@ -75,7 +76,7 @@ Posting PlanPayment(BillingState& state, const Payment& payment, const StoredNod
                     std::optional<RestoredStatus> restore) {
   const std::string today = state.clock->DateText();
   common::NodeRecord after = stored.record;
-  after.balance = AddMoneyInCents(stored.record.balance, payment.amount);
+  after.balance = common::AddMoneyInCents(stored.record.balance, payment.amount);
   if (restore) after.billing_status = restore->status;
   PushHistoryEntry(after, payment.check_number, payment.amount, today);
   after.last_payment_date = common::RecordDateFromText(today);
@@ -94,12 +95,16 @@ Posting PlanPayment(BillingState& state, const Payment& payment, const StoredNod
                 std::string(item_bytes.begin(), item_bytes.end()));
 
   const common::NodeAddress& a = payment.address;
+  PendingEntry entry = QueueEntryOf(a, payment.check_number, payment.amount);
   std::string entries;
-  if (restore)
-    entries += PendingEntryText(a.zone, a.net, a.node, a.point, "OKNOW", today, after.balance);
-  entries +=
-      PendingEntryText(a.zone, a.net, a.node, a.point, payment.check_number, today, payment.amount);
-  std::string queue = QueueFileName(a.zone, a.net);
+  if (restore) {
+    PendingEntry restore_entry = entry;
+    restore_entry.keyword = kRestoreKeyword;
+    restore_entry.number = after.balance;
+    entries += PendingEntryText(restore_entry, today);
+  }
+  entries += PendingEntryText(entry, today);
+  std::string queue = PendingQueueFileName({static_cast<float>(a.zone), static_cast<float>(a.net)});
   posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1), std::move(entries));
 
   state.node_work_record = after;
@@ -170,7 +175,7 @@ bool ReceiveOnePayment(BillingState& state) {
   std::optional<RestoredStatus> restore;
   if (stored->record.billing_status == kCancelStatus) {
     RestoredStatus offered = StatusToRestore(stored->record.status_before_cancel);
-    if (AskToLiftCancel(state, AddMoneyInCents(stored->record.balance, payment.amount), offered)) {
+    if (AskToLiftCancel(state, common::AddMoneyInCents(stored->record.balance, payment.amount), offered)) {
       restore = offered;
     }
     stored = ReadStoredNode(state.data_dir, payment.address);

@@ -70,14 +70,17 @@ int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, in
   return length / record_size * record_size;
 }
 
-void PushHistoryEntry(common::NodeRecord& record, std::string_view reference, float amount,
-                      std::string_view date_text) {
-  for (size_t i = 0; i + 1 < record.history.size(); ++i) record.history[i] = record.history[i + 1];
-  common::HistoryEntry& entry = record.history.back();
-  entry.date = common::RecordDateFromText(date_text);
-  entry.reference = common::FixedText(reference, 12);
-  entry.amount = amount;
-  entry.entry_type = common::kBillingHistoryEntryType;
+PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
+                          float amount) {
+  PendingEntry entry;
+  entry.zone = address.zone;
+  entry.net = address.net;
+  entry.node = address.node;
+  entry.point = address.point;
+  entry.keyword = keyword;
+  entry.date_form = PendingDateForm::kLong;
+  entry.number = amount;
+  return entry;
 }
 
 }  // namespace billing

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "billing/accounts/pending_queue.h"
 #include "billing/frame/billing_state.h"
 #include "billing/money/posting_file.h"
 #include "common/node_record.h"
@@ -30,8 +31,8 @@ void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::No
 // The bytes a file would be appended at: its length in whole records (0 when it is missing).
 int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, int64_t record_size);
 
-// Pushes a history entry dated today.
-void PushHistoryEntry(common::NodeRecord& record, std::string_view reference, float amount,
-                      std::string_view date_text);
+// A long-dated queue entry about address with keyword and amount.
+PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
+                          float amount);
 
 }  // namespace billing
