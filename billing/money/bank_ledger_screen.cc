@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "billing/accounts/pending_queue.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/money_input.h"
 #include "billing/money/money_prompts.h"
 #include "billing/money/node_posting.h"
-#include "billing/accounts/pending_queue.h"
 #include "common/box_drawing.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "billing/accounts/pending_queue.h"
 #include "billing/money/bank_ledger_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/money_testing.h"
-#include "billing/accounts/pending_queue.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"

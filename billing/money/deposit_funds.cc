@@ -6,17 +6,17 @@
 
 #include "billing/accounts/account_history.h"
 #include "billing/accounts/adjustment_notes.h"
+#include "billing/accounts/pending_queue.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/deposit_record.h"
-#include "common/money.h"
 #include "billing/money/money_input.h"
 #include "billing/money/money_prompts.h"
 #include "billing/money/node_posting.h"
 #include "billing/money/posting_file.h"
-#include "billing/accounts/pending_queue.h"
 #include "common/box_drawing.h"
+#include "common/money.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/typed_address.h"
@@ -153,7 +153,8 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
   }
 
   const std::string today = state.clock->DateText();
-  const float difference = common::CentsToMoney(common::MoneyToCents(new_amount) - common::MoneyToCents(old_amount));
+  const float difference =
+      common::CentsToMoney(common::MoneyToCents(new_amount) - common::MoneyToCents(old_amount));
   const common::ZoneNet payer_net{static_cast<float>(address->zone),
                                   static_cast<float>(address->net)};
   const std::string notes = AdjustmentNoteFileName(payer_net);
@@ -169,9 +170,9 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
                      common::FormatMoney(difference));
 
   const std::string queue = PendingQueueFileName(payer_net);
-  posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1),
-                      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference),
-                                       today));
+  posting.QueueAppend(
+      queue, AppendOffset(state.data_dir, queue, 1),
+      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference), today));
   state.node_work_record = after;
   ShowNodesToCheck(state, CarryOutPosting(state.data_dir, posting));
 }

@@ -3,8 +3,8 @@
 #include <dirent.h>
 
 #include "billing/accounts/node_database_writer.h"
-#include "billing/money/bank_record.h"
 #include "billing/accounts/pending_queue.h"
+#include "billing/money/bank_record.h"
 #include "common/node_index.h"
 #include "common/record_bytes.h"
 #include "platform/dos_path.h"

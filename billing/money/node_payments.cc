@@ -5,16 +5,16 @@
 #include <string>
 
 #include "billing/accounts/account_history.h"
+#include "billing/accounts/pending_queue.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/money/deposit_record.h"
-#include "common/money.h"
 #include "billing/money/money_input.h"
 #include "billing/money/money_prompts.h"
 #include "billing/money/node_posting.h"
 #include "billing/money/posting_file.h"
-#include "billing/accounts/pending_queue.h"
 #include "common/box_drawing.h"
+#include "common/money.h"
 #include "common/node_index.h"
 #include "common/typed_address.h"
 #include "common/value_routines.h"
@@ -175,7 +175,8 @@ bool ReceiveOnePayment(BillingState& state) {
   std::optional<RestoredStatus> restore;
   if (stored->record.billing_status == kCancelStatus) {
     RestoredStatus offered = StatusToRestore(stored->record.status_before_cancel);
-    if (AskToLiftCancel(state, common::AddMoneyInCents(stored->record.balance, payment.amount), offered)) {
+    if (AskToLiftCancel(state, common::AddMoneyInCents(stored->record.balance, payment.amount),
+                        offered)) {
       restore = offered;
     }
     stored = ReadStoredNode(state.data_dir, payment.address);
