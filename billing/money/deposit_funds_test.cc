@@ -152,9 +152,12 @@ TEST(DepositFundsScreen, UnchangedOrAbandonedCorrectionsChangeNothing) {
 }
 
 TEST(DepositFundsScreen, CorrectionOfAPayerWithoutRecordChangesOnlyTheItem) {
-  for (const char* payer : {"3:640/999.0", "32000:32000/99"}) {
+  // No record; a payer field of a full 15 characters (perhaps cut from a longer address) even
+  // though a record of that text exists.
+  for (const char* payer : {"3:640/999.0", "32000:32000/99", "3:640/201.12345"}) {
     TestState t({"E", "ENTER", "2", "5", "ENTER"});
     MakeNode(t.state, kNode, 30.0f);
+    MakeNode(t.state, {3, 640, 201, 12345}, 30.0f);
     MakeItems(t, {{payer, "1234", 30}});
     auto before = FilesOf(t.dir);
     RunToKeyWait([&] { DepositFundsScreen(t.state); });
