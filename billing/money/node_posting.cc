@@ -38,6 +38,7 @@ std::optional<StoredNode> ReadStoredNode(const std::string& data_dir,
   if (address.point == 0 && !common::HasNodeSlot(address.node)) return std::nullopt;
   common::NodeDatabase database(data_dir, address.zone, address.net);
   StoredNode stored;
+  stored.file_name = common::NodeFileName("", address.zone, address.net);
   stored.record_number =
       address.point == 0 ? database.SlotRecord(address.node) : database.FindPoint(address, nullptr);
   if (stored.record_number == 0) return std::nullopt;
@@ -58,10 +59,8 @@ void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::No
     std::string now(new_bytes.begin() + from, new_bytes.begin() + to);
     if (before != now) fields.push_back({field.offset, std::move(before), std::move(now)});
   }
-  const common::NodeAddress& address = stored.record.address;
-  posting.NodeFields(common::NodeFileName("", address.zone, address.net),
-                     (stored.record_number - 1) * common::kNodeRecordSize, std::move(fields),
-                     std::move(check_text));
+  posting.NodeFields(stored.file_name, (stored.record_number - 1) * common::kNodeRecordSize,
+                     std::move(fields), std::move(check_text));
 }
 
 int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, int64_t record_size) {

@@ -14,6 +14,7 @@
 namespace billing {
 
 struct StoredNode {
+  std::string file_name;  // the node file it was read from, inside the data directory
   int64_t record_number = 0;
   common::NodeRecord record;
 };
