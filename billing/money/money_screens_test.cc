@@ -38,8 +38,8 @@ TEST(MoneyScreens, PaymentWaitingForItsAmount) {
 }
 
 TEST(MoneyScreens, PaymentAskingToLiftACancelStatus) {
-  TestState t(Keys({Typed("3:640/201"), {"ENTER"}, Typed("1234"), {"ENTER"}, Typed("20.05"),
-                    {"ENTER"}}));
+  TestState t(
+      Keys({Typed("3:640/201"), {"ENTER"}, Typed("1234"), {"ENTER"}, Typed("20.05"), {"ENTER"}}));
   MakeNode(t.state, kNode, -25.0f, 4, 1);
   EXPECT_TRUE(RunToKeyWait([&] { ReceiveNodePayments(t.state); }));
   ExpectScreenGolden(t.state.screen, "billing/money/testdata/payment_cancel",

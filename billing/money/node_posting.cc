@@ -53,11 +53,11 @@ void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::No
   std::vector<uint8_t> new_bytes = Encoded(after);
   std::vector<FieldChange> fields;
   for (const NodeField& field : kMoneyFields) {
-    auto from = static_cast<size_t>(field.offset);
-    auto to = static_cast<size_t>(field.offset + field.width);
-    std::string before(old_bytes.begin() + from, old_bytes.begin() + to);
-    std::string now(new_bytes.begin() + from, new_bytes.begin() + to);
-    if (before != now) fields.push_back({field.offset, std::move(before), std::move(now)});
+    const std::string before(old_bytes.begin() + field.offset,
+                             old_bytes.begin() + field.offset + field.width);
+    std::string now(new_bytes.begin() + field.offset,
+                    new_bytes.begin() + field.offset + field.width);
+    if (before != now) fields.push_back({field.offset, before, std::move(now)});
   }
   posting.NodeFields(stored.file_name, (stored.record_number - 1) * common::kNodeRecordSize,
                      std::move(fields), std::move(check_text));
