@@ -175,7 +175,7 @@ TEST(MoneyCrash, AReplayStoppedItselfIsCompletedByTheNextOne) {
   EXPECT_EQ(DifferingFiles(FilesOf(t.dir), reference), "");
 }
 
-// Stops the payment once its posting file is in place and before the node is written.
+// Stops the scenario once its posting file is in place and before its first write.
 void StopPaymentAfterThePostingFile(TestState& t, const Scenario& scenario) {
   for (int64_t k = 1;; ++k) {
     TestState probe(scenario.keys);
@@ -235,6 +235,25 @@ TEST(MoneyCrash, StartUpCompletesTheLeftoverPostingFirstAndSaysSo) {
     }
   }
   EXPECT_TRUE(box) << t.state.screen.Dump();
+}
+
+TEST(MoneyCrash, AnUnattendedStartCompletesTheLeftoverPostingWithoutWaiting) {
+  const Scenario scenario = Scenarios()[2];
+  TestState t(scenario.keys);
+  scenario.setup(t);
+  StopPaymentAfterThePostingFile(t, scenario);
+  EXPECT_TRUE(t.dir.Exists(kPostingFileName));
+  platform::ScriptConsole console;
+  t.state.console = &console;
+  t.state.command_line = "NODELIST";
+  RunToKeyWait([&] { RunTallyman(t.state); });
+  EXPECT_FALSE(t.dir.Exists(kPostingFileName));
+  EXPECT_FALSE(t.dir.Exists(kDepositFileName));
+  EXPECT_NE(t.dir.Read(common::kLogFileName).find("> Unfinished posting completed"),
+            std::string::npos);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(t.state.screen.RowText(row).find("Press any key"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/accounts/node_database_writer.h"
+#include "billing/accounts/pending_queue_testing.h"
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/posting_file.h"
@@ -58,6 +59,11 @@ TEST(ReceiveNodePayments, LiftingACancelStatusQueuesOknowRightBeforeThePayment) 
   EXPECT_EQ(ReadNode(t.state, kNode).billing_status, 3);  // StatusBeforeCancel 0: Exempt
   EXPECT_EQ(QueueText(t.dir, 3, 640), AddressLine("OKNOW") + "03-07-1993\r\n-4.95 \r\n" +
                                           AddressLine("1234") + "03-07-1993\r\n 20.05 \r\n");
+  // In the column form the companion processor reads.
+  auto entries = billing::testing::ParsePendingQueue(QueueText(t.dir, 3, 640));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].keyword, "OKNOW");
+  EXPECT_EQ(entries[1].number, 20.05);
 }
 
 TEST(ReceiveNodePayments, CancelBoxOffersTheStatusBeforeCancel) {
