@@ -1,10 +1,13 @@
 #include "billing/menu_features.h"
 
+#include "billing/cost/cost_calculation.h"
+
 namespace billing {
+
+// C, CalculateNetworkCost: billing/cost/cost_calculation.cc.
 
 // Features of later releases: choosing them returns to the menu unchanged.
 void BankLedgerScreen(BillingState&) {}
-void CalculateNetworkCost(BillingState&) {}
 void DepositFundsScreen(BillingState&) {}
 void EditNodeEntry(BillingState&) {}
 void ForceNodeBilling(BillingState&, int) {}
