@@ -4,7 +4,8 @@
 #include "common/net_config_record.h"
 #include "common/node_index.h"
 #include "common/traffic_data.h"
-#include "platform/atomic_file.h"
+#include "platform/dos_path.h"
+#include "testing/temp_dir.h"
 
 namespace billing {
 
@@ -29,8 +30,10 @@ void WriteTestNet(const std::string& data_dir, float zone, float net,
                              std::span<uint8_t>(at, static_cast<size_t>(common::kNodeRecordSize)));
     index.Add(static_cast<int64_t>(i + 1), records[i].address, records[i].deleted_flag);
   }
-  platform::ReplaceFile(common::NodeFileName(data_dir, zone, net), node_bytes);
-  platform::ReplaceFile(common::NodeIndexFileName(data_dir, zone, net), index.FileBytes());
+  testing_support::WriteFileBytes(platform::HostPath(common::NodeFileName(data_dir, zone, net)),
+                                  node_bytes);
+  testing_support::WriteFileBytes(
+      platform::HostPath(common::NodeIndexFileName(data_dir, zone, net)), index.FileBytes());
 }
 
 void WriteTestNetCosts(const std::string& data_dir, float zone, float net, double shared_cost,
