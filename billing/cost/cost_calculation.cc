@@ -33,6 +33,11 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+// The column that centres text on column 40, a half column going to the even one.
+int CentredColumn(std::string_view text) {
+  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2));
+}
+
 void DrawCalculationScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 12, 10, 17, 70, 15, 1);
@@ -42,9 +47,7 @@ void DrawCalculationScreen(BillingState& state) {
   const std::string net_line =
       "Calculating Net " + common::ZoneNetText(state.current_net.zone, state.current_net.net);
   screen.Color(15);
-  // Centred on column 40, a half column going to the even one.
-  screen.Locate(15,
-                static_cast<int>(std::nearbyint(40.0 - static_cast<double>(net_line.size()) / 2)));
+  screen.Locate(15, CentredColumn(net_line));
   screen.Print(net_line);
   ShowStatusLine(state, "Calculating network cost -- please wait...");
   state.console->Show(screen);
@@ -59,10 +62,11 @@ void ShowUndistributedVolumeCost(BillingState& state, const std::string& reason)
   screen.Locate(20, 24);
   screen.Print("ECHO VOLUME COST NOT DISTRIBUTED");
   screen.Color(15);
-  screen.Locate(21, 12);
+  screen.Locate(21, CentredColumn(reason));
   screen.Print(reason);
-  screen.Locate(22, 12);
-  screen.Print("Nodes billed by echo volume are charged $0.00");
+  const std::string charged = "Nodes billed by echo volume are charged $0.00";
+  screen.Locate(22, CentredColumn(charged));
+  screen.Print(charged);
   ShowStatusLine(state, "Press any key to continue");
   GetKeyName(state);
 }

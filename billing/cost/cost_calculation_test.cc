@@ -148,7 +148,7 @@ TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
     EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
     const platform::Screen& screen = net.t.state.screen;
     EXPECT_EQ(screen.TextAt(20, 24, 32), "ECHO VOLUME COST NOT DISTRIBUTED");
-    EXPECT_EQ(screen.TextAt(21, 12, 43), c.reason);
+    EXPECT_EQ(screen.TextAt(21, 18, 43), c.reason);
     EXPECT_EQ(net.t.console.keys_left(), 0u);
   }
   // No area list at all: nothing to distribute by.
@@ -157,7 +157,7 @@ TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
   std::remove(net.t.dir.File("250-1.ELS").c_str());
   std::remove(net.t.dir.File("3.ARE").c_str());
   CalculateNetworkCost(net.t.state);
-  EXPECT_EQ(net.t.state.screen.TextAt(21, 12, 38), "There is no echo area list (AREAS.NET)");
+  EXPECT_EQ(net.t.state.screen.TextAt(21, 21, 38), "There is no echo area list (AREAS.NET)");
   EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), "OLD\r\n");
   EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
 }
