@@ -1,6 +1,8 @@
 #include "billing/cost/area_receiver_list.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "common/number_text.h"
 #include "common/record_bytes.h"
@@ -39,9 +41,22 @@ bool IsDownlinkWord(std::string_view word) {
 
 }  // namespace
 
+namespace {
+
+// A whole number below ten million is written as its digits, as the plain number text writes it,
+// without the general formatting: a large net's list has tens of thousands of tokens.
+std::string AddressPartText(float value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e7f) {
+    return std::to_string(static_cast<int32_t>(value));
+  }
+  return common::NumberText(value);
+}
+
+}  // namespace
+
 std::string ReceiverToken(const ReceiverAddress& address) {
-  return common::ZoneNetText(address.zone, address.net) + "/" + common::NumberText(address.node) +
-         "." + common::NumberText(address.point);
+  return AddressPartText(address.zone) + ":" + AddressPartText(address.net) + "/" +
+         AddressPartText(address.node) + "." + AddressPartText(address.point);
 }
 
 ReceiverAddress OwnerOfListFile(std::string_view file_name, const common::ZoneNet& current_net) {

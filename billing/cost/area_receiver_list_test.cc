@@ -128,6 +128,11 @@ TEST(BuildAreaReceiverList, FilesAreReadInNameOrderWhateverTheirCase) {
             Line("BOATS", {"2:250/17.0", "2:250/18.0"}) + Line("FISH", {"2:250/18.0"}));
 }
 
+TEST(ReceiverToken, NumbersAsPlainNumberText) {
+  EXPECT_EQ(ReceiverToken({2, 250, 17, 0}), "2:250/17.0");
+  EXPECT_EQ(ReceiverToken({-1, 9999999, 1e7f, 1.2f}), "-1:9999999/1E+07.1.2");
+}
+
 TEST(OwnerOfListFile, NetAndNodeFromTheName) {
   const common::ZoneNet current{2, 250};
   EXPECT_EQ(ReceiverToken(OwnerOfListFile("250-17.ELS", current)), "2:250/17.0");

@@ -1,5 +1,6 @@
 #include "billing/cost/cost_calculation.h"
 
+#include <bit>
 #include <cmath>
 #include <span>
 #include <string>
@@ -123,6 +124,11 @@ void WriteCharges(const std::string& data_dir, float zone, float net,
   platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
                                  common::kNodeRecordSize);
   for (size_t i = 0; i < nodes.size(); ++i) {
+    // A charge that stays as stored needs no write (bit for bit: -0 and 0 differ).
+    if (std::bit_cast<uint32_t>(charges[i]) ==
+        std::bit_cast<uint32_t>(nodes[i].node.periodic_charge)) {
+      continue;
+    }
     uint8_t bytes[4];
     common::PutSingle(bytes, 0, charges[i]);
     node_file.WriteBytes((nodes[i].record_number - 1) * common::kNodeRecordSize +
