@@ -10,8 +10,6 @@ namespace billing {
 void BankLedgerScreen(BillingState&) {}
 void DepositFundsScreen(BillingState&) {}
 void EditNodeEntry(BillingState&) {}
-void ForceNodeBilling(BillingState&, int) {}
-void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
 void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}

@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/file_faults.h"
 #include "platform/script_console.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -179,14 +180,21 @@ TEST(CalculateNetworkCost, DrawsItsBoxAndNet) {
   EchoNet net;
   CalculateNetworkCost(net.t.state);
   const platform::Screen& screen = net.t.state.screen;
-  EXPECT_EQ(screen.CharAt(12, 10), 0xDA);
-  EXPECT_EQ(screen.CharAt(17, 70), 0xD9);
   EXPECT_EQ(screen.TextAt(13, 28, 24), "CALCULATING NETWORK COST");
-  EXPECT_EQ(screen.CellAt(13, 28).foreground, 11);
   // 21 characters centred on column 40: 29.5 goes to the even column 30.
   EXPECT_EQ(screen.TextAt(15, 30, 21), "Calculating Net 2:250");
-  EXPECT_EQ(screen.CellAt(15, 30).foreground, 15);
-  EXPECT_EQ(screen.TextAt(25, 19, 42), "Calculating network cost -- please wait...");
+  testing_support::ExpectScreenGolden(screen, "billing/cost/testdata/cost_calculation",
+                                      testing_support::GoldenPlanes::kTextAndColours);
+}
+
+TEST(CalculateNetworkCost, UndistributedVolumeCostWaitsForAKey) {
+  EchoNet net;
+  std::remove(net.t.dir.File("AREASUM.DAT").c_str());
+  EXPECT_TRUE(testing_support::RunToKeyWait([&net] { CalculateNetworkCost(net.t.state); }));
+  // The charges are stored before the box is shown.
+  EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
+  testing_support::ExpectScreenGolden(net.t.state.screen,
+                                      "billing/cost/testdata/undistributed_volume_cost");
 }
 
 // Every file change of the calculation failing, or the program stopping there: each file is
