@@ -122,6 +122,10 @@ TEST(CalculateNetworkCost, WithoutVolumeCostTheTrafficDataIsNotTouched) {
   EXPECT_EQ(net.t.dir.Read(kAreaReceiverListFileName), "OLD                 2:250/9.0 \r\n");
   EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), "OLD\r\n");
   EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
+  // Nor is a missing one created.
+  std::remove(net.t.dir.File("AREASUM.DAT").c_str());
+  CalculateNetworkCost(net.t.state);
+  EXPECT_FALSE(net.t.dir.Exists("AREASUM.DAT"));
 }
 
 TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
@@ -129,11 +133,14 @@ TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
     const char* what;
     bool remove_traffic;
     std::string traffic;
+    std::string echo_costs;
     const char* reason;
   } cases[] = {
-      {"missing traffic data: left behind empty", true, "",
+      {"missing traffic data: left behind empty", true, "", "",
        "No traffic was counted for the billed areas"},
       {"a total volume of 0", false, TestTrafficBytes(kToday, {{"BOATS", 0}, {"FISH", 0}}),
+       "BOATS                        0    2  0.0000%    0.0000    0.0000\r\n"
+       "FISH                         0    1  0.0000%    0.0000    0.0000\r\n",
        "No traffic was counted for the billed areas"},
   };
   for (const Case& c : cases) {
@@ -146,6 +153,7 @@ TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
     }
     CalculateNetworkCost(net.t.state);
     EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), c.traffic);
+    EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), c.echo_costs);
     EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
     const platform::Screen& screen = net.t.state.screen;
     EXPECT_EQ(screen.TextAt(20, 24, 32), "ECHO VOLUME COST NOT DISTRIBUTED");
