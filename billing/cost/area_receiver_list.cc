@@ -9,6 +9,7 @@
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
 #include "platform/dos_path.h"
+#include "platform/failure.h"
 #include "platform/text_file.h"
 
 namespace billing {
@@ -30,7 +31,34 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-float NumberOf(std::string_view text) { return common::ToSingle(common::NumericValue(text)); }
+// Outside input may spell numbers beyond the single range ("1E99"); they are overflow failures
+// of the number reading, which here make no address instead of ending the program.
+bool IsOverflow(const platform::Failure& failure) { return failure.code() == platform::kOverflow; }
+
+// The numeric value of a part of a file name; 0 for no number and for one out of range.
+float NumberOf(std::string_view text) {
+  try {
+    return common::ToSingle(common::NumericValue(text));
+  } catch (const platform::Failure& failure) {
+    if (!IsOverflow(failure)) throw;
+    return 0;
+  }
+}
+
+// Reads a downlink word into downlink, whose node a point-only word (".2") keeps. False, with
+// downlink unchanged, when its numbers are out of range.
+bool ParseDownlink(std::string_view word, const common::ZoneNet& current_net,
+                   ReceiverAddress& downlink) {
+  ReceiverAddress parsed = downlink;
+  try {
+    common::ParseAddress(word, current_net, parsed.zone, parsed.net, parsed.node, parsed.point);
+  } catch (const platform::Failure& failure) {
+    if (!IsOverflow(failure)) throw;
+    return false;
+  }
+  downlink = parsed;
+  return true;
+}
 
 // Only a word that can start an address is a downlink: flags and keywords of a tosser's area
 // file are not systems.
@@ -38,10 +66,6 @@ bool IsDownlinkWord(std::string_view word) {
   return !word.empty() &&
          (std::isdigit(static_cast<unsigned char>(word[0])) != 0 || word[0] == '.');
 }
-
-}  // namespace
-
-namespace {
 
 // A whole number below ten million is written as its digits, as the plain number text writes it,
 // without the general formatting: a large net's list has tens of thousands of tokens.
@@ -172,8 +196,7 @@ bool BuildAreaReceiverList(BillingState& state) {
       if (!area) continue;
       if (!area->pass_through && !owner_has_echo_list) list.AddAreaReceiver(area->tag, owner);
       for (const std::string& word : area->downlinks) {
-        common::ParseAddress(word, current_net, downlink.zone, downlink.net, downlink.node,
-                             downlink.point);
+        if (!ParseDownlink(word, current_net, downlink)) continue;
         if (downlink.point == 0 &&
             hubs.contains(ReceiverToken({downlink.zone, downlink.net, downlink.node, 0}))) {
           continue;
