@@ -1,6 +1,7 @@
 #include "billing/menu_features.h"
 
 #include "billing/accounts/node_entry_screen.h"
+#include "billing/cost/cost_calculation.h"
 #include "billing/money/bank_ledger_screen.h"
 #include "billing/money/deposit_funds.h"
 #include "billing/money/node_payments.h"
@@ -8,7 +9,6 @@
 namespace billing {
 
 // Features of later releases: choosing them returns to the menu unchanged.
-void CalculateNetworkCost(BillingState&) {}
 void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}
 
