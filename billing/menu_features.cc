@@ -1,5 +1,8 @@
 #include "billing/menu_features.h"
 
+// ConfigurationOptions (item S): billing/settings/options/configuration_options.cc
+#include "billing/settings/options/configuration_options.h"
+
 namespace billing {
 
 // Features of later releases: choosing them returns to the menu unchanged.
@@ -10,7 +13,6 @@ void EditNodeEntry(BillingState&) {}
 void ForceNodeBilling(BillingState&, int) {}
 void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
-void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}
 void WithdrawFundsScreen(BillingState&) {}
 

@@ -1,0 +1,24 @@
+// F4 of the net settings: the net's two cost totals for the cost calculation, edited in
+// ConfigBuffer (they reach the file with the next store of the net's record).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "billing/frame/billing_state.h"
+
+namespace billing {
+
+// The whole money text of a total: "$" ("-$" below 0), the amount floored to cents on the
+// decimal value its 15 significant digits spell, no zero before the point ($.50).
+std::string TotalMoneyText(double amount);
+
+// A total as the operator may type it: an optional sign, then digits with at most one point, 15
+// digits at most. Anything else is no amount.
+std::optional<double> TotalOfText(std::string_view text);
+
+// The cost dialog: the amount of the echo-volume share and the evenly shared cost, until ESC.
+void EditCostInformation(BillingState& state);
+
+}  // namespace billing
