@@ -162,6 +162,9 @@ TEST_F(SettingsPages, FirstPageStoresEveryKind) {
   common::SetFieldValue(page, 14, std::string(60, 'x'));
   ASSERT_TRUE(StoreNetSettingsPage1(page, record, net));
   EXPECT_EQ(record.net_address, (common::NodeAddress{2, 250, 7, 0}));
+  common::SetFieldValue(page, 1, " ");
+  ASSERT_TRUE(StoreNetSettingsPage1(page, record, net));
+  EXPECT_EQ(record.net_address, common::kNoAddress);
   EXPECT_EQ(common::TrimText(record.domain_name), "ALTERNET");
   EXPECT_EQ(common::TrimText(record.net_directory), "\\");
   EXPECT_EQ(common::TrimText(record.message_area_a), "150");
@@ -173,10 +176,10 @@ TEST_F(SettingsPages, FirstPageStoresEveryKind) {
   EXPECT_EQ(record.key, (common::NodeAddress{2, 250, 0, 0}));
 }
 
-TEST_F(SettingsPages, AnAddressBeyondSixteenBitsIsNotStored) {
+TEST_F(SettingsPages, AnAddressThatIsNoAddressIsNotStored) {
   common::MenuPage page = Page(kNetSettingsMenuPage1);
   FillNetSettingsPage1(page, record, net);
-  for (const char* text : {"2:40000/1", "1e39:1/1", "2:250/99999"}) {
+  for (const char* text : {"2:40000/1", "1e39:1/1", "2:250/99999", "abc", "-1", "2:250/-1"}) {
     common::SetFieldValue(page, 1, text);
     common::NetConfigRecord copy = record;
     EXPECT_FALSE(StoreNetSettingsPage1(page, copy, net)) << text;

@@ -83,7 +83,7 @@ int EditFirstPage(BillingState& state, std::string& switch_request) {
   }
   const int next_page = page.current_field == kTurnToPage2Field ? 2 : 1;
   if (!StoreNetSettingsPage1(page, state.config_buffer, state.current_net)) {
-    ShowSettingsMessage(state, "Billing address not stored: a part is beyond 32767");
+    ShowSettingsMessage(state, "Billing address not stored: type it as zone:net/node.point");
   }
   return next_page;
 }

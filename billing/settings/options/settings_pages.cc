@@ -1,14 +1,13 @@
 #include "billing/settings/options/settings_pages.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "billing/settings/options/field_kinds.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
+#include "common/typed_address.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
 
 namespace billing {
 
@@ -33,26 +32,13 @@ int16_t ChoiceOf(const MenuPage& page, int field) {
   return static_cast<int16_t>(StoreChoice(page.field(field)));
 }
 
-std::optional<int16_t> FitsRecord(float value) {
-  double rounded = std::nearbyint(static_cast<double>(value));
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
-  return static_cast<int16_t>(rounded);
-}
-
-// The address of field 1, or nothing when a part does not fit a record's 16 bits (a typed number
-// beyond the single range included: the text is refused, not the program ended).
+// The address of field 1: empty for no address, else an address as every typed address is read
+// (whole numbers in range), or nothing.
 std::optional<common::NodeAddress> AddressOfText(std::string_view text,
                                                  const common::ZoneNet& current_net) {
-  float zone = 0, net = 0, node = 0, point = 0;
-  try {
-    common::ParseAddress(common::TrimText(text), current_net, zone, net, node, point);
-  } catch (const platform::Failure& failure) {
-    if (failure.code() != platform::kOverflow) throw;
-    return std::nullopt;
-  }
-  auto z = FitsRecord(zone), n = FitsRecord(net), d = FitsRecord(node), p = FitsRecord(point);
-  if (!z || !n || !d || !p) return std::nullopt;
-  return common::NodeAddress{*z, *n, *d, *p};
+  const std::string trimmed = common::TrimText(text);
+  if (trimmed.empty()) return common::kNoAddress;
+  return common::ReadTypedAddress(trimmed, current_net);
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ inline constexpr int kDefaultNetField = 1;
 
 void FillNetSettingsPage1(common::MenuPage& page, const common::NetConfigRecord& record,
                           const common::ZoneNet& current_net);
-// Returns false when the address of field 1 has a part beyond the 16 bits of the record: the
-// record keeps its address then, and the caller says so. Every other field is stored.
+// Returns false when field 1 holds neither an address (zone:net/node.point, whole numbers in
+// range, missing parts from current_net) nor the empty text of no address: the record keeps its
+// address then, and the caller says so. Every other field is stored.
 bool StoreNetSettingsPage1(const common::MenuPage& page, common::NetConfigRecord& record,
                            const common::ZoneNet& current_net);
 
