@@ -57,9 +57,9 @@ std::vector<common::NodeAddress> ConfiguredNetKeys(const std::string& data_dir) 
   return keys;
 }
 
-std::vector<ConfiguredNet> ListConfiguredNets(const std::string& data_dir) {
+std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir) {
   const std::vector<common::NodeAddress> keys = ConfiguredNetKeys(data_dir);
-  std::vector<ConfiguredNet> nets;
+  std::vector<NetListLine> nets;
   nets.reserve(keys.size());
   for (const common::NodeAddress& key : keys) {
     std::string address = common::FormatAddress(common::NodeAddress{key.zone, key.net, 0, 0});
@@ -74,7 +74,7 @@ void SelectNetwork(BillingState& state) {
   DrawListBox(state.screen);
   SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
                 state.config_buffer);
-  std::vector<ConfiguredNet> nets = ListConfiguredNets(state.data_dir);
+  std::vector<NetListLine> nets = ListConfiguredNets(state.data_dir);
   const int shown = static_cast<int>(std::min<size_t>(nets.size(), kSharedListSize - 1));
   for (int i = 1; i <= shown; ++i) {
     state.shared_list[static_cast<size_t>(i)] = nets[static_cast<size_t>(i - 1)].line;

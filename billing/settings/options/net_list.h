@@ -10,7 +10,7 @@
 
 namespace billing {
 
-struct ConfiguredNet {
+struct NetListLine {
   common::ZoneNet net;
   // The key's address text padded to 15 columns, then the host's system name or the mark of a
   // net whose nodelist was never compiled.
@@ -23,7 +23,7 @@ std::vector<common::NodeAddress> ConfiguredNetKeys(const std::string& data_dir);
 // Every net record of TALLYMAN.CFG (records 2 onward) in file order: one pass over the file and
 // one look-up of the host record zone:net/0 in each net's node files, which creates a missing
 // node file and index as every look-up does.
-std::vector<ConfiguredNet> ListConfiguredNets(const std::string& data_dir);
+std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir);
 
 // Stores CurrentNet's record, lists the nets, and loads the picked one (ESC keeps CurrentNet).
 // A picked net outside the workable range is refused with a message.

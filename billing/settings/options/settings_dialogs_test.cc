@@ -98,7 +98,7 @@ TEST(SelectNetwork, ListsEveryNetAndMarksTheOnesNotCompiled) {
   t.AddNet(3, 640);
   CompileHost(t, 2, 250, "Moscow Hub");
   CompileHost(t, 3, 640, "  Sydney  ");
-  std::vector<ConfiguredNet> nets = ListConfiguredNets(t.state.data_dir);
+  std::vector<NetListLine> nets = ListConfiguredNets(t.state.data_dir);
   ASSERT_EQ(nets.size(), 3u);
   EXPECT_EQ(nets[0].line, "2:250/0.0      Moscow Hub");
   EXPECT_EQ(nets[1].line, "1:105/0.0      \xAENODELIST NOT COMPILED\xAF");
