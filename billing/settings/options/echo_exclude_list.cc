@@ -41,7 +41,8 @@ void EditExcludedEcho(BillingState& state, ListFile& file, int item) {
   screen.Print("Enter echo to exclude from billing");
   std::string tag =
       item == 1 ? std::string() : common::TrimText(state.shared_list[static_cast<size_t>(item)]);
-  ShowStatusLine(state, "Enter the name of the echo that you do not want considered for echo billing");
+  ShowStatusLine(state,
+                 "Enter the name of the echo that you do not want considered for echo billing");
   EditField(state, tag, 22, 22, 37, true, kPromptColours);
   if (state.last_key == "ENTER") {
     if (item != 1) {

@@ -35,7 +35,8 @@ void DrawQuestion(BillingState& state, const std::string& net_text) {
   screen.Color(15);
   DrawDivider(screen, 10, 18, 43);
   const std::string text = "Delete network " + net_text;
-  screen.Locate(12, static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0)));
+  screen.Locate(12,
+                static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0)));
   screen.Print(text);
   screen.Locate(14, 30);
   screen.Print("Are you sure (y/n)?");
@@ -104,10 +105,10 @@ bool DeleteNetwork(BillingState& state) {
   CompactConfigFile(state.data_dir, net.zone, net.net, state.config_buffer);
 
   const bool global_found = common::ReadNetConfig(state.data_dir, 0.0f, 0.0f, state.config_buffer);
-  state.current_net = global_found
-                          ? common::ZoneNet{static_cast<float>(state.config_buffer.net_address.zone),
-                                            static_cast<float>(state.config_buffer.net_address.net)}
-                          : common::ZoneNet{};
+  state.current_net =
+      global_found ? common::ZoneNet{static_cast<float>(state.config_buffer.net_address.zone),
+                                     static_cast<float>(state.config_buffer.net_address.net)}
+                   : common::ZoneNet{};
   common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
                         state.config_buffer);
   state.last_key.clear();

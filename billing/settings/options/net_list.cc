@@ -19,7 +19,10 @@ namespace billing {
 namespace {
 
 constexpr int kAddressColumns = 15;
-constexpr char kNotCompiled[] = "\xAE" "NODELIST NOT COMPILED" "\xAF";
+constexpr char kNotCompiled[] =
+    "\xAE"
+    "NODELIST NOT COMPILED"
+    "\xAF";
 // Records read at a time: the list needs only each record's key.
 constexpr int64_t kRecordsPerRead = 64;
 
@@ -72,8 +75,7 @@ std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir) {
 void SelectNetwork(BillingState& state) {
   if (state.current_net.zone == 0.0f) return;
   DrawListBox(state.screen);
-  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                state.config_buffer);
+  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
   std::vector<NetListLine> nets = ListConfiguredNets(state.data_dir);
   const int shown = static_cast<int>(std::min<size_t>(nets.size(), kSharedListSize - 1));
   for (int i = 1; i <= shown; ++i) {

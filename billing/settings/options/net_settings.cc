@@ -24,8 +24,7 @@ namespace {
 enum class Outcome { kShowPage, kReload, kLeave };
 
 void SaveCurrentNet(BillingState& state) {
-  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                state.config_buffer);
+  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
 }
 
 void DrawPageTitle(platform::Screen& screen, std::string_view title) {

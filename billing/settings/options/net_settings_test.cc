@@ -46,8 +46,11 @@ TEST(NetSettings, PagesShowTheRecordOfTheCurrentNet) {
 }
 
 TEST(NetSettings, EscStoresBothPagesUnderTheCurrentNet) {
-  OptionsState t(Keys({kToDomainField, Typed("alternet"), {"PAGEDOWN", "DOWN"},
-                       Typed("Line two"), {"ENTER", "ESC"}}));
+  OptionsState t(Keys({kToDomainField,
+                       Typed("alternet"),
+                       {"PAGEDOWN", "DOWN"},
+                       Typed("Line two"),
+                       {"ENTER", "ESC"}}));
   t.SetDefaultNet(2, 250);
   ASSERT_TRUE(t.Run(EditNetSettings));
   EXPECT_EQ(t.console.keys_left(), 0u);
@@ -59,7 +62,8 @@ TEST(NetSettings, EscStoresBothPagesUnderTheCurrentNet) {
 }
 
 TEST(NetSettings, TypedNetStoresTheEditsThenLoadsThatNet) {
-  OptionsState t(Keys({kToDomainField, Typed("alternet"), {"ENTER", "HOME"}, Typed("1:105"), {"ENTER"}}));
+  OptionsState t(
+      Keys({kToDomainField, Typed("alternet"), {"ENTER", "HOME"}, Typed("1:105"), {"ENTER"}}));
   t.SetDefaultNet(2, 250);
   EXPECT_FALSE(t.Run(EditNetSettings));
   EXPECT_EQ(common::TrimText(t.Record(2, 250).domain_name), "ALTERNET");
@@ -76,7 +80,8 @@ TEST(NetSettings, TypedNetStoresTheEditsThenLoadsThatNet) {
 }
 
 TEST(NetSettings, ADifferentSpellingOfTheSameNetStillStoresAndReloads) {
-  OptionsState t(Keys({kToDomainField, Typed("alternet"), {"ENTER", "HOME"}, Typed("1:0105"), {"ENTER"}}));
+  OptionsState t(
+      Keys({kToDomainField, Typed("alternet"), {"ENTER", "HOME"}, Typed("1:0105"), {"ENTER"}}));
   t.SetDefaultNet(1, 105);
   EXPECT_FALSE(t.Run(EditNetSettings));
   EXPECT_EQ(common::TrimText(t.Record(1, 105).domain_name), "ALTERNET");

@@ -39,8 +39,8 @@ struct OptionsState : TestState {
   void SetDefaultNet(float zone, float net) {
     common::NetConfigRecord global;
     common::ReadNetConfig(state.data_dir, 0.0f, 0.0f, global);
-    global.net_address = common::NodeAddress{static_cast<int16_t>(zone), static_cast<int16_t>(net),
-                                             0, 0};
+    global.net_address =
+        common::NodeAddress{static_cast<int16_t>(zone), static_cast<int16_t>(net), 0, 0};
     SaveNetConfig(state.data_dir, 0.0f, 0.0f, global);
     state.configured_default_net = common::ZoneNet{zone, net};
     state.current_net = common::ZoneNet{zone, net};

@@ -67,8 +67,8 @@ TEST(EchoExcludeList, DeletesAnyEntryButTheFirst) {
 
 TEST(EchoExcludeList, EditsAnEntryInPlaceAndEscOnThePromptKeepsIt) {
   const std::string file = std::string(kCreateLine) + "FIRST\r\n";
-  OptionsState t(Keys({{"DOWN", "ENTER"}, Typed("renamed"), {"ENTER", "DOWN", "ENTER", "x",
-                                                             "ESC", "ESC"}}));
+  OptionsState t(
+      Keys({{"DOWN", "ENTER"}, Typed("renamed"), {"ENTER", "DOWN", "ENTER", "x", "ESC", "ESC"}}));
   t.SetDefaultNet(2, 250);
   t.dir.Write("N4F1A.ESK", file);
   ASSERT_TRUE(t.Run(EditEchoExcludeList));
@@ -122,7 +122,8 @@ TEST(SelectNetwork, EnterLoadsThePickedNet) {
   t.SetDefaultNet(2, 250);
   t.AddNet(2, 250);
   t.AddNet(1, 105);
-  t.AddNet(3, 640, [](common::NetConfigRecord& r) { r.domain_name = common::FixedText("ZNET", 40); });
+  t.AddNet(3, 640,
+           [](common::NetConfigRecord& r) { r.domain_name = common::FixedText("ZNET", 40); });
   EXPECT_FALSE(t.Run(EditNetSettings));
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{3, 640}));
   EXPECT_EQ(t.state.screen.TextAt(5, 62, 4), "ZNET");
@@ -153,8 +154,8 @@ struct DeletionCase {
     t.AddNet(2, 250);
     t.AddNet(1, 105);
     t.AddNet(3, 640);
-    for (const char* name : {"N2779.NOD", "N2779.IDX", "N2779.ESK", "N2779", "2779.TNX",
-                             "N4F1A.NOD", "N27790.NOD"}) {
+    for (const char* name :
+         {"N2779.NOD", "N2779.IDX", "N2779.ESK", "N2779", "2779.TNX", "N4F1A.NOD", "N27790.NOD"}) {
       t.dir.Write(name, "x");
     }
     t.state.current_net = {1, 105};
@@ -163,8 +164,7 @@ struct DeletionCase {
   std::vector<common::NodeAddress> Keys() { return ConfiguredNetKeys(t.state.data_dir); }
 };
 
-const std::vector<common::NodeAddress> kAllNets = {
-    {2, 250, 0, 0}, {1, 105, 0, 0}, {3, 640, 0, 0}};
+const std::vector<common::NodeAddress> kAllNets = {{2, 250, 0, 0}, {1, 105, 0, 0}, {3, 640, 0, 0}};
 
 TEST(DeleteNetwork, YesThenNoRemovesTheRecordsAndKeepsTheFiles) {
   DeletionCase c({"Y", "N"});
@@ -322,9 +322,9 @@ TEST(TotalMoneyText, FloorsTheDecimalToCents) {
     const char* text;
   };
   const Case cases[] = {
-      {1234.56, "$1234.56"}, {-5, "-$5.00"},       {0, "$.00"},
-      {0.5, "$.50"},         {0.53, "$.53"},       {12.349, "$12.34"},
-      {-0.004, "-$.01"},     {-0.30, "-$.30"},     {123456789012.34, "$123456789012.34"},
+      {1234.56, "$1234.56"}, {-5, "-$5.00"},   {0, "$.00"},
+      {0.5, "$.50"},         {0.53, "$.53"},   {12.349, "$12.34"},
+      {-0.004, "-$.01"},     {-0.30, "-$.30"}, {123456789012.34, "$123456789012.34"},
       {-99.999, "-$100.00"}, {1e-9, "$.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(TotalMoneyText(c.amount), c.text) << c.amount;

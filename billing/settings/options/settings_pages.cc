@@ -65,7 +65,8 @@ void FillNetSettingsPage1(MenuPage& page, const NetConfigRecord& r,
   SetFieldValue(page, 18, FillText(r.net_text_e));
   SetFieldValue(page, kNetKeyField, common::ZoneNetText(current_net.zone, current_net.net));
   SetFieldValue(page, 21, FillArea(r.message_area_b));
-  SetFieldValue(page, kFilePrefixField, "N" + common::NetFileKey(current_net.zone, current_net.net));
+  SetFieldValue(page, kFilePrefixField,
+                "N" + common::NetFileKey(current_net.zone, current_net.net));
   FillChoice(page.field(23), r.default_cost_basis);
   FillChoice(page.field(24), r.default_fixed_fee_flag);
 }
