@@ -10,8 +10,6 @@ void BankLedgerScreen(BillingState&) {}
 void CalculateNetworkCost(BillingState&) {}
 void DepositFundsScreen(BillingState&) {}
 void EditNodeEntry(BillingState&) {}
-void ForceNodeBilling(BillingState&, int) {}
-void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
 void ReportsMenu(BillingState&) {}
 void WithdrawFundsScreen(BillingState&) {}
