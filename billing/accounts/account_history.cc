@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/money.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"

@@ -11,6 +11,7 @@
 #include "billing/frame/title_screen.h"
 #include "billing/settings/options/options_screen.h"
 #include "common/box_drawing.h"
+#include "common/money.h"
 #include "common/number_text.h"
 #include "common/value_routines.h"
 
@@ -54,7 +55,7 @@ void ShowTotals(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.Color(15, 1);
   for (const Total& total : kTotals) {
-    std::string text = TotalMoneyText(state.config_buffer.*total.amount);
+    std::string text = common::FormatWholeMoney(state.config_buffer.*total.amount);
     if (text.size() < kShownWidth) text.resize(kShownWidth, ' ');
     screen.Locate(total.row, kShownColumn);
     screen.Print(text);
@@ -62,51 +63,6 @@ void ShowTotals(BillingState& state) {
 }
 
 }  // namespace
-
-std::string TotalMoneyText(double amount) {
-  // A record damaged outside the program: no digits to show.
-  if (!std::isfinite(amount)) return "$?";
-  // The decimal the double stands for, to 15 significant digits, written out in fixed form from
-  // those digits (a double holding it again would bring back the binary fraction).
-  char scientific[64];
-  std::snprintf(scientific, sizeof scientific, "%.*e", kDigitsOfTotal - 1, std::fabs(amount));
-  std::string digits(1, scientific[0]);
-  digits += std::string(scientific + 2, static_cast<size_t>(kDigitsOfTotal - 1));
-  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
-  std::string whole;
-  std::string fraction;
-  if (exponent < 0) {
-    whole = "0";
-    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-  } else if (exponent + 1 >= kDigitsOfTotal) {
-    whole = digits + std::string(static_cast<size_t>(exponent + 1 - kDigitsOfTotal), '0');
-  } else {
-    whole = digits.substr(0, static_cast<size_t>(exponent + 1));
-    fraction = digits.substr(static_cast<size_t>(exponent + 1));
-  }
-  fraction.resize(std::max<size_t>(fraction.size(), 2), '0');
-  std::string cents = fraction.substr(0, 2);
-  const bool cut_off = fraction.find_first_not_of('0', 2) != std::string::npos;
-  const bool negative = amount < 0.0;
-  if (negative && cut_off) {
-    // Flooring a negative amount takes it one cent further from zero.
-    int value = std::stoi(cents) + 1;
-    if (value == 100) {
-      value = 0;
-      for (size_t i = whole.size(); i-- > 0;) {
-        if (whole[i] != '9') {
-          ++whole[i];
-          break;
-        }
-        whole[i] = '0';
-        if (i == 0) whole.insert(whole.begin(), '1');
-      }
-    }
-    cents = std::string(value < 10 ? "0" : "") + std::to_string(value);
-  }
-  if (whole == "0") whole.clear();
-  return (negative ? "-$" : "$") + whole + "." + cents;
-}
 
 std::optional<double> TotalOfText(std::string_view text) {
   std::string trimmed = common::TrimBlanks(text);

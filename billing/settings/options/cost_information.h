@@ -10,10 +10,6 @@
 
 namespace billing {
 
-// The whole money text of a total: "$" ("-$" below 0), the amount floored to cents on the
-// decimal value its 15 significant digits spell, no zero before the point ($.50).
-std::string TotalMoneyText(double amount);
-
 // A total as the operator may type it: an optional sign, then digits with at most one point, 15
 // digits at most. Anything else is no amount.
 std::optional<double> TotalOfText(std::string_view text);

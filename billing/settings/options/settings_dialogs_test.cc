@@ -316,20 +316,6 @@ TEST(EchoExcludeList, InterruptedWriteKeepsTheOldOrTheNewList) {
 
 // ---- F4: the cost totals
 
-TEST(TotalMoneyText, FloorsTheDecimalToCents) {
-  struct Case {
-    double amount;
-    const char* text;
-  };
-  const Case cases[] = {
-      {1234.56, "$1234.56"}, {-5, "-$5.00"},   {0, "$.00"},
-      {0.5, "$.50"},         {0.53, "$.53"},   {12.349, "$12.34"},
-      {-0.004, "-$.01"},     {-0.30, "-$.30"}, {123456789012.34, "$123456789012.34"},
-      {-99.999, "-$100.00"}, {1e-9, "$.00"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(TotalMoneyText(c.amount), c.text) << c.amount;
-}
-
 TEST(TotalOfText, TakesPlainNumbersOfFifteenDigits) {
   EXPECT_EQ(TotalOfText("1234.56"), 1234.56);
   EXPECT_EQ(TotalOfText("-5"), -5.0);
