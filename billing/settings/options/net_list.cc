@@ -76,14 +76,13 @@ void SelectNetwork(BillingState& state) {
   if (state.current_net.zone == 0.0f) return;
   DrawListBox(state.screen);
   SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
-  std::vector<NetListLine> nets = ListConfiguredNets(state.data_dir);
-  const int shown = static_cast<int>(std::min<size_t>(nets.size(), kSharedListSize - 1));
-  for (int i = 1; i <= shown; ++i) {
-    state.shared_list[static_cast<size_t>(i)] = nets[static_cast<size_t>(i - 1)].line;
-  }
+  const std::vector<NetListLine> nets = ListConfiguredNets(state.data_dir);
+  std::vector<std::string> lines;
+  lines.reserve(nets.size());
+  for (const NetListLine& net : nets) lines.push_back(net.line);
   ShowStatusLine(state, "Select the node you wish to recall then hit ENTER, hit ESC to abort");
-  int picked = PickFromList(state, "", 11, shown, 20, 41, 4, 1);
-  if (state.last_key == "ENTER" && picked >= 1 && picked <= shown) {
+  const int picked = PickFromList(state, lines, "", 11, 20, 41, 4, 1);
+  if (state.last_key == "ENTER" && picked >= 1 && picked <= static_cast<int>(nets.size())) {
     const common::ZoneNet& net = nets[static_cast<size_t>(picked - 1)].net;
     if (IsWorkableNet(net)) {
       state.current_net = net;

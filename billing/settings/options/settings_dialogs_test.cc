@@ -130,6 +130,28 @@ TEST(SelectNetwork, EnterLoadsThePickedNet) {
   EXPECT_EQ(t.state.screen.TextAt(2, 48, 6), "3:640 ");
 }
 
+TEST(SelectNetwork, ListsMoreNetsThanSharedListHolds) {
+  constexpr int kNets = 320;
+  std::vector<std::string> keys(kNets - 1, "DOWN");
+  keys.push_back("ENTER");
+  OptionsState t(keys);
+  t.SetDefaultNet(1, 100);
+  // The records straight into the file: one write instead of a store per net.
+  std::string config = t.dir.Read("TALLYMAN.CFG");
+  std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
+  for (int i = 0; i < kNets; ++i) {
+    common::NetConfigRecord record;
+    common::ReadNetConfig(t.state.data_dir, 1, static_cast<float>(100 + i), record);
+    common::EncodeNetConfigRecord(record, bytes);
+    config.append(bytes.begin(), bytes.end());
+  }
+  t.dir.Write("TALLYMAN.CFG", config);
+  ASSERT_EQ(ListConfiguredNets(t.state.data_dir).size(), static_cast<size_t>(kNets));
+  EXPECT_TRUE(t.Run(SelectNetwork));
+  EXPECT_EQ(t.state.current_net, (common::ZoneNet{1, 100 + kNets - 1}));
+  EXPECT_EQ(t.state.config_buffer.key, (common::NodeAddress{1, 100 + kNets - 1, 0, 0}));
+}
+
 TEST(SelectNetwork, ARecordOfNoWorkableNetIsRefused) {
   OptionsState t({"DOWN", "ENTER"});
   t.SetDefaultNet(2, 250);
