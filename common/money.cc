@@ -111,7 +111,8 @@ std::string FormatWholeMoney(double amount) {
   if (!WholeCents(RoundedDecimal(amount, kTotalDigits), CentRule::kFloor, cents)) {
     return sign + NumberText(std::fabs(amount));
   }
-  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const uint64_t magnitude =
+      cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
   const uint64_t whole = magnitude / 100;
   const uint64_t rest = magnitude % 100;
   return sign + (whole == 0 ? "" : std::to_string(whole)) + (rest < 10 ? ".0" : ".") +

@@ -95,6 +95,10 @@ void EditCostInformation(BillingState& state) {
     ShowStatusLine(state, total.status);
     const std::string shown = common::NumberText(amount);
     std::string text = shown;
+    // The prompt holds the sign: a negative total reads "$-5" while edited, not "--5".
+    state.screen.Color(15, 1);
+    state.screen.Locate(total.row, kShownColumn);
+    state.screen.Print("$");
     EditField(state, text, total.row, kEditColumn, kEditWidth, true, kPromptColours);
     // An amount left as shown keeps every bit of the stored double.
     if (text != shown) {
