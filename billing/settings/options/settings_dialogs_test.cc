@@ -88,6 +88,19 @@ TEST(EchoExcludeList, AFullListSaysSo) {
   EXPECT_EQ(t.dir.Read("N4F1A.ESK"), file);
 }
 
+TEST(EchoExcludeList, LinesPastTheListAreWrittenBack) {
+  std::string head = kCreateLine;
+  for (int i = 2; i <= 300; ++i) head += "ECHO" + std::to_string(i) + "\r\n";
+  const std::string tail = "PAST1\r\nPAST2\r\n";
+  OptionsState t({"DOWN", "D", "ESC"});
+  t.SetDefaultNet(2, 250);
+  t.dir.Write("N4F1A.ESK", head + tail);
+  ASSERT_TRUE(t.Run(EditEchoExcludeList));
+  std::string expected = head;
+  expected.erase(expected.find("ECHO2\r\n"), 7);
+  EXPECT_EQ(t.dir.Read("N4F1A.ESK"), expected + tail);
+}
+
 // ---- F2: the list of nets
 
 TEST(SelectNetwork, ListsEveryNetAndMarksTheOnesNotCompiled) {
