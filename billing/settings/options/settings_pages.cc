@@ -106,13 +106,13 @@ bool StoreNetSettingsPage1(const MenuPage& page, NetConfigRecord& r,
 void FillNetSettingsPage2(MenuPage& page, const NetConfigRecord& r) {
   for (size_t i = 0; i < 4; ++i) SetFieldValue(page, kNetLineFields[i], FillText(r.net_lines[i]));
   SetFieldValue(page, 16, FillText(r.net_text_f));
-  FillChoice(page.field(17), r.net_choice_g);
+  FillChoice(page.field(17), static_cast<double>(r.net_choice_g));
   SetFieldValue(page, 18, FillText(r.net_text_h));
-  FillChoice(page.field(19), r.net_choice_e);
-  FillChoice(page.field(20), r.net_choice_f);
+  FillChoice(page.field(19), static_cast<double>(r.net_choice_e));
+  FillChoice(page.field(20), static_cast<double>(r.net_choice_f));
   SetFieldValue(page, 21, FillNumber(r.net_number_b));
   SetFieldValue(page, 22, FillText(r.net_text_g));
-  FillChoice(page.field(23), r.net_choice_h);
+  FillChoice(page.field(23), static_cast<double>(r.net_choice_h));
   SetFieldValue(page, 25, FillText(r.net_text_i));
 }
 
