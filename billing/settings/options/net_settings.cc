@@ -79,6 +79,9 @@ int EditFirstPage(BillingState& state, std::string& switch_request) {
         page.current_field == kTurnToPage2Field || !switch_request.empty()) {
       break;
     }
+    // Another F-key ends the editor too, in every field that F1 to F4 end: handed back to it, it
+    // would end it again at once, for ever.
+    if (state.last_key.size() > 1 && state.last_key[0] == 'F') state.last_key.clear();
   }
   const int next_page = page.current_field == kTurnToPage2Field ? 2 : 1;
   if (!StoreNetSettingsPage1(page, state.config_buffer, state.current_net)) {

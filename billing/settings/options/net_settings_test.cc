@@ -89,6 +89,15 @@ TEST(NetSettings, ADifferentSpellingOfTheSameNetStillStoresAndReloads) {
   EXPECT_EQ(common::FieldValue(t.state.page_buffer, kNetKeyField), "1:105");
 }
 
+TEST(NetSettings, OtherFunctionKeysAreIgnored) {
+  for (const char* page_key : {"HOME", "PAGEDOWN"}) {
+    OptionsState t({page_key, "F5", "F9", "F12", "ESC"});
+    t.SetDefaultNet(2, 250);
+    EXPECT_TRUE(t.Run(EditNetSettings)) << page_key;
+    EXPECT_EQ(t.console.keys_left(), 0u) << page_key;
+  }
+}
+
 TEST(NetSettings, ATypedTextThatIsNoNetKeepsTheNet) {
   for (const char* text : {"250", "0:5", "1:40000", "x"}) {
     OptionsState t(Keys({{"HOME"}, Typed(text), {"ENTER"}}));
