@@ -6,7 +6,7 @@
 # - billing's frame/ includes no feature but the bank record the program state holds;
 # - a billing feature includes another feature only through a header whose opening comment says
 #   "Meant for other features"; the billing top (billing/*) includes any feature, and tests may
-#   include the top.
+#   include the top and the test helpers (*_testing.h) of any feature.
 # It also counts the files of each folder: a billing folder of more than 32 files fails, any
 # other folder above 30 is named.
 set -eu
@@ -80,6 +80,8 @@ check_include() {
     return
   fi
   [ "$to_feature" = frame ] && return 0
+  # A feature's test helpers (*_testing.h) serve the tests of every feature.
+  if is_test "$from"; then case "$to" in *_testing.h) return 0 ;; esac; fi
   meant_for_features "$to" ||
     fail "$from includes $to: not a header meant for other features (see its opening comment)"
 }
