@@ -57,7 +57,8 @@ void CompleteLeftoverPosting(BillingState& state) {
   if (!state.unattended()) ShowPostingReplay(state, replay);
 }
 
-// Step 6: the bank ledger, the network definitions and the point-net translations of a first run.
+// A first run finds no bank ledger, network definitions or point-net translations: each is
+// created with its opening entry.
 void CreateFirstRunFiles(BillingState& state) {
   const std::string bank_name = state.DataFile(kBankFileName);
   if (platform::FileLength(bank_name) < kBankRecordSize) {
@@ -87,7 +88,7 @@ void CreateFirstRunFiles(BillingState& state) {
   }
 }
 
-// Step 7: the default net from the global record, then that net's record.
+// The default net from the global record becomes the current net, and its record is loaded.
 void LoadCurrentNet(BillingState& state) {
   common::ReadNetConfig(state.data_dir, 0, 0, state.config_buffer);
   state.current_net = {static_cast<float>(state.config_buffer.net_address.zone),
@@ -98,8 +99,8 @@ void LoadCurrentNet(BillingState& state) {
                         state.config_buffer);
 }
 
-// Step 9: the words after NODELIST name the nets or networks to compile. "/U" is an option of
-// the compilation, never a target; with no other word the default net is compiled.
+// Unattended run: the words after NODELIST name the nets or networks to compile. "/U" is an option
+// of the compilation, never a target; with no other word the default net is compiled.
 void RunUnattendedCompilation(BillingState& state) {
   size_t keyword = state.command_line.find("NODELIST");
   std::string targets = common::TrimText(state.command_line.substr(keyword + 8));
@@ -119,8 +120,8 @@ void RunUnattendedCompilation(BillingState& state) {
   for (const std::string& word : words) SelectCompileTarget(state, word);
 }
 
-// Step 10: a net whose files were built by another version asks for a recompilation. Returns
-// false when the operator declines and the program ends.
+// Data version check: a net whose files were built by another version asks for a
+// recompilation. Returns false when the operator declines and the program ends.
 bool CheckDataVersion(BillingState& state) {
   if (common::TrimText(state.config_buffer.data_version) == common::kDataVersion) return true;
   platform::PlainConsole& out = *state.plain;
@@ -138,7 +139,8 @@ bool CheckDataVersion(BillingState& state) {
   return true;
 }
 
-// Step 11: stamp and store the current net's record, and repair an interrupted compilation.
+// The current net's record is stamped with this data version and stored, and an interrupted
+// compilation's index is repaired.
 void StoreCurrentNet(BillingState& state) {
   // A compilation started at the version question may have left another net's record in the
   // buffer; only the current net's own record may be stored under its key.
@@ -155,7 +157,9 @@ void StoreCurrentNet(BillingState& state) {
   }
 }
 
-// Steps 4 to 12, under the program-wide failure handling.
+// Everything after the banner and the console check, under the program-wide failure handling:
+// a leftover money step, first-run files, the current net, then the unattended compilation or the
+// version check, the title screen and the main menu.
 int RunUnderFailureHandling(BillingState& state) {
   CompleteLeftoverPosting(state);
   CreateFirstRunFiles(state);

@@ -1,6 +1,7 @@
 // Writing a net's node database: records, index and reference list. Every feature that changes a
 // node record stores it through WriteNodeRecord; the index can always be rebuilt from the node
 // file, and the reference list from both.
+// Meant for other features: every node record write of the program goes through here.
 #pragma once
 
 #include "billing/frame/billing_state.h"
