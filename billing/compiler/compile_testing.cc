@@ -1,5 +1,8 @@
 #include "billing/compiler/compile_testing.h"
 
+#include <cstdio>
+
+#include "billing/compiler/nodelist_crc.h"
 #include "billing/settings/config_store.h"
 #include "common/net_config_record.h"
 #include "common/node_index.h"
@@ -36,6 +39,15 @@ std::string ListText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text + "\x1A";
+}
+
+std::string CheckedListText(const std::vector<std::string>& lines) {
+  std::string text = ListText(lines);
+  char value[8];
+  std::snprintf(value, sizeof value, "%05u", static_cast<unsigned>(NodelistBodyCrc(text)));
+  const size_t first_end = text.find("\r\n");
+  const size_t colon = text.rfind(':', first_end);
+  return text.substr(0, colon) + ": " + value + text.substr(first_end);
 }
 
 std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net) {

@@ -20,6 +20,10 @@ void ConfigureDefaultNet(TestState& t, int16_t zone, int16_t net);
 // The lines, each ended by CR LF, and the ^Z every published list ends with.
 std::string ListText(const std::vector<std::string>& lines);
 
+// ListText of a nodelist whose first line ends with " : " and its check value: the value is
+// made to fit the other lines, as a published list's does.
+std::string CheckedListText(const std::vector<std::string>& lines);
+
 // Every record of the node file of zone:net, in record order.
 std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net);
 
