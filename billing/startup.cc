@@ -1,5 +1,8 @@
 #include "billing/startup.h"
 
+#include <chrono>
+#include <optional>
+
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_target.h"
 #include "billing/frame/failure_screen.h"
@@ -16,6 +19,7 @@
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
+#include "platform/directory_lock.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
@@ -23,6 +27,10 @@
 namespace billing {
 
 namespace {
+
+// The lock file every run holds in the data directory, and how long a second run waits for it.
+constexpr char kLockFileName[] = "TALLYMAN.LCK";
+constexpr std::chrono::milliseconds kLockWait{3000};
 
 void PrintBanner(BillingState& state) {
   platform::PlainConsole& out = *state.plain;
@@ -134,15 +142,36 @@ void StoreCurrentNet(BillingState& state) {
   }
 }
 
+// Another tallyman at work on the same data directory would interleave its writes with ours:
+// the second run waits a little for the first, then leaves without touching anything but the
+// log.
+std::optional<platform::DirectoryLock> LockDataDirectory(BillingState& state) {
+  std::optional<platform::DirectoryLock> lock =
+      platform::DirectoryLock::Acquire(state.DataFile(kLockFileName), kLockWait);
+  if (lock) return lock;
+  std::string directory = state.data_dir.empty() ? "." : state.data_dir;
+  if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/')) {
+    directory.pop_back();
+  }
+  const std::string message = "another tallyman is using " + directory;
+  state.plain->WriteLine(message);
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + message);
+  return std::nullopt;
+}
+
 // Steps 4 to 12, under the program-wide failure handling.
 int RunUnderFailureHandling(BillingState& state) {
+  const std::optional<platform::DirectoryLock> lock = LockDataDirectory(state);
+  if (!lock) return 1;
   CreateFirstRunFiles(state);
   LoadCurrentNet(state);
   if (state.current_net.zone != 0.0f) {
     if (state.unattended()) {
       RunUnattendedCompilation(state);
       MainMenu(state);
-      return 0;
+      // cron mails the operator a run that failed: a net or network that could not be
+      // compiled is a failure, a net skipped with "/U" because it is up to date is not.
+      return state.compile_failed ? 1 : 0;
     }
     if (!CheckDataVersion(state)) return 0;
     StoreCurrentNet(state);

@@ -90,7 +90,8 @@ TEST(RunTallyman, FullBankFileIsLeftAlone) {
 TEST(RunTallyman, UnattendedWithDefaultNetEndsOnTheExitScreenWithoutWaiting) {
   TestState t({}, "NODELIST");
   ConfigureDefaultNet(t, 2, 250);
-  EXPECT_EQ(RunTallyman(t.state), 0);
+  // The first run's network has no nodelist yet: nothing compiled is a failure for cron.
+  EXPECT_EQ(RunTallyman(t.state), 1);
   EXPECT_NE(t.plain.output().find("\n2:250\n"), std::string::npos);
   EXPECT_EQ(t.state.screen.CellAt(1, 1).background, 4);  // the exit screen's bar
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
