@@ -1,0 +1,294 @@
+// The compiler stopped at every step: by a crash, a full disk, a broken disk or a torn write,
+// then run again without the fault. Whatever the step, the net ends with one record per
+// address, an index whose every word names its record and which names every live record, and
+// reports that, taken together, name every new node and every change an uninterrupted run names.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "billing/accounts/node_database_writer.h"
+#include "billing/compiler/compile_testing.h"
+#include "billing/compiler/nodelist_group.h"
+#include "common/node_index.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+
+namespace billing {
+namespace {
+
+using common::NodeAddress;
+
+const std::vector<std::string> kWeek1 = {
+    ";A Test Nodelist for Friday, December 27, 1996 -- Day number 362 : 00000",
+    "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+    "Host,250,Net_250,Town,Host_Sysop,1-1,9600",
+    ",1,First_BBS,Town,Jane_Doe,1-1,9600",
+    "Point,1,Point_One,Town,Point_Sysop,-Unpublished-,9600",
+    "Hub,2,Hub_Two,Town,Hub_Sysop,1-1,9600",
+    "Down,3,Down_Board,Town,Down_Sysop,1-1,9600",
+    ",4,Fourth_BBS,Town,Fourth_Sysop,1-1,9600",
+    ",5,Fifth_BBS,Town,Fifth_Sysop,1-1,9600",
+    "Point,2,Point_Two,Town,Point_Sysop,-Unpublished-,9600",
+    ",6,Sixth_BBS,Town,Sixth_Sysop,1-1,9600",
+    "Host,251,Net_251,Town,Other_Sysop,1-1,9600",
+    ",1,Other_Node,Town,Other,1-1,9600",
+};
+
+const std::vector<std::string> kWeek2 = {
+    ";A Test Nodelist for Friday, January 3, 1997 -- Day number 003 : 00000",
+    "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+    "Host,250,Net_250,Town,Host_Sysop,1-1,9600",
+    ",1,First_BBS,Town,John_Roe,1-1,9600",
+    "Point,1,Point_One,Town,Point_Sysop,-Unpublished-,9600",
+    "Point,3,Point_Three,Town,Point_Sysop,-Unpublished-,9600",
+    ",2,Hub_Two_Renamed,Town,Hub_Sysop,1-1,9600",
+    ",3,Down_Board,Town,Down_Sysop,1-1,9600",
+    "Down,4,Fourth_BBS,Town,Fourth_Sysop,1-1,9600",
+    ",6,Sixth_BBS,Town,Sixth_Sysop,1-1,9600",
+    ",7,Seventh_BBS,Town,Seventh_Sysop,1-1,9600",
+    ",8,Eighth_BBS,Town,Eighth_Sysop,1-1,9600",
+    "Host,251,Net_251,Town,Other_Sysop,1-1,9600",
+};
+
+const std::vector<std::string> kPoints1 = {"Point,7,Boss_Point,Town,P_Sysop,-Unpublished-"};
+const std::vector<std::string> kPoints2 = {"Point,7,Boss_Point,Town,P_Sysop,-Unpublished-",
+                                           "Point,8,New_Point,Town,P_Sysop,-Unpublished-"};
+
+// A data directory with net 2:250 of FIDONET, its nodelists in NL and a pointlist of 2:250/6.
+void SetUpNet(const TestState& t) {
+  std::filesystem::create_directory(t.dir.File("NL"));
+  t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                t.dir.File("NL") + "/NODELIST\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n" +
+                                  Pad("2:250/6", 20) + Pad("", 10) + t.dir.File("POINTS.LST") +
+                                  "\r\n");
+  ConfigureNet(t, 2, 250, "FIDONET");
+}
+
+void PutWeek(const TestState& t, int week) {
+  if (week == 1) {
+    t.dir.Write("NL/NODELIST.362", CheckedListText(kWeek1));
+    t.dir.Write("POINTS.LST", ListText(kPoints1));
+  } else {
+    t.dir.Write("NL/NODELIST.003", CheckedListText(kWeek2));
+    t.dir.Write("POINTS.LST", ListText(kPoints2));
+  }
+}
+
+// A run of its own on the directory, as a new start of the program would be.
+void Compile(const TestState& t) {
+  TestState run({}, "NODELIST 2:250");
+  run.state.data_dir = t.dir.prefix();
+  CompileNodelistGroup(run.state, "2:250");
+}
+
+std::vector<std::string> ReportLines(const TestState& t) {
+  std::vector<std::string> lines;
+  const std::string report = CompileReport(t, 2, 250);
+  for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(report.substr(at, end - at));
+  }
+  return lines;
+}
+
+// The lines of the report that name a node: new records, changes, back up and gone down.
+std::set<std::string> NodeLines(const std::vector<std::string>& lines) {
+  std::set<std::string> named;
+  for (const std::string& line : lines) {
+    if (line.starts_with("2:250/")) named.insert(line);
+  }
+  return named;
+}
+
+// One record per address, and an index whose words each name a record of their own address
+// and which names every live record.
+void ExpectSoundDatabase(const TestState& t, const std::string& when) {
+  const std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::map<std::tuple<int, int, int, int>, int> seen;
+  std::set<int64_t> live;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const NodeAddress& a = records[i].address;
+    if (a.zone == 0) continue;
+    const int times = ++seen[std::make_tuple(a.zone, a.net, a.node, a.point)];
+    EXPECT_EQ(times, 1)
+        << when << ": " << common::FormatAddress(a) << " twice";
+    if (records[i].deleted_flag != -1) live.insert(static_cast<int64_t>(i) + 1);
+  }
+  const std::string index = t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  ASSERT_GE(index.size(), 20000u) << when;
+  std::set<int64_t> named;
+  for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
+    const int16_t word = common::GetInt16(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
+        offset);
+    if (word == 0) continue;
+    ASSERT_TRUE(word > 0 && static_cast<size_t>(word) <= records.size())
+        << when << ": word " << offset / 2 + 1 << " names record " << word;
+    const NodeAddress& a = records[static_cast<size_t>(word - 1)].address;
+    if (offset < 20000) {
+      EXPECT_EQ(a.node, static_cast<int16_t>(offset / 2)) << when;
+      EXPECT_EQ(a.point, 0) << when;
+    } else {
+      EXPECT_NE(a.point, 0) << when;
+    }
+    named.insert(word);
+  }
+  for (int64_t record : live) {
+    EXPECT_TRUE(named.count(record)) << when << ": record " << record << " is not indexed";
+  }
+}
+
+enum class Fault { kStop, kDiskFull, kIoError, kTear };
+
+// Runs one compilation with the fault at operation k; returns whether it ended early.
+bool CompileWithFault(const TestState& t, Fault fault, int64_t k) {
+  platform::ScopedFileFaults faults;
+  switch (fault) {
+    case Fault::kStop:
+      faults.StopAt(k);
+      break;
+    case Fault::kDiskFull:
+      faults.FailAt(k, ENOSPC);
+      break;
+    case Fault::kIoError:
+      faults.FailAt(k, EIO);
+      break;
+    case Fault::kTear:
+      faults.TearAt(k);
+      break;
+  }
+  try {
+    Compile(t);
+  } catch (const platform::SimulatedCrash&) {
+    return true;
+  } catch (const platform::Failure&) {
+    return true;
+  }
+  return false;
+}
+
+int64_t CountOperations(const TestState& t) {
+  platform::ScopedFileFaults faults;
+  Compile(t);
+  return faults.operations();
+}
+
+struct Baseline {
+  int64_t operations_week1 = 0;
+  int64_t operations_week2 = 0;
+  std::set<std::string> week1_lines;
+  std::set<std::string> week2_lines;
+  std::vector<common::NodeRecord> week2_records;
+};
+
+Baseline CleanRun() {
+  TestState t;
+  SetUpNet(t);
+  PutWeek(t, 1);
+  Baseline baseline;
+  baseline.operations_week1 = CountOperations(t);
+  baseline.week1_lines = NodeLines(ReportLines(t));
+  const size_t week1_count = ReportLines(t).size();
+  PutWeek(t, 2);
+  baseline.operations_week2 = CountOperations(t);
+  std::vector<std::string> lines = ReportLines(t);
+  baseline.week2_lines =
+      NodeLines(std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count),
+                                         lines.end()));
+  baseline.week2_records = NodeRecords(t, 2, 250);
+  return baseline;
+}
+
+std::set<std::string> Missing(const std::set<std::string>& expected,
+                              const std::set<std::string>& got) {
+  std::set<std::string> missing;
+  for (const std::string& line : expected) {
+    if (!got.count(line)) missing.insert(line);
+  }
+  return missing;
+}
+
+std::set<std::string> LiveAddresses(const std::vector<common::NodeRecord>& records) {
+  std::set<std::string> addresses;
+  for (const common::NodeRecord& record : records) {
+    if (record.address.zone != 0 && record.deleted_flag != -1) {
+      addresses.insert(common::FormatAddress(record.address));
+    }
+  }
+  return addresses;
+}
+
+TEST(CompileSafety, BaselineNamesEveryKindOfLine) {
+  const Baseline baseline = CleanRun();
+  EXPECT_EQ(baseline.week1_lines.size(), 10u);  // 7 nodes of 2:250, 2 points, 1 pointlist point
+  // John Roe, Hub_Two renamed and its hub status, the changed lines, point 3, nodes 7 and 8,
+  // point 8, node 3 back up, nodes 4 and 5 gone down.
+  EXPECT_GE(baseline.week2_lines.size(), 11u);
+  EXPECT_GT(baseline.operations_week1, 20);
+  EXPECT_GT(baseline.operations_week2, 20);
+}
+
+class CompileFaultSweep : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(CompileFaultSweep, FirstCompilationStoppedAtEveryStep) {
+  const Baseline baseline = CleanRun();
+  for (int64_t k = 1; k <= baseline.operations_week1; ++k) {
+    const std::string when = "week 1, operation " + std::to_string(k);
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    // A failure never goes unnoticed: every counted operation lies on the compilation's path.
+    EXPECT_TRUE(CompileWithFault(t, GetParam(), k)) << when;
+    Compile(t);
+    ExpectSoundDatabase(t, when);
+    EXPECT_EQ(Missing(baseline.week1_lines, NodeLines(ReportLines(t))), std::set<std::string>{})
+        << when;
+  }
+}
+
+TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
+  const Baseline baseline = CleanRun();
+  for (int64_t k = 1; k <= baseline.operations_week2; ++k) {
+    const std::string when = "week 2, operation " + std::to_string(k);
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    Compile(t);
+    const size_t week1_count = ReportLines(t).size();
+    PutWeek(t, 2);
+    EXPECT_TRUE(CompileWithFault(t, GetParam(), k)) << when;
+    Compile(t);
+    ExpectSoundDatabase(t, when);
+    std::vector<std::string> lines = ReportLines(t);
+    lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
+    EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{}) << when;
+    EXPECT_EQ(LiveAddresses(NodeRecords(t, 2, 250)), LiveAddresses(baseline.week2_records))
+        << when;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
+                         ::testing::Values(Fault::kStop, Fault::kDiskFull, Fault::kIoError,
+                                           Fault::kTear),
+                         [](const ::testing::TestParamInfo<Fault>& fault) {
+                           switch (fault.param) {
+                             case Fault::kStop:
+                               return std::string("Crash");
+                             case Fault::kDiskFull:
+                               return std::string("DiskFull");
+                             case Fault::kIoError:
+                               return std::string("IoError");
+                             case Fault::kTear:
+                               return std::string("TornWrite");
+                           }
+                           return std::string();
+                         });
+
+}  // namespace
+}  // namespace billing
