@@ -198,7 +198,12 @@ void DrawScanLabels(BillingState& state, const std::string& nodelist_file) {
 // The number of a "Zone,", "Host," or "Region," line, when it is a whole number that a zone
 // (1 to 32767) or a net (0 to 32767) can have.
 std::optional<float> SegmentNumber(std::string_view number_text, double lowest) {
-  const double value = common::NumericValue(number_text);
+  double value;
+  try {
+    value = common::NumericValue(number_text);
+  } catch (const platform::Failure&) {
+    return std::nullopt;  // beyond any number at all
+  }
   if (!std::isfinite(value) || value != std::floor(value) || value < lowest ||
       value > kHighestSegmentNumber) {
     return std::nullopt;
