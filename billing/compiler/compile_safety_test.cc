@@ -107,43 +107,9 @@ std::set<std::string> NodeLines(const std::vector<std::string>& lines) {
   return named;
 }
 
-// One record per address (one live record when deleted ones may stand beside it), and an index
-// whose words each name a record of their own address and which names every live record.
 void ExpectSoundDatabase(const TestState& t, const std::string& when,
                          bool deleted_may_repeat = false) {
-  const std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
-  std::map<std::tuple<int, int, int, int>, int> seen;
-  std::set<int64_t> live;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const NodeAddress& a = records[i].address;
-    if (a.zone == 0 || (deleted_may_repeat && records[i].deleted_flag == -1)) continue;
-    const int times = ++seen[std::make_tuple(a.zone, a.net, a.node, a.point)];
-    EXPECT_EQ(times, 1)
-        << when << ": " << common::FormatAddress(a) << " twice";
-    if (records[i].deleted_flag != -1) live.insert(static_cast<int64_t>(i) + 1);
-  }
-  const std::string index = t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
-  ASSERT_GE(index.size(), 20000u) << when;
-  std::set<int64_t> named;
-  for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
-    const int16_t word = common::GetInt16(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
-        offset);
-    if (word == 0) continue;
-    ASSERT_TRUE(word > 0 && static_cast<size_t>(word) <= records.size())
-        << when << ": word " << offset / 2 + 1 << " names record " << word;
-    const NodeAddress& a = records[static_cast<size_t>(word - 1)].address;
-    if (offset < 20000) {
-      EXPECT_EQ(a.node, static_cast<int16_t>(offset / 2)) << when;
-      EXPECT_EQ(a.point, 0) << when;
-    } else {
-      EXPECT_NE(a.point, 0) << when;
-    }
-    named.insert(word);
-  }
-  for (int64_t record : live) {
-    EXPECT_TRUE(named.count(record)) << when << ": record " << record << " is not indexed";
-  }
+  EXPECT_EQ(DatabaseFaults(t, 2, 250, deleted_may_repeat), "") << when;
 }
 
 enum class Fault { kStop, kDiskFull, kIoError, kTear };

@@ -27,6 +27,12 @@ std::string CheckedListText(const std::vector<std::string>& lines);
 // Every record of the node file of zone:net, in record order.
 std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net);
 
+// What is wrong with the database of zone:net, one line per fault, or "" when it is sound: an
+// address with two records (two live ones when deleted_may_repeat), an index word that names no
+// record or one of another address, a live record no index word names.
+std::string DatabaseFaults(const TestState& t, float zone, float net,
+                           bool deleted_may_repeat = false);
+
 // The compile report's text of zone:net ("" when absent).
 std::string CompileReport(const TestState& t, float zone, float net);
 
