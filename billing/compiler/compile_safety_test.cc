@@ -166,9 +166,8 @@ Baseline CleanRun() {
   PutWeek(t, 2);
   baseline.operations_week2 = CountOperations(t);
   std::vector<std::string> lines = ReportLines(t);
-  baseline.week2_lines =
-      NodeLines(std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count),
-                                         lines.end()));
+  baseline.week2_lines = NodeLines(
+      std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count), lines.end()));
   baseline.week2_records = NodeRecords(t, 2, 250);
   return baseline;
 }
@@ -236,8 +235,7 @@ TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
     std::vector<std::string> lines = ReportLines(t);
     lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
     EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{}) << when;
-    EXPECT_EQ(LiveAddresses(NodeRecords(t, 2, 250)), LiveAddresses(baseline.week2_records))
-        << when;
+    EXPECT_EQ(LiveAddresses(NodeRecords(t, 2, 250)), LiveAddresses(baseline.week2_records)) << when;
   }
 }
 
@@ -265,8 +263,8 @@ TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
                                    "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
                                    "Host,250,Net_250,Town,Host_Sysop,1-1,9600"};
   for (int node = 1; node <= 300; ++node) {
-    list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) +
-                   ",Town,Sysop_" + std::to_string(node) + ",1-1,9600");
+    list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) + ",Town,Sysop_" +
+                   std::to_string(node) + ",1-1,9600");
   }
   int64_t operations;
   {
@@ -286,13 +284,12 @@ TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
       const std::string index = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".IDX")
                                     ? t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX")
                                     : "";
-      const size_t records =
-          t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD") ? NodeRecords(t, 2, 250).size()
-                                                                   : 0;
+      const size_t records = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")
+                                 ? NodeRecords(t, 2, 250).size()
+                                 : 0;
       for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
         const int16_t word = common::GetInt16(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()),
-                                     index.size()),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
             offset);
         ASSERT_TRUE(word >= 0 && static_cast<size_t>(word) <= records) << when;
       }
@@ -456,14 +453,13 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
     TestState t({}, "NODELIST FIDONET");
     SetUpNet(t);
     ConfigureNet(t, 2, 252, "FIDONET");
-    t.dir.Write("NL/NODELIST.362",
-                CheckedListText({";A Test list -- Day number 362 : 00000",
-                                 "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
-                                 "Host,250,Net_250,Town,Host_Sysop,1-1,9600",
-                                 ",1,First_BBS,Town,Jane_Doe,1-1,9600", bad,
-                                 ",1,Bad_Node,Town,Bad,1-1", "Zone,2,Europe,Town,Zone_Sysop,1-1",
-                                 "Host,252,Net_252,Town,Host_Sysop,1-1,9600",
-                                 ",1,Other_BBS,Town,Other,1-1,9600"}));
+    t.dir.Write(
+        "NL/NODELIST.362",
+        CheckedListText(
+            {";A Test list -- Day number 362 : 00000", "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+             "Host,250,Net_250,Town,Host_Sysop,1-1,9600", ",1,First_BBS,Town,Jane_Doe,1-1,9600",
+             bad, ",1,Bad_Node,Town,Bad,1-1", "Zone,2,Europe,Town,Zone_Sysop,1-1",
+             "Host,252,Net_252,Town,Host_Sysop,1-1,9600", ",1,Other_BBS,Town,Other,1-1,9600"}));
     CompileNodelistGroup(t.state, "FIDONET");
     EXPECT_TRUE(t.state.compile_failed) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;

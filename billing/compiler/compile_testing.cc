@@ -82,8 +82,8 @@ std::string DatabaseFaults(const TestState& t, float zone, float net, bool delet
   const std::string index_file = "N" + common::NetFileKey(zone, net) + ".IDX";
   const std::string index = t.dir.Exists(index_file) ? t.dir.Read(index_file) : "";
   if (!records.empty() && index.size() < 20000) faults += "index shorter than its slots\n";
-  const auto words = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()),
-                                              index.size());
+  const auto words =
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size());
   std::set<int64_t> named;
   for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
     const int16_t word = common::GetInt16(words, offset);

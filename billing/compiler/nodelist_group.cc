@@ -276,8 +276,9 @@ void ScanNodelist(BillingState& state, CompileSession& session, NodelistReader& 
         DrawScanLabels(state, nodelist_file);
         ShowStatusLine(state, kSearchingStatus);
         ShowCompileProgress(state, session);
-        have_line = !line.empty();
-        continue;  // the line that ended the segment is examined next
+        // The line that ended the segment is examined next; after a net skipped by "/U" it is
+        // empty, and the scan reads on from the skipped segment's entries.
+        continue;
       }
       ShowCompileProgress(state, session);
     }
