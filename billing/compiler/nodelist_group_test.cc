@@ -203,5 +203,23 @@ TEST(CompileNodelistGroup, CompilesThePointlistsOfTheRequestedNets) {
   EXPECT_EQ(t.dir.Read("NET.TMP"), "*5*");
 }
 
+// A nodelist path too long for the box loses its left part to "...": the frame stays whole.
+TEST(CompileNodelistGroup, LongNodelistPathIsCutToTheBox) {
+  TestState t({}, "NODELIST 2:999");
+  const std::string deep = "NL/a_folder_with_a_rather_long_name/and_another_one_below_it";
+  std::filesystem::create_directories(t.dir.File(deep));
+  t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                t.dir.File(deep) + "/NODELIST\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+  ConfigureNet(t, 2, 999, "FIDONET");
+  t.dir.Write(deep + "/NODELIST.362", CheckedListText(kNodelist));
+  CompileNodelistGroup(t.state, "2:999");  // not in the list: the scan runs to its end
+  const platform::Screen& screen = t.state.screen;
+  EXPECT_EQ(screen.TextAt(15, 12, 16), "Using Nodelist: ");
+  EXPECT_EQ(screen.TextAt(15, 28, 42), "...e/and_another_one_below_it/NODELIST.362");
+  EXPECT_EQ(screen.CharAt(15, 70), 0xB3);
+  EXPECT_EQ(screen.CharAt(15, 10), 0xB3);
+}
+
 }  // namespace
 }  // namespace billing
