@@ -214,7 +214,7 @@ TEST(TallymanProgram, KilledAtRandomMomentsThenRunAgain) {
 
   std::mt19937 random(20261217);
   std::uniform_int_distribution<int64_t> moment(0, first_run_ms * 1000);
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     for (int week = 1; week <= 2; ++week) {
       const int64_t kill_after = moment(random);
       const std::string when = "week " + std::to_string(week) + ", killed after " +

@@ -14,9 +14,9 @@ void ShowCompileProgress(BillingState& state, CompileSession& session) {
   state.console->Show(state.screen);
 }
 
-void CreateNetFiles(BillingState& state, CompileSession& session, float zone, float net) {
+void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
   if (!session.data_files) session.data_files.emplace(state.data_dir);
-  const std::string base = "N" + common::NetFileKey(zone, net);
+  const std::string base = "N" + common::NetFileKey(net.zone, net.net);
   for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) {
     session.data_files->CreateIfAbsent(base + extension);
   }

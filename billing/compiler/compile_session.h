@@ -7,6 +7,7 @@
 
 #include "billing/frame/billing_state.h"
 #include "common/config_record_cache.h"
+#include "common/node_address.h"
 #include "platform/directory_listing.h"
 
 namespace billing {
@@ -23,10 +24,10 @@ struct CompileSession {
   std::optional<platform::DirectoryListing> data_files;
 };
 
-// Creates the node file, index, reference list and compile report of zone:net that do not exist
+// Creates the node file, index, reference list and compile report of net that do not exist
 // yet, empty, so that the compilation opens them without searching the data directory for
 // another spelling of each.
-void CreateNetFiles(BillingState& state, CompileSession& session, float zone, float net);
+void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net);
 
 // The shortest time between two pictures of the compile box: about 25 a second, so the
 // counters still run smoothly.

@@ -519,6 +519,52 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
   return position;
 }
 
+// "/U" on the command line and this nodelist compiled already: only the log says so.
+bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
+                     int nodelist_number) {
+  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
+                        &session.config_records);
+  if (state.config_buffer.last_nodelist_number != static_cast<float>(nodelist_number) ||
+      state.command_line.find("/U") == std::string::npos) {
+    return false;
+  }
+  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
+                                           common::ZoneNetText(net.zone, net.net) +
+                                           "  Nodelist previously compiled - NOT RECOMPILED");
+  return true;
+}
+
+// Marks the net as being rebuilt, writes the block head and repairs what an earlier stop or an
+// older release left.
+void StartNetCompilation(BillingState& state, CompileSession& session, common::ZoneNet net,
+                         const std::string& report_head, ReportWriter& report) {
+  // From here until the index is rebuilt the net's files may disagree; the flag tells the next
+  // start-up and the next compilation to rebuild them if this one never gets there.
+  const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
+  state.config_buffer.rebuild_flag = -1;
+  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  CreateNetFiles(state, session, net);
+  state.screen.Color(15, 1);
+  report.AddText(report_head);
+  report.Write();
+  RepairBeforeScan(state, session, net, interrupted, report);
+}
+
+// The nodelist's number is stored last: a compilation stopped before it runs again, also
+// with "/U".
+void FinishNodelistSegment(BillingState& state, CompileSession& session, common::ZoneNet net,
+                           int nodelist_number, const ScanTally& tally) {
+  state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
+  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  BlankCompileRows(state);
+  LogCompiledNet(state, net, tally);
+  // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
+  if (!session.listed_nodes_file_gone) {
+    platform::DeleteFileIfPresent(state.DataFile(kListedNodesFileName));
+    session.listed_nodes_file_gone = true;
+  }
+}
+
 }  // namespace
 
 std::string UnderscoresToBlanks(std::string_view text) {
@@ -545,29 +591,13 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   }
   position.net = net;
 
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
-                        &session.config_records);
-  if (state.config_buffer.last_nodelist_number == static_cast<float>(nodelist_number) &&
-      state.command_line.find("/U") != std::string::npos) {
-    common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
-                                             common::ZoneNetText(net.zone, net.net) +
-                                             "  Nodelist previously compiled - NOT RECOMPILED");
-    return "";
-  }
-
-  // From here until the index is rebuilt the net's files may disagree; the flag tells the next
-  // start-up and the next compilation to rebuild them if this one never gets there.
-  const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
-  state.config_buffer.rebuild_flag = -1;
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
-  CreateNetFiles(state, session, net.zone, net.net);
-  state.screen.Color(15, 1);
+  if (SkipCompiledNet(state, session, net, nodelist_number)) return "";
   ReportWriter report(ReportFileName(state, net));
-  report.AddText(pointlist ? PointlistReportHead(boss)
-                           : NodelistReportHead(nodelist_number, state.clock->DateText(),
-                                                state.clock->TimeText()));
-  report.Write();
-  RepairBeforeScan(state, session, net, interrupted, report);
+  StartNetCompilation(state, session, net,
+                      pointlist ? PointlistReportHead(boss)
+                                : NodelistReportHead(nodelist_number, state.clock->DateText(),
+                                                     state.clock->TimeText()),
+                      report);
   state.node_work_record.address = position.Address(0);
 
   ScanTally tally;
@@ -587,15 +617,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   if (pointlist) return result;
 
   MarkListedAndDown(state, net, tally.listed_nodes, report);
-  state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
-  BlankCompileRows(state);
-  LogCompiledNet(state, net, tally);
-  // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
-  if (!session.listed_nodes_file_gone) {
-    platform::DeleteFileIfPresent(state.DataFile(kListedNodesFileName));
-    session.listed_nodes_file_gone = true;
-  }
+  FinishNodelistSegment(state, session, net, nodelist_number, tally);
   ShowCompileProgress(state, session);
   return result;
 }
