@@ -1,5 +1,5 @@
 # The two commands of the README. Everything else is CMake.
-.PHONY: run test asan bench release
+.PHONY: run test asan bench release clang
 
 run:
 	cmake --preset dev >/dev/null
@@ -22,3 +22,8 @@ release:
 
 bench: release
 	bench/run-all.sh build/release
+
+# The same sources under clang with the same warnings: build only.
+clang:
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang

@@ -1,6 +1,6 @@
-// All number text of the system in one place: plain numbers as the DOS programs printed them,
-// print zones, number pictures, the numeric reading of a text, rounding into 16-bit fields and
-// the cent rules of money.
+// Plain number text as the DOS programs printed it, print zones, number pictures, the numeric
+// reading of a text and rounding into 16-bit fields. Money text and the cent rules are in
+// common/money.h.
 #pragma once
 
 #include <concepts>
@@ -49,6 +49,9 @@ float ToSingle(double value);
 // outside -32768..32767 is an overflow failure (code 6).
 int16_t RoundToInt16(double value);
 int32_t RoundToInt32(double value);
+// Singles widen exactly; these only say so.
+inline int16_t RoundToInt16(float value) { return RoundToInt16(static_cast<double>(value)); }
+inline int32_t RoundToInt32(float value) { return RoundToInt32(static_cast<double>(value)); }
 
 // Formatted numbers by picture ("#" digit, "," grouping, "." point with rounding, leading "$$",
 // "**", "+" and trailing "-" where the system uses them); a number too wide for its field is
@@ -65,14 +68,5 @@ std::string FormatPicture(std::string_view picture, T value) {
 // The value a single stands for: its 7-significant-digit decimal text read back exactly.
 // Money rules act on this value, not on the binary one (0.53 is 0.53, not 0.529999...).
 double DecimalValue(float value);
-
-// Money floored to whole cents on its decimal value: 12.349 gives 12.34, 0.53 stays 0.53,
-// -0.30 stays -0.30, -0.004 gives -0.01. From 100000 up, where 7 digits no longer reach the
-// cents, the decimal value is the shortest text that reads back as the single (123456.78 stays
-// 123456.78 instead of becoming 123456.8).
-float FloorToCents(float value);
-// Money rounded half up (toward plus infinity) to cents on the same decimal value: 2.345 gives
-// 2.35, -2.345 gives -2.34. The cost calculation's rule.
-float RoundHalfUpToCents(float value);
 
 }  // namespace common
