@@ -1,5 +1,5 @@
 # The two commands of the README. Everything else is CMake.
-.PHONY: run test asan bench release clang
+.PHONY: run test asan bench release clang fuzz fuzz-run
 
 run:
 	cmake --preset dev >/dev/null
@@ -27,3 +27,11 @@ bench: release
 clang:
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang
+
+# libFuzzer targets (clang): build them, then run each for FUZZ_SECONDS (default 20).
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz --target fuzz_targets
+
+fuzz-run: fuzz
+	fuzz/run.sh build/fuzz
