@@ -1,5 +1,8 @@
 #include "billing/startup.h"
 
+#include <chrono>
+#include <optional>
+
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_target.h"
 #include "billing/frame/failure_screen.h"
@@ -18,6 +21,7 @@
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
+#include "platform/directory_lock.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
@@ -25,6 +29,10 @@
 namespace billing {
 
 namespace {
+
+// The lock file every run holds in the data directory, and how long a second run waits for it.
+constexpr char kLockFileName[] = "TALLYMAN.LCK";
+constexpr std::chrono::milliseconds kLockWait{3000};
 
 void PrintBanner(BillingState& state) {
   platform::PlainConsole& out = *state.plain;
@@ -157,10 +165,29 @@ void StoreCurrentNet(BillingState& state) {
   }
 }
 
+// Another tallyman at work on the same data directory would interleave its writes with ours:
+// the second run waits a little for the first, then leaves without touching anything but the
+// log.
+std::optional<platform::DirectoryLock> LockDataDirectory(BillingState& state) {
+  std::optional<platform::DirectoryLock> lock =
+      platform::DirectoryLock::Acquire(state.DataFile(kLockFileName), kLockWait);
+  if (lock) return lock;
+  std::string directory = state.data_dir.empty() ? "." : state.data_dir;
+  if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/')) {
+    directory.pop_back();
+  }
+  const std::string message = "another tallyman is using " + directory;
+  state.plain->WriteLine(message);
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + message);
+  return std::nullopt;
+}
+
 // Everything after the banner and the console check, under the program-wide failure handling:
-// a leftover money step, first-run files, the current net, then the unattended compilation or the
+// the data directory's lock, a leftover money step, first-run files, the current net, then the unattended compilation or the
 // version check, the title screen and the main menu.
 int RunUnderFailureHandling(BillingState& state) {
+  const std::optional<platform::DirectoryLock> lock = LockDataDirectory(state);
+  if (!lock) return 1;
   CompleteLeftoverPosting(state);
   CreateFirstRunFiles(state);
   LoadCurrentNet(state);
@@ -168,7 +195,9 @@ int RunUnderFailureHandling(BillingState& state) {
     if (state.unattended()) {
       RunUnattendedCompilation(state);
       MainMenu(state);
-      return 0;
+      // cron mails the operator a run that failed: a net or network that could not be
+      // compiled is a failure, a net skipped with "/U" because it is up to date is not.
+      return state.compile_failed ? 1 : 0;
     }
     if (!CheckDataVersion(state)) return 0;
     StoreCurrentNet(state);

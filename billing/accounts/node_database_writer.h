@@ -52,5 +52,9 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDat
 // the operation (see common::ConfigRecordCache); may be null.
 void RebuildNetIndex(BillingState& state, float zone, float net,
                      common::ConfigRecordCache* configs = nullptr);
+// The same without touching the RebuildFlag: the repair of an interrupted compilation, which
+// goes on under the flag it set itself.
+void RebuildNetIndexFiles(BillingState& state, float zone, float net,
+                          common::ConfigRecordCache* configs = nullptr);
 
 }  // namespace billing
