@@ -141,9 +141,13 @@ TEST(RunTallyman, UnreadableDataDirectoryEndsOnTheFailureScreenAndLogs) {
   EXPECT_TRUE(t.state.ended_on_error_screen);
   EXPECT_EQ(t.state.screen.TextAt(1, 28, 29), "** GENERAL PROGRAM FAILURE **");
   EXPECT_EQ(t.state.screen.TextAt(3, 1, 29), "ERROR: Path/File Access Error");
+  const std::string path = t.dir.File("TALLYMAN.CFG");
+  EXPECT_EQ(t.state.screen.TextAt(4, 1, static_cast<int>(path.size())), path);
   std::string log = t.dir.Read("TALLYMAN.LOG");
-  EXPECT_NE(log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error\r\n"),
-            std::string::npos);
+  EXPECT_NE(log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error: " + path +
+                     "\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(RunTallyman, MissingDataDirectoryIsPathNotFound) {

@@ -76,7 +76,7 @@ TEST(ReportPrograms, AFailureIsReportedAndExitsOne) {
   TempDir dir;
   auto result = RunProgram(Binary("tmr-0002"), {}, {"TALLYMAN=" + dir.path() + "/missing"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_NE(result.output.find("TMR-0002: error 76"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output, "TMR-0002: Error 76: " + dir.path() + "/missing/\n");
 }
 
 }  // namespace

@@ -47,10 +47,12 @@ TEST(AreasumProgram, ErrorLineExitsOneAndLogsBesideTallyman) {
   auto result =
       RunProgram(AREASUM_BINARY, {"DATA:" + dir.path() + "/nowhere"}, {"TALLYMAN=" + dir.path()});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.output, std::string(kBanner) + "Error  76   at line  100 \n");
+  // Both lines name the directory that is not there.
+  const std::string missing = dir.path() + "/nowhere/";
+  EXPECT_EQ(result.output, std::string(kBanner) + "Error  76   at line  100: " + missing + "\n");
   std::string log = dir.Read("TALLYMAN.LOG");
-  EXPECT_EQ(log.size(), 52u) << log;
-  EXPECT_EQ(log.substr(17), " > AREASUM: Error 76 at line 100 \r\n");
+  EXPECT_EQ(log.size(), 17 + 34 + missing.size() + 2) << log;
+  EXPECT_EQ(log.substr(17), " > AREASUM: Error 76 at line 100: " + missing + "\r\n");
 }
 
 }  // namespace

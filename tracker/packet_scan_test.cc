@@ -207,12 +207,12 @@ TEST(ScanMailPackets, HostilePacketsLeaveASoundFile) {
 TEST(ScanMailPackets, AFailedScanLeavesTheFileAsItWas) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
-  in.Write("b.pkt", Packet({PackedMessage("AREA:" + std::string(32 * 1024, 'X') + "\r")}));
+  in.Write("b.pkt", testing::PacketOfManyEchos(400));
   ScanRun run(in.path());
   run.data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(run.state.traffic));
   try {
     ScanMailPackets(run.state);
-    ADD_FAILURE() << "a 32 KB tag was stored";
+    ADD_FAILURE() << "400 echos of 80-character tags were stored";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), kStringTooLong);
   }

@@ -36,6 +36,12 @@ int32_t TodayDayNumber(const platform::Clock& clock) {
   return static_cast<int32_t>(common::DateToDayNumber(clock.DateText()));
 }
 
+// "Error 76 at line 100: /srv/fido/tallyman/": the failure's line, then what it concerns.
+std::string WithPath(std::string line, const std::string& path) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line + ": " + ShownText(path);
+}
+
 void RunAfterBanner(TrackerState& state) {
   const TrackerCommandLine& command_line = state.command_line;
   if (IsHelpRequest(command_line)) {
@@ -64,7 +70,7 @@ int RunTrafficTracker(TrackerState& state) {
     RunAfterBanner(state);
     return 0;
   } catch (const platform::Failure& failure) {
-    OnTrackerError(state, failure.code());
+    OnTrackerError(state, failure.code(), failure.path());
   } catch (const std::bad_alloc&) {
     OnTrackerError(state, platform::kOutOfMemory);
   } catch (const std::exception&) {
@@ -86,7 +92,8 @@ void LoadTrafficData(TrackerState& state) {
       return;
     }
     if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
-      throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes");
+      throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes",
+                              file.host_path());
     }
     bytes.resize(static_cast<size_t>(length));
     file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
@@ -128,12 +135,17 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   state.console->WriteLine(ShownText(deleted) + " succesfully deleted from data file");
 }
 
-void OnTrackerError(TrackerState& state, int code) {
+void OnTrackerError(TrackerState& state, int code, const std::string& path) {
   const int line = state.step;
-  state.console->WriteLine("Error " + common::PlainNumberText(code) + "  at line " +
-                           common::PlainNumberText(line));
+  std::string console_line =
+      "Error " + common::PlainNumberText(code) + "  at line " + common::PlainNumberText(line);
   std::string log_line = common::LogStamp(*state.clock) + " > AREASUM: Error" +
                          common::PlainNumberText(code) + "at line" + common::PlainNumberText(line);
+  if (!path.empty()) {
+    console_line = WithPath(console_line, path);
+    log_line = WithPath(log_line, path);
+  }
+  state.console->WriteLine(console_line);
   try {
     common::WriteLogLine(TrackerLogDirectory(state.tallyman_value()), log_line);
   } catch (const platform::Failure&) {
