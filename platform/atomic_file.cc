@@ -9,12 +9,16 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_faults.h"
 
 namespace platform {
 
 namespace {
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  const size_t allowed = CheckFileWrite(FileOperation::kWrite, path, bytes.size());
+  const bool torn = allowed < bytes.size();
+  bytes = bytes.substr(0, allowed);
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
@@ -25,6 +29,10 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
       ThrowErrnoFailure(error, "write", path);
     }
     bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  if (torn) {
+    close(fd);
+    ActiveFileFaults()->FinishTornWrite(FileOperation::kWrite, path);
   }
 }
 
@@ -41,14 +49,17 @@ void SyncDirectoryOf(const std::string& host_path) {
 void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flush) {
   std::string target = HostPath(dos_name);
   std::string temporary = target + ".new~";
+  CheckFileFault(FileOperation::kCreate, temporary);
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowErrnoFailure(errno, "create", temporary);
   WriteAll(fd, bytes, temporary);
+  if (flush) CheckFileFault(FileOperation::kSync, temporary);
   if ((flush && fsync(fd) != 0) || close(fd) != 0) {
     int error = errno;
     unlink(temporary.c_str());
     ThrowErrnoFailure(error, "flush", temporary);
   }
+  CheckFileFault(FileOperation::kRename, temporary);
   if (rename(temporary.c_str(), target.c_str()) != 0) {
     int error = errno;
     unlink(temporary.c_str());
@@ -99,12 +110,14 @@ void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes) {
 void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = HostPath(from_dos_name);
   std::string to = HostPath(to_dos_name);
+  CheckFileFault(FileOperation::kRename, from);
   if (rename(from.c_str(), to.c_str()) != 0) ThrowErrnoFailure(errno, "rename", from);
   SyncDirectoryOf(to);
 }
 
 void SyncFile(std::string_view dos_name) {
   std::string path = HostPath(dos_name);
+  CheckFileFault(FileOperation::kSync, path);
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrnoFailure(errno, "open", path);
   int result = fsync(fd);

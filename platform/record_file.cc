@@ -11,6 +11,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_faults.h"
 
 namespace platform {
 
@@ -27,6 +28,10 @@ RecordFile::RecordFile(std::string_view dos_name, int64_t record_size, Mode mode
     case Mode::kReadOnly:
       flags |= O_RDONLY;
       break;
+  }
+  if (mode != Mode::kReadOnly && ActiveFileFaults() != nullptr &&
+      (mode == Mode::kCreateEmpty || access(host_path_.c_str(), F_OK) != 0)) {
+    CheckFileFault(FileOperation::kCreate, host_path_);
   }
   fd_ = open(host_path_.c_str(), flags, 0644);
   if (fd_ < 0) ThrowErrnoFailure(errno, "open", host_path_);
@@ -77,6 +82,9 @@ int64_t RecordFile::ReadBytes(int64_t offset, std::span<uint8_t> out) const {
 }
 
 void RecordFile::WriteBytes(int64_t offset, std::span<const uint8_t> bytes) {
+  const size_t allowed = CheckFileWrite(FileOperation::kWrite, host_path_, bytes.size());
+  const bool torn = allowed < bytes.size();
+  bytes = bytes.subspan(0, allowed);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = pwrite(fd_, bytes.data() + done, bytes.size() - done,
@@ -87,6 +95,7 @@ void RecordFile::WriteBytes(int64_t offset, std::span<const uint8_t> bytes) {
     }
     done += static_cast<size_t>(written);
   }
+  if (torn) ActiveFileFaults()->FinishTornWrite(FileOperation::kWrite, host_path_);
 }
 
 void RecordFile::ForEachRecord(
@@ -105,12 +114,14 @@ void RecordFile::ForEachRecord(
 }
 
 void RecordFile::Truncate(int64_t length) {
+  CheckFileFault(FileOperation::kTruncate, host_path_);
   if (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
     ThrowErrnoFailure(errno, "truncate", host_path_);
   }
 }
 
 void RecordFile::Sync() {
+  CheckFileFault(FileOperation::kSync, host_path_);
   if (fsync(fd_) != 0) ThrowErrnoFailure(errno, "flush", host_path_);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_faults.h"
 
 namespace platform {
 
@@ -81,6 +82,11 @@ void AppendTextLine(std::string_view dos_name, std::string_view line) {
   if (file.get() < 0) ThrowErrnoFailure(errno, "open", path);
   std::string entry(line);
   entry += "\r\n";
+  const size_t allowed = CheckFileWrite(FileOperation::kAppend, path, entry.size());
+  if (allowed < entry.size()) {
+    if (write(file.get(), entry.data(), allowed) < 0) ThrowErrnoFailure(errno, "write", path);
+    ActiveFileFaults()->FinishTornWrite(FileOperation::kAppend, path);
+  }
   ssize_t written = write(file.get(), entry.data(), entry.size());
   if (written < 0) ThrowErrnoFailure(errno, "write", path);
   if (static_cast<size_t>(written) != entry.size()) ThrowErrnoFailure(ENOSPC, "write", path);
