@@ -12,6 +12,8 @@
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
+#include "platform/directory_lock.h"
+#include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "tracker/failure_codes.h"
@@ -42,22 +44,35 @@ std::string WithPath(std::string line, const std::string& path) {
   return line + ": " + ShownText(path);
 }
 
-void RunAfterBanner(TrackerState& state) {
+int RunAfterBanner(TrackerState& state) {
   const TrackerCommandLine& command_line = state.command_line;
   if (IsHelpRequest(command_line)) {
     for (std::string_view line : kHelpLines) state.console->WriteLine(line);
-    return;
+    return 0;
   }
-  state.data_file =
-      TrafficDataDirectory(command_line, state.tallyman_value()) + common::kTrafficDataFileName;
+  const std::string data_directory = TrafficDataDirectory(command_line, state.tallyman_value());
+  state.data_file = data_directory + common::kTrafficDataFileName;
+  // Two runs on one data directory would each save their own figures over the other's: the
+  // second waits for the first, from loading the data file to saving it.
+  state.step = kStepLoad;
+  std::optional<platform::DirectoryLock> lock =
+      platform::DirectoryLock::Acquire(data_directory + kTrackerLockFileName, state.lock_wait);
+  if (!lock) {
+    const std::string shown =
+        data_directory.empty() ? "the current directory" : platform::HostPath(data_directory);
+    state.console->WriteLine("Another AREASUM run is using " + ShownText(shown) +
+                             " -- try again when it has ended");
+    return 1;
+  }
   LoadTrafficData(state);
   if (std::optional<std::string> tag = DeleteTag(command_line)) {
     DeleteEcho(state, *tag);
-    return;
+    return 0;
   }
   const bool scan = HasKeyword(command_line, "SCAN");
   if (scan) ScanMailPackets(state);
   if (HasKeyword(command_line, "SHOW") || !scan) ShowTrafficSummary(state);
+  return 0;
 }
 
 }  // namespace
@@ -67,8 +82,7 @@ int RunTrafficTracker(TrackerState& state) {
   state.console->WriteLine(kTitle);
   state.console->WriteLine();
   try {
-    RunAfterBanner(state);
-    return 0;
+    return RunAfterBanner(state);
   } catch (const platform::Failure& failure) {
     OnTrackerError(state, failure.code(), failure.path());
   } catch (const std::bad_alloc&) {
