@@ -4,11 +4,19 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
+
+// The terminal description names its capabilities as macros; these two are plain words here.
+#undef columns
+#undef lines
+#undef cursor_visible
 
 #include <array>
 #include <bitset>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +31,8 @@ namespace platform {
 namespace {
 
 constexpr KeyStroke kEscapeKey{27, 0, false};
+// The raw terminal hands Ctrl+Z over as this character instead of stopping the program.
+constexpr wint_t kCtrlZ = 26;
 
 // A plain ESC is only known once nothing follows it, so the wait is kept short; the operator's
 // own ESCDELAY, when set, is left alone.
@@ -147,7 +157,16 @@ class CursesConsole : public Console {
         }
         key = KeyFromFunctionKey(input);
       } else if (status == OK) {
+        if (input == kCtrlZ) {
+          SuspendToShell();
+          continue;
+        }
         key = input == 27 ? KeyAfterEscape() : KeyFromCharacter(input);
+      } else if (errno == EINTR) {
+        // A signal came in while waiting (the program was stopped from outside and continued):
+        // the key the operator presses next is still to come, and the screen is drawn whole.
+        Redraw();
+        continue;
       } else {
         // The terminal is gone: behave like the console without one, whose every wait is ESC,
         // so the program can still wind down.
@@ -155,6 +174,20 @@ class CursesConsole : public Console {
       }
       if (key) return *key;
     }
+  }
+
+  // Ctrl+Z as in every other program of a Linux terminal: the shell gets the terminal as it
+  // was; after fg the screen is drawn again, whole, and the next key acts.
+  void SuspendToShell() {
+    Suspend();
+    struct sigaction stop {}, previous {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &previous);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+    Resume();
+    Redraw();
   }
 
   void Suspend() override {
@@ -330,6 +363,23 @@ TerminalInfo ProbeTerminal() {
     info.columns = size.ws_col;
   }
   return info;
+}
+
+std::optional<std::string> TerminalCapabilityProblem(const char* term) {
+  const std::string name = term != nullptr ? term : "";
+  bool usable = false;
+  if (!name.empty()) {
+    int error = 0;
+    TERMINAL* previous = cur_term;
+    if (setupterm(name.c_str(), STDOUT_FILENO, &error) == OK) {
+      const char* cup = tigetstr("cup");
+      usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
+      del_curterm(cur_term);
+    }
+    set_curterm(previous);
+  }
+  if (usable) return std::nullopt;
+  return "tallyman needs a terminal with cursor addressing; TERM=" + name + " cannot do it";
 }
 
 std::string TerminalTooSmallMessage(const TerminalInfo& info) {
