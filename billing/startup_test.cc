@@ -34,7 +34,7 @@ void ConfigureDefaultNet(const TestState& t, int16_t zone, int16_t net,
 }
 
 TEST(RunTallyman, UsageCreatesNoFile) {
-  for (const char* line : {"/?", "/H"}) {
+  for (const char* line : {"/?", "/H", "-H", "--HELP"}) {
     TestState t({}, line);
     EXPECT_EQ(RunTallyman(t.state), 0);
     EXPECT_EQ(t.plain.output(), std::string(kBanner) +
@@ -126,6 +126,9 @@ TEST(RunTallyman, InteractiveStartStampsTheVersionAndRepairsTheIndex) {
   EXPECT_NE(t.plain.output().find("The database index files are corrupted -- Rebuilding index "
                                   "files..."),
             std::string::npos);
+  // The plain line is written with the full screen handed back, never over it.
+  EXPECT_EQ(t.console.suspend_count(), 1);
+  EXPECT_EQ(t.console.resume_count(), 1);
   NetConfigRecord record;
   ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, record));
   EXPECT_EQ(common::TrimText(record.data_version), "2.10");

@@ -26,11 +26,13 @@
 #include "platform/code_page_437.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
+#include "platform/terminal_input.h"
 
 namespace platform {
 namespace {
 
 constexpr KeyStroke kEscapeKey{27, 0, false};
+constexpr size_t kLongestSequence = 32;
 // The raw terminal hands Ctrl+Z over as this character instead of stopping the program.
 constexpr wint_t kCtrlZ = 26;
 
@@ -115,10 +117,17 @@ int ReadWithin(int milliseconds, wint_t& input) {
   return status;
 }
 
-// Parameter and intermediate bytes up to the final byte (0x40-0x7E) of a control sequence.
-void SkipControlSequence() {
+// The rest of an escape sequence that ncurses did not take as a key, read whole and named by the
+// plain table. That happens when the cursor keys arrive in the other of their two modes: the
+// first key after the program was stopped from outside and continued, before ncurses has
+// switched the keypad mode back on.
+std::optional<KeyStroke> KeyOfSequence(std::string bytes) {
   wint_t input = 0;
-  while (ReadWithin(kAltLetterWaitMs, input) == OK && (input < 0x40 || input > 0x7E)) continue;
+  while (!IsWholeEscapeSequence(bytes) && bytes.size() < kLongestSequence &&
+         ReadWithin(kAltLetterWaitMs, input) == OK && input <= 0x7E) {
+    bytes += static_cast<char>(input);
+  }
+  return KeyFromTerminalInput(bytes);
 }
 
 // The glyphs need a UTF-8 terminal. A locale left at plain ASCII (LANG unset, as under sudo or
@@ -328,13 +337,13 @@ class CursesConsole : public Console {
       unget_wch(static_cast<wchar_t>(next));
       return kEscapeKey;
     }
-    if (next == L'[') {
-      SkipControlSequence();
-      return std::nullopt;
-    }
+    if (next == L'[') return KeyOfSequence("\x1b[");
     // ESC O starts the sequences of F1-F4 and the keypad; alone it is Alt+Shift+O.
     wint_t after = 0;
-    if (next == L'O' && ReadWithin(kAltLetterWaitMs, after) != ERR) return std::nullopt;
+    if (next == L'O' && ReadWithin(kAltLetterWaitMs, after) != ERR) {
+      return after <= 0x7E ? KeyOfSequence(std::string("\x1bO") + static_cast<char>(after))
+                           : std::nullopt;
+    }
     if (IsAsciiLetter(next)) {
       const char letter = static_cast<char>(next & ~static_cast<wint_t>(0x20));
       return NamedKey(std::string("ALT-") + letter);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,11 +91,16 @@ std::string TerminalSession::ScreenText() const {
   return text;
 }
 
-bool TerminalSession::WaitForText(const std::string& text,
+bool TerminalSession::WaitForText(const std::string& text, int count,
                                   std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (ScreenText().find(text) != std::string::npos) return true;
+    const std::string screen = ScreenText();
+    int found = 0;
+    for (size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) {
+      ++found;
+    }
+    if (found >= count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -115,6 +121,13 @@ void TerminalSession::WaitForQuiet(std::chrono::milliseconds quiet,
       return;
     }
   }
+}
+
+int TerminalSession::ChildPid() const {
+  const std::string pane_pid = Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"});
+  ProgramResult children =
+      RunProgram("/bin/sh", {"-c", "pgrep -P " + std::to_string(std::atoi(pane_pid.c_str()))}, {});
+  return std::atoi(children.output.c_str());
 }
 
 int TerminalSession::WaitForExit(std::chrono::milliseconds timeout) const {

@@ -29,12 +29,16 @@ class TerminalSession {
   // The visible screen, one line per row, trailing blanks removed.
   std::vector<std::string> Screen() const;
   std::string ScreenText() const;
-  // Waits until text is on the screen; false when it did not come within timeout.
-  bool WaitForText(const std::string& text,
+  // Waits until text is on the screen (count times); false when it did not come within timeout.
+  bool WaitForText(const std::string& text, int count = 1,
                    std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // Waits until the screen stops changing for a while (the program waits for a key).
   void WaitForQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(400),
                     std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  // The process id of the program the pane's command started (the shell's only child); 0 when
+  // there is none.
+  int ChildPid() const;
+
   // The command's exit status once it has ended, waiting up to timeout; -1 when it has not.
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
