@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -17,10 +18,7 @@ int HighlightedRow(const platform::Screen& screen) {
 
 TEST(MainMenu, DrawsTheBoxItemsAndHotkeys) {
   TestState t;  // no key: the menu stays on screen when the script runs out
-  try {
-    MainMenu(t.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { MainMenu(t.state); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(5, 34, 12), "Menu Options");
   EXPECT_EQ(screen.CharAt(6, 22), 0xC3);
@@ -55,10 +53,7 @@ TEST(MainMenu, NavigationWrapsAround) {
   };
   for (const Case& c : cases) {
     TestState t(c.keys);
-    try {
-      MainMenu(t.state);
-    } catch (const platform::ScriptExhausted&) {
-    }
+    testing_support::RunToKeyWait([&] { MainMenu(t.state); });
     EXPECT_EQ(HighlightedRow(t.state.screen), c.row);
     if (c.status != nullptr) {
       EXPECT_NE(t.state.screen.RowText(25).find(c.status), std::string::npos);
@@ -68,10 +63,7 @@ TEST(MainMenu, NavigationWrapsAround) {
 
 TEST(MainMenu, HotkeyInEitherCaseRunsTheItemAndKeepsItsHighlight) {
   TestState t({"e"});
-  try {
-    MainMenu(t.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { MainMenu(t.state); });
   EXPECT_EQ(HighlightedRow(t.state.screen), 11);
   EXPECT_NE(t.state.screen.RowText(25).find("Edit a node entry"), std::string::npos);
 }
@@ -94,6 +86,15 @@ TEST(MainMenu, UnattendedRunShowsOnlyTheExitScreen) {
   TestState t({}, "NODELIST");
   MainMenu(t.state);
   EXPECT_EQ(t.state.screen.CellAt(1, 1).background, 4);
+}
+
+// The first picture of the menu: no default net set up yet, item 1 highlighted, every other
+// hotkey bright.
+TEST(MainMenu, MatchesItsGoldenScreen) {
+  TestState t;
+  EXPECT_TRUE(testing_support::RunToKeyWait([&] { MainMenu(t.state); }));
+  testing_support::ExpectScreenGolden(t.state.screen, "billing/testdata/main_menu",
+                                      testing_support::GoldenPlanes::kTextAndColours);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@ void BankLedgerScreen(BillingState&) {}
 void CalculateNetworkCost(BillingState&) {}
 void DepositFundsScreen(BillingState&) {}
 void EditNodeEntry(BillingState&) {}
-void ForceNodeBilling(BillingState&, int) {}
-void ImportEchomap(BillingState&, float, float) {}
 void ReceiveNodePayments(BillingState&) {}
 void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}

@@ -1,6 +1,8 @@
 // The features the main menu starts. Those not built yet return at once to the menu.
 #pragma once
 
+#include "billing/echomap/billing_flags.h"
+#include "billing/echomap/echomap_import.h"
 #include "billing/frame/billing_state.h"
 
 namespace billing {
@@ -9,8 +11,6 @@ void BankLedgerScreen(BillingState& state);
 void CalculateNetworkCost(BillingState& state);
 void DepositFundsScreen(BillingState& state);
 void EditNodeEntry(BillingState& state);
-void ForceNodeBilling(BillingState& state, int statement_flag);
-void ImportEchomap(BillingState& state, float zone, float net);
 void ReceiveNodePayments(BillingState& state);
 void ConfigurationOptions(BillingState& state);
 void ReportsMenu(BillingState& state);

@@ -12,111 +12,11 @@
 #include <string>
 #include <system_error>
 
+#include "common/decimal_digits.h"
 #include "platform/failure.h"
 
 namespace common {
 namespace {
-
-constexpr int kSingleDigits = 7;
-constexpr int kDoubleDigits = 16;
-
-// value = 0.d1d2d3... x 10^exponent; digits has no leading or trailing zeros and is empty for
-// zero.
-struct Decimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-  // Infinities and NaNs carry no digits; they only come from damaged records.
-  bool non_finite = false;
-  double non_finite_value = 0.0;
-};
-
-// Reads the digits and exponent of printf's "d.ddde+XX".
-Decimal ParseScientific(const char* text, bool negative) {
-  Decimal decimal;
-  decimal.negative = negative;
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') decimal.digits += *p;
-  }
-  decimal.exponent = std::atoi(p + 1) + 1;
-  return decimal;
-}
-
-void StripTrailingZeros(Decimal& decimal) {
-  size_t last = decimal.digits.find_last_not_of('0');
-  decimal.digits.resize(last == std::string::npos ? 0 : last + 1);
-  if (decimal.digits.empty()) decimal.exponent = 0;
-}
-
-// Adds one unit at the last digit; a carry out of the first digit moves the exponent.
-void IncrementLastDigit(Decimal& decimal) {
-  std::string& digits = decimal.digits;
-  size_t i = digits.size();
-  while (i > 0 && digits[i - 1] == '9') {
-    digits[--i] = '0';
-  }
-  if (i == 0) {
-    digits.insert(digits.begin(), '1');
-    digits.pop_back();
-    ++decimal.exponent;
-  } else {
-    ++digits[i - 1];
-  }
-}
-
-// The value rounded to `significant` digits. A tie rounds away from zero, as the BASIC runtime
-// did; printf would round it to even, so ties are decided here on the exact digits.
-Decimal RoundedDecimal(double value, int significant) {
-  if (!std::isfinite(value)) {
-    Decimal decimal;
-    decimal.non_finite = true;
-    decimal.non_finite_value = value;
-    return decimal;
-  }
-  double magnitude = std::fabs(value);
-  if (magnitude == 0.0) return Decimal{};
-  // 24 digits beyond the kept ones decide every case but one that prints as an exact half.
-  constexpr int kGuardDigits = 24;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", significant + kGuardDigits - 1, magnitude);
-  Decimal decimal = ParseScientific(buffer, value < 0.0);
-  bool looks_like_half = decimal.digits[static_cast<size_t>(significant)] == '5' &&
-                         decimal.digits.find_first_not_of(
-                             '0', static_cast<size_t>(significant) + 1) == std::string::npos;
-  if (looks_like_half) {
-    // A double's exact decimal expansion has at most 767 significant digits.
-    char exact[820];
-    std::snprintf(exact, sizeof exact, "%.780e", magnitude);
-    decimal = ParseScientific(exact, value < 0.0);
-  }
-  bool round_up = decimal.digits[static_cast<size_t>(significant)] >= '5';
-  decimal.digits.resize(static_cast<size_t>(significant));
-  if (round_up) IncrementLastDigit(decimal);
-  StripTrailingZeros(decimal);
-  return decimal;
-}
-
-// The shortest decimal that reads back as the single.
-Decimal ShortestDecimal(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
-                              std::chars_format::scientific);
-  *result.ptr = '\0';
-  Decimal decimal = ParseScientific(buffer, value < 0.0f);
-  StripTrailingZeros(decimal);
-  return decimal;
-}
-
-template <typename T>
-T ReadDecimal(const Decimal& decimal) {
-  if (decimal.digits.empty()) return T{0};
-  std::string text = (decimal.negative ? "-" : "") + decimal.digits + "e" +
-                     std::to_string(decimal.exponent - static_cast<int>(decimal.digits.size()));
-  T value{};
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 // Fixed form while it needs no more digit positions than the precision: up to 9999999 for a
 // single, and down to .0000001 (1E-07) but not .00000001 or .00000015, which print as 1E-08 and
@@ -329,52 +229,6 @@ std::string FormatPictureDecimal(std::string_view picture, const Decimal& decima
   return text;
 }
 
-// --- Cents ----------------------------------------------------------------------------------
-
-// The decimal a money single stands for: its 7-digit text, which takes off the binary error of
-// amounts like 0.53; from 100000 up 7 digits no longer reach the cents, and rounding there would
-// move the amount by up to half a dollar, so the shortest text that reads back is used.
-Decimal CentsDecimal(float value) {
-  Decimal decimal = RoundedDecimal(value, kSingleDigits);
-  if (decimal.exponent > 5) decimal = ShortestDecimal(value);
-  return decimal;
-}
-
-enum class CentRule { kFloor, kHalfUp };
-
-float ToCents(float value, CentRule rule) {
-  if (!std::isfinite(value)) return value;
-  Decimal decimal = CentsDecimal(value);
-  if (decimal.digits.empty()) return 0.0f;
-  // value x 100 = mantissa x 10^shift, all in exact integers.
-  int64_t mantissa = std::stoll(decimal.digits);
-  int shift = decimal.exponent - static_cast<int>(decimal.digits.size()) + 2;
-  if (shift >= 0) return ReadDecimal<float>(decimal);
-  int64_t quotient = 0;
-  int64_t remainder = mantissa;
-  // The divisor 10^-shift, or a stand-in above the mantissa when it would not fit.
-  int64_t divisor = std::numeric_limits<int64_t>::max();
-  if (-shift <= 18) {
-    divisor = 1;
-    for (int k = 0; k < -shift; ++k) divisor *= 10;
-    quotient = mantissa / divisor;
-    remainder = mantissa % divisor;
-  }
-  int64_t cents = 0;
-  if (rule == CentRule::kFloor) {
-    cents = decimal.negative ? -quotient - (remainder != 0 ? 1 : 0) : quotient;
-  } else if (decimal.negative) {
-    cents = -quotient - (remainder > divisor - remainder ? 1 : 0);
-  } else {
-    cents = quotient + (remainder >= divisor - remainder ? 1 : 0);
-  }
-  if (cents == 0) return 0.0f;
-  std::string text = std::to_string(cents) + "e-2";
-  float result = 0.0f;
-  std::from_chars(text.data(), text.data() + text.size(), result);
-  return result;
-}
-
 }  // namespace
 
 std::string PlainNumberText(float value) { return WithBlanks(NumberText(value)); }
@@ -485,9 +339,5 @@ double DecimalValue(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
   return ReadDecimal<double>(RoundedDecimal(static_cast<double>(value), kSingleDigits));
 }
-
-float FloorToCents(float value) { return ToCents(value, CentRule::kFloor); }
-
-float RoundHalfUpToCents(float value) { return ToCents(value, CentRule::kHalfUp); }
 
 }  // namespace common

@@ -1,6 +1,6 @@
-// All number text of the system in one place: plain numbers as the DOS programs printed them,
-// print zones, number pictures, the numeric reading of a text, rounding into 16-bit fields and
-// the cent rules of money.
+// Plain number text as the DOS programs printed it, print zones, number pictures, the numeric
+// reading of a text and rounding into 16-bit fields. Money text and the cent rules are in
+// common/money.h.
 #pragma once
 
 #include <concepts>
@@ -65,14 +65,5 @@ std::string FormatPicture(std::string_view picture, T value) {
 // The value a single stands for: its 7-significant-digit decimal text read back exactly.
 // Money rules act on this value, not on the binary one (0.53 is 0.53, not 0.529999...).
 double DecimalValue(float value);
-
-// Money floored to whole cents on its decimal value: 12.349 gives 12.34, 0.53 stays 0.53,
-// -0.30 stays -0.30, -0.004 gives -0.01. From 100000 up, where 7 digits no longer reach the
-// cents, the decimal value is the shortest text that reads back as the single (123456.78 stays
-// 123456.78 instead of becoming 123456.8).
-float FloorToCents(float value);
-// Money rounded half up (toward plus infinity) to cents on the same decimal value: 2.345 gives
-// 2.35, -2.345 gives -2.34. The cost calculation's rule.
-float RoundHalfUpToCents(float value);
 
 }  // namespace common

@@ -238,57 +238,5 @@ TEST(DecimalValue, ReadsBackTheSevenDigitText) {
   }
 }
 
-TEST(FloorToCents, FloorsTheDecimalValue) {
-  struct Case {
-    float value;
-    float cents;
-  } cases[] = {
-      {12.349f, 12.34f},
-      {0.53f, 0.53f},
-      {-0.30f, -0.30f},
-      {-0.004f, -0.01f},
-      {0.0f, 0.0f},
-      {12.5f, 12.5f},
-      {0.01f, 0.01f},
-      {-12.349f, -12.35f},
-      {0.009999f, 0.0f},
-      {1e-30f, 0.0f},
-      {-1e-30f, -0.01f},
-      {99999.99f, 99999.99f},
-      {1e20f, 1e20f},
-      // From 100000 up 7 digits would round 123456.78 to 123456.8.
-      {123456.78f, 123456.78f},
-      {-123456.78f, -123456.78f},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FloorToCents(c.value), c.cents) << c.value;
-  }
-}
-
-TEST(FloorToCents, KeepsEveryWholeCentAmount) {
-  // The binary floor takes a cent off about one such amount in twenty.
-  auto check = [](int64_t cents) {
-    float amount = static_cast<float>(static_cast<double>(cents) / 100.0);
-    ASSERT_EQ(FloorToCents(amount), amount) << cents;
-    ASSERT_EQ(RoundHalfUpToCents(amount), amount) << cents;
-  };
-  for (int64_t cents = -30000; cents <= 30000; ++cents) check(cents);
-  // Sparse over the amounts 7 digits cannot hold, up to a hundred million dollars.
-  for (int64_t cents = 30001; cents < 10000000000; cents += 999983) check(cents);
-}
-
-TEST(RoundHalfUpToCents, HalvesGoUp) {
-  struct Case {
-    float value;
-    float cents;
-  } cases[] = {
-      {2.345f, 2.35f},    {-2.345f, -2.34f}, {2.344f, 2.34f}, {0.005f, 0.01f}, {-0.005f, 0.0f},
-      {-0.0051f, -0.01f}, {1.0f, 1.0f},      {0.53f, 0.53f},  {-1e-30f, 0.0f},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RoundHalfUpToCents(c.value), c.cents) << c.value;
-  }
-}
-
 }  // namespace
 }  // namespace common

@@ -1,5 +1,5 @@
-// The value routines every program shares: their rules decide file names, day numbers and the
-// money text, so they follow the old programs step by step.
+// The value routines every program shares: their rules decide file names and day numbers, so
+// they follow the old programs step by step.
 #include "common/value_routines.h"
 
 #include <cmath>
@@ -118,17 +118,6 @@ std::string FormatDateMDY(int16_t month, int16_t day, int16_t year) {
   place(3, day);
   place(6, year);
   return text;
-}
-
-std::string FormatMoney(float amount) {
-  std::string text = NumberText(FloorToCents(std::fabs(amount)));
-  size_t point = text.find('.');
-  if (point == std::string::npos) {
-    text += ".00";
-  } else if (point + 2 == text.size()) {
-    text += "0";
-  }
-  return (amount < 0.0f ? "-$" : "$") + text;
 }
 
 std::string TrimText(std::string_view text) {

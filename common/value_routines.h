@@ -1,5 +1,5 @@
-// The value routines shared by every program: addresses, net file keys, day numbers, money
-// text, trimming and directory paths.
+// The value routines shared by every program: addresses, net file keys, day numbers,
+// trimming and directory paths.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,6 @@ float DateToDayNumber(std::string_view date_text);
 
 // mm-dd-yy from month, day and two-digit year.
 std::string FormatDateMDY(int16_t month, int16_t day, int16_t year);
-
-// "$12.50", "$.50", "-$3.00": the amount floored to cents on its decimal value.
-std::string FormatMoney(float amount);
 
 // Blanks (32 only) removed at both ends; a rest of more than 3 characters that is one character
 // below 32 or above 126 repeated (a never-written field) becomes empty.

@@ -130,45 +130,6 @@ TEST(FormatDateMDY, TwoPlacesEach) {
   EXPECT_EQ(FormatDateMDY(1, 1, 1993), "01-01-93");
 }
 
-TEST(FormatMoney, FloorsTheDecimalValue) {
-  struct Case {
-    float amount;
-    const char* text;
-  } cases[] = {
-      {0.53f, "$.53"},
-      {12.349f, "$12.34"},
-      {-12.349f, "-$12.34"},  // the text floors the amount without its sign
-      {-0.004f, "-$0.00"},
-      {0.01f, "$.01"},
-      {0.1f, "$.10"},
-      {0.0f, "$0.00"},
-      {-0.0f, "$0.00"},
-      {12.5f, "$12.50"},
-      {0.5f, "$.50"},
-      {-3.0f, "-$3.00"},
-      {1234.56f, "$1234.56"},
-      {99999.99f, "$99999.99"},
-      // Six whole-dollar digits leave room for tenths only; ten million takes the exponent.
-      {123456.78f, "$123456.80"},
-      {1e7f, "$1E+07.00"},
-      {12345678.0f, "$1.234568E+07"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FormatMoney(c.amount), c.text) << c.text;
-  }
-}
-
-TEST(FormatMoney, ShowsEveryWholeCentAmountExactly) {
-  for (int cents = 0; cents <= 30000; ++cents) {
-    std::string whole = std::to_string(cents / 100);
-    std::string expected = (whole == "0" && cents != 0 ? "" : whole) + "." +
-                           std::to_string(cents % 100 / 10) + std::to_string(cents % 10);
-    float amount = static_cast<float>(cents) / 100.0f;
-    ASSERT_EQ(FormatMoney(amount), "$" + expected) << cents;
-    ASSERT_EQ(FormatMoney(-amount), (cents == 0 ? "$" : "-$") + expected) << cents;
-  }
-}
-
 TEST(TrimText, BlanksAndNeverWrittenFields) {
   using namespace std::string_literals;
   struct Case {

@@ -93,6 +93,33 @@ void AppendTextLine(std::string_view dos_name, std::string_view line) {
   if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
 }
 
+void AppendBytes(std::string_view dos_name, std::string_view bytes) {
+  std::string path = HostPath(dos_name);
+  FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (file.get() < 0) ThrowErrnoFailure(errno, "open", path);
+  const size_t allowed = CheckFileWrite(FileOperation::kAppend, path, bytes.size());
+  if (allowed < bytes.size()) {
+    if (write(file.get(), bytes.data(), allowed) < 0) ThrowErrnoFailure(errno, "write", path);
+    ActiveFileFaults()->FinishTornWrite(FileOperation::kAppend, path);
+  }
+  ssize_t written;
+  do {
+    written = write(file.get(), bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) ThrowErrnoFailure(errno, "write", path);
+  if (static_cast<size_t>(written) != bytes.size()) {
+    // The part written ends where the file position now stands; what lay before it is the old
+    // file, whatever another appender added meanwhile.
+    off_t end = lseek(file.get(), 0, SEEK_CUR);
+    CheckFileFault(FileOperation::kTruncate, path);
+    if (end >= 0 && ftruncate(file.get(), end - written) != 0) {
+      ThrowErrnoFailure(errno, "truncate", path);
+    }
+    ThrowErrnoFailure(ENOSPC, "write", path);
+  }
+  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+}
+
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {

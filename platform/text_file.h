@@ -18,6 +18,11 @@ std::vector<std::string> ReadTextLines(std::string_view dos_name);
 // Appends line + CR LF with one write, creating the file when it is missing.
 void AppendTextLine(std::string_view dos_name, std::string_view line);
 
+// Appends bytes with one write, creating the file when it is missing. A write that stores only a
+// part of them (a full disk, a file size limit) is cut back off before the failure is thrown, so
+// that a torn record never shifts what later appends write after it.
+void AppendBytes(std::string_view dos_name, std::string_view bytes);
+
 // The lines joined, each with CR LF.
 std::string JoinCrLfLines(const std::vector<std::string>& lines);
 

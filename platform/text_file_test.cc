@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
@@ -24,6 +25,41 @@ TEST(AppendTextLine, CreatesAndAppendsWithCrLf) {
   AppendTextLine(dir.File("LOG"), "one");
   AppendTextLine(dir.File("LOG"), "two");
   EXPECT_EQ(dir.Read("LOG"), "one\r\ntwo\r\n");
+}
+
+TEST(AppendBytes, CreatesAndAppendsTheBytesAsGiven) {
+  testing_support::TempDir dir;
+  AppendBytes(dir.File("QUEUE"), "one\r\ntwo\r\n");
+  AppendBytes(dir.File("QUEUE"), "three\r\n");
+  EXPECT_EQ(dir.Read("QUEUE"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST(AppendBytes, AShortWriteIsCutBackAndReportedAsAFullDisk) {
+  testing_support::TempDir dir;
+  dir.Write("QUEUE", "old entry\r\n");
+  try {
+    testing_support::ScopedFileSizeLimit limit(15);
+    AppendBytes(dir.File("QUEUE"), "a new entry\r\n");
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDiskFull);
+  }
+  EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\n");
+  AppendBytes(dir.File("QUEUE"), "next\r\n");
+  EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\nnext\r\n");
+}
+
+TEST(AppendBytes, AWriteThatStoresNothingLeavesTheFile) {
+  testing_support::TempDir dir;
+  dir.Write("QUEUE", "old entry\r\n");
+  try {
+    testing_support::ScopedFileSizeLimit limit(11);
+    AppendBytes(dir.File("QUEUE"), "a new entry\r\n");
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_NE(failure.code(), 0);
+  }
+  EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\n");
 }
 
 TEST(ReadTextLines, MissingFileIsFileNotFound) {

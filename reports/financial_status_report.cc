@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/money.h"
 #include "common/number_text.h"
-#include "common/value_routines.h"
 #include "reports/report_columns.h"
 #include "reports/report_frame.h"
 #include "reports/status_layout.h"

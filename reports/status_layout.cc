@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/money.h"
 #include "common/number_text.h"
 #include "common/value_routines.h"
 #include "reports/report_columns.h"

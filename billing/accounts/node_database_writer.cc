@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "billing/settings/config_store.h"
+#include "common/money.h"
 #include "common/net_config_record.h"
 #include "common/node_record.h"
-#include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"

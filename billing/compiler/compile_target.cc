@@ -17,15 +17,12 @@ namespace billing {
 
 namespace {
 
-constexpr int kLastListItem = kSharedListSize - 1;
-
 std::string ZoneNetWords(float zone, float net) {
   return "Zone " + common::NumberText(zone) + " Net " + common::NumberText(net);
 }
 
-// The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net;
-// no more items than SharedList holds. Returns the item count.
-int FillGroupList(BillingState& state) {
+// The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net.
+std::vector<std::string> GroupList(const BillingState& state) {
   std::vector<std::string> items;
   items.push_back("Current Net:    " + ZoneNetWords(state.current_net.zone, state.current_net.net));
   for (const NetworkDefinition& definition : ReadNetworkDefinitions(state.data_dir)) {
@@ -35,11 +32,7 @@ int FillGroupList(BillingState& state) {
     if (net.key.zone == state.current_net.zone && net.key.net == state.current_net.net) continue;
     items.push_back("Alternate Net:  " + ZoneNetWords(net.key.zone, net.key.net));
   }
-  const int count = std::min(static_cast<int>(items.size()), kLastListItem);
-  for (int i = 1; i <= count; ++i) {
-    state.shared_list[static_cast<size_t>(i)] = items[static_cast<size_t>(i - 1)];
-  }
-  return count;
+  return items;
 }
 
 // The operator's choice, or nullopt for ESC.
@@ -51,11 +44,11 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
   screen.Color(11, 1);
   screen.Locate(11, 28);
   screen.Print("SELECT GROUP TO COMPILE");
-  const int count = FillGroupList(state);
+  const std::vector<std::string> items = GroupList(state);
   ShowStatusLine(state, "Select the net or group you wish to compile");
-  const int chosen = PickFromList(state, "", 13, count, 17, 45, 4, 1);
+  const int chosen = PickFromList(state, items, "", 13, 17, 45, 4, 1);
   if (state.last_key == "ESC") return std::nullopt;
-  const std::string item = common::TrimText(state.shared_list[static_cast<size_t>(chosen)]);
+  const std::string item = common::TrimText(items[static_cast<size_t>(chosen - 1)]);
   if (item.size() >= 21 && item.compare(16, 5, "Zone ") == 0) {
     const float zone = common::ToSingle(common::NumericValue(item.substr(21)));
     const size_t net_word = item.find("Net ");

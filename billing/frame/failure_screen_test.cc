@@ -5,6 +5,7 @@
 #include "billing/frame/menu_file.h"
 #include "billing/frame/test_state.h"
 #include "platform/failure.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -92,6 +93,16 @@ TEST(RunWithFailureHandling, OtherFailuresEndOnTheFailureScreen) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(t.state.screen.TextAt(3, 1, 19), "ERROR: Disk is full");
   EXPECT_EQ(RunWithFailureHandling(t.state, [] { return 0; }), 0);
+}
+
+// The grey bar over a black screen, the message on row 3.
+TEST(ShowProgramFailure, MatchesItsGoldenScreen) {
+  TestState t;
+  t.state.screen.Color(15, 1);
+  t.state.screen.Cls();
+  ShowProgramFailure(t.state, platform::kFileNotFound);
+  testing_support::ExpectScreenGolden(t.state.screen, "billing/frame/testdata/failure_screen",
+                                      testing_support::GoldenPlanes::kTextAndColours);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -66,10 +67,7 @@ TEST(EditField, KeyTable) {
 TEST(EditField, ShowsDotsWhileEditingAndBlanksAfter) {
   TestState t({"X"});
   std::string text = "ABC";
-  try {
-    EditField(t.state, text, 5, 10, 10, true, kColours);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { EditField(t.state, text, 5, 10, 10, true, kColours); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(5, 10, 10), "X" + std::string(9, '\xF9'));
   EXPECT_EQ(screen.CellAt(5, 10).foreground, 0);
@@ -91,10 +89,7 @@ TEST(EditField, ShowsDotsWhileEditingAndBlanksAfter) {
 TEST(EditField, CursorHiddenUntilEditedThenBlockInOverwrite) {
   TestState t({"INSERT"});
   std::string text = "ABC";
-  try {
-    EditField(t.state, text, 5, 10, 3, false, kColours);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { EditField(t.state, text, 5, 10, 3, false, kColours); });
   EXPECT_TRUE(t.state.screen.cursor_visible());
   EXPECT_EQ(t.state.screen.cursor_shape(), platform::CursorShape::kBlock);
   // A full field keeps the cursor in its last cell.
@@ -102,10 +97,8 @@ TEST(EditField, CursorHiddenUntilEditedThenBlockInOverwrite) {
 
   TestState waiting;
   text = "ABC";
-  try {
-    EditField(waiting.state, text, 5, 10, 10, false, kColours);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait(
+      [&] { EditField(waiting.state, text, 5, 10, 10, false, kColours); });
   EXPECT_FALSE(waiting.state.screen.cursor_visible());
   EXPECT_EQ(waiting.state.screen.TextAt(5, 10, 10), "ABC       ");
 }

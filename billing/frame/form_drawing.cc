@@ -2,22 +2,12 @@
 
 #include "common/box_drawing.h"
 #include "common/menu_page.h"
+#include "common/money.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 
 namespace billing {
-
-std::string FormMoneyText(float amount) {
-  std::string text = common::NumberText(amount < 0.0f ? -amount : amount);
-  size_t point = text.find('.');
-  if (point == std::string::npos) {
-    text += ".00";
-  } else if (point + 2 == text.size()) {
-    text += "0";
-  }
-  return amount < 0.0f ? "-" + text : text;
-}
 
 void DrawForm(BillingState& state) {
   common::MenuPage& page = state.page_buffer;
@@ -53,7 +43,7 @@ void DrawForm(BillingState& state) {
     if (common::IsFreeField(field)) {
       if (field.value_kind == common::kMoneyValue) {
         float amount = common::ToSingle(common::NumericValue(common::TrimText(field.value)));
-        field.value = common::FixedText(FormMoneyText(amount), 80);
+        field.value = common::FixedText(common::FormMoneyText(amount), 80);
       }
       screen.Print(common::TrimText(field.value));
     } else {

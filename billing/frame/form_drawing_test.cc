@@ -10,18 +10,6 @@
 namespace billing {
 namespace {
 
-TEST(FormMoneyText, TwoDecimalsNoLeadingZeroNoDollar) {
-  struct Case {
-    float amount;
-    const char* text;
-  } cases[] = {
-      {25.0f, "25.00"}, {25.5f, "25.50"},    {0.5f, ".50"},        {0.0f, "0.00"},
-      {-3.0f, "-3.00"}, {12.345f, "12.345"}, {-0.25f, "-.25"},     {1234.56f, "1234.56"},
-      {7.5f, "7.50"},   {100.0f, "100.00"},  {-1e7f, "-1E+07.00"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormMoneyText(c.amount), c.text) << c.amount;
-}
-
 common::FormField Field(int row, int col, const char* label) {
   common::FormField field;
   field.label_row = static_cast<int16_t>(row);

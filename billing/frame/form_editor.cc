@@ -9,6 +9,7 @@
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/menu_page.h"
+#include "common/money.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
@@ -72,7 +73,7 @@ void StoreNumberEntry(BillingState& state, common::FormField& field, const std::
     field.value = common::FixedText(entry, 80);
     return;
   }
-  std::string money = FormMoneyText(common::ToSingle(value));
+  std::string money = common::FormMoneyText(common::ToSingle(value));
   WriteFinished(state.screen, field, money);
   field.value = common::FixedText(money, 80);
 }

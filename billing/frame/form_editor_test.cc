@@ -9,6 +9,7 @@
 #include "common/menu_page.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -174,10 +175,7 @@ TEST(EditFormFields, SpaceCyclesTheChoicesAndAnyKeyNameEndsThem) {
   EXPECT_EQ(form.screen().CellAt(9, 11).foreground, 15);
 
   Form editing(KindsPage(), {" "});
-  try {
-    editing.Edit(5);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { editing.Edit(5); });
   EXPECT_EQ(editing.screen().TextAt(9, 11, 5), "Two  ");  // padded to the longest text
   EXPECT_EQ(editing.screen().CellAt(9, 11).background, 7);
 }

@@ -1,6 +1,8 @@
 #include "billing/frame/pick_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "billing/frame/keyboard.h"
@@ -12,28 +14,20 @@ namespace {
 
 constexpr int kLastListItem = kSharedListSize - 1;
 
-std::string ItemText(const BillingState& state, int item, int width) {
-  std::string text;
-  if (item >= 1 && item <= kLastListItem) text = state.shared_list[static_cast<size_t>(item)];
+// The text of item i (from 1); empty for an item the list does not hold.
+using ItemText = std::function<std::string_view(int item)>;
+
+void WriteItem(BillingState& state, const ItemText& item_text, int row, int column, int item,
+               int width) {
+  std::string text(item_text(item));
   text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return text;
-}
-
-void WriteItem(BillingState& state, int row, int column, int item, int width) {
   state.screen.Locate(row, column);
-  state.screen.Print(ItemText(state, item, width));
+  state.screen.Print(text);
 }
 
-}  // namespace
-
-int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, int count,
-                 int column, int width, int page_lines, int start) {
+int PickFromItems(BillingState& state, const ItemText& item_text, std::string_view exit_keys,
+                  int top_row, int count, int column, int width, int page_lines, int start) {
   platform::Screen& screen = state.screen;
-  if (count < kLastListItem) {
-    for (int i = std::max(count + 1, 1); i <= std::min(count + page_lines, kLastListItem); ++i) {
-      state.shared_list[static_cast<size_t>(i)].clear();
-    }
-  }
   int top = 1;
   int current = 1;
   int position = 1;  // window row of the bar, from 1
@@ -52,14 +46,14 @@ int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, i
     if (redraw) {
       redraw = false;
       for (int i = top; i <= top + page_lines; ++i)
-        WriteItem(state, top_row + i - top, column, i, width);
+        WriteItem(state, item_text, top_row + i - top, column, i, width);
     }
     const int bar_row = top_row + position - 1;
     screen.Color(7, 4);
-    WriteItem(state, bar_row, column, current, width);
+    WriteItem(state, item_text, bar_row, column, current, width);
     std::string key = common::UpperCase(GetKeyName(state));
     screen.Color(7, 1);
-    WriteItem(state, bar_row, column, current, width);
+    WriteItem(state, item_text, bar_row, column, current, width);
 
     if (exit_keys.find(key) != std::string_view::npos) {
       state.last_key = key;
@@ -121,6 +115,35 @@ int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, i
       return current;
     }
   }
+}
+
+}  // namespace
+
+int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, int count,
+                 int column, int width, int page_lines, int start) {
+  if (count < kLastListItem) {
+    for (int i = std::max(count + 1, 1); i <= std::min(count + page_lines, kLastListItem); ++i) {
+      state.shared_list[static_cast<size_t>(i)].clear();
+    }
+  }
+  auto shared_item = [&state](int item) -> std::string_view {
+    if (item < 1 || item > kLastListItem) return {};
+    return state.shared_list[static_cast<size_t>(item)];
+  };
+  return PickFromItems(state, shared_item, exit_keys, top_row, count, column, width, page_lines,
+                       start);
+}
+
+int PickFromList(BillingState& state, const std::vector<std::string>& lines,
+                 std::string_view exit_keys, int top_row, int column, int width, int page_lines,
+                 int start) {
+  const int count = static_cast<int>(std::min<size_t>(lines.size(), INT32_MAX));
+  auto line_item = [&lines](int item) -> std::string_view {
+    if (item < 1 || static_cast<size_t>(item) > lines.size()) return {};
+    return lines[static_cast<size_t>(item - 1)];
+  };
+  return PickFromItems(state, line_item, exit_keys, top_row, count, column, width, page_lines,
+                       start);
 }
 
 }  // namespace billing

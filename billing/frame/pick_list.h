@@ -1,7 +1,10 @@
-// The one scrolling list of the billing program: a highlight bar over the lines of SharedList.
+// The one scrolling list of the billing program: a highlight bar over the lines of SharedList,
+// or over a list of lines of any length.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "billing/frame/billing_state.h"
 
@@ -16,5 +19,12 @@ namespace billing {
 // rows show blank; items above 300 always show blank. The rows stay on screen without the bar.
 int PickFromList(BillingState& state, std::string_view exit_keys, int top_row, int count,
                  int column, int width, int page_lines, int start);
+
+// The same over lines: item i is lines[i - 1], and the count is the number of lines, however
+// many (a node list of a big net runs past what SharedList holds). Rows past the last line show
+// blank; lines are neither changed nor extended.
+int PickFromList(BillingState& state, const std::vector<std::string>& lines,
+                 std::string_view exit_keys, int top_row, int column, int width, int page_lines,
+                 int start);
 
 }  // namespace billing

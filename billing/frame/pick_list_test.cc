@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -116,10 +117,8 @@ TEST(PickFromList, DrawsTheWindowAndTheBarAndLeavesNoBar) {
   for (int i = 1; i <= 3; ++i)
     t.state.shared_list[size_t(i)] = "A line longer than the window " + std::to_string(i);
   t.state.shared_list[4] = "left over";
-  try {
-    PickFromList(t.state, "", kTopRow, 3, kColumn, kWidth, 4, 1);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait(
+      [&] { PickFromList(t.state, "", kTopRow, 3, kColumn, kWidth, 4, 1); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(kTopRow, kColumn, kWidth + 1), "A line longe ");  // cut to the width
   EXPECT_EQ(screen.CellAt(kTopRow, kColumn).background, 1);
@@ -153,10 +152,8 @@ TEST(PickFromList, EnterOnAnEmptyListPicksNothing) {
 TEST(PickFromList, ItemsAbove300ShowBlank) {
   TestState t({"END"});
   for (int i = 1; i <= 300; ++i) t.state.shared_list[size_t(i)] = ItemLine(i);
-  try {
-    PickFromList(t.state, "", kTopRow, 310, kColumn, kWidth, 13, 305);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait(
+      [&] { PickFromList(t.state, "", kTopRow, 310, kColumn, kWidth, 13, 305); });
   // Start 305 puts item 293 on the first row; rows for items 301 on are blank, the bar too.
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(kTopRow, kColumn, 8), "Item 293");
@@ -164,6 +161,40 @@ TEST(PickFromList, ItemsAbove300ShowBlank) {
   EXPECT_EQ(screen.TextAt(kTopRow + 8, kColumn, kWidth), std::string(kWidth, ' '));
   EXPECT_EQ(screen.TextAt(kTopRow + 12, kColumn, kWidth), std::string(kWidth, ' '));
   EXPECT_EQ(screen.CellAt(kTopRow + 12, kColumn).background, 4);
+}
+
+TEST(PickFromListOfLines, ReachesTheLastOfAListLongerThanSharedList) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 729; ++i) lines.push_back(ItemLine(i));
+  const std::vector<std::string> before = lines;
+  // 2:5020 lists 729 nodes: paging runs to the last six lines, DOWN to the last.
+  std::vector<std::string> keys(60, "PAGEDOWN");
+  for (int i = 0; i < 8; ++i) keys.push_back("DOWN");
+  keys.push_back("ENTER");
+  TestState t(keys);
+  t.state.shared_list[1] = "shared";
+  int chosen = PickFromList(t.state, lines, "", kTopRow, kColumn, kWidth, 13, 1);
+  EXPECT_EQ(chosen, 729);
+  EXPECT_EQ(t.state.last_key, "ENTER");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow, kColumn, kWidth), "Item 724    ");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow + 5, kColumn, kWidth), "Item 729    ");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow + 6, kColumn, kWidth), std::string(kWidth, ' '));
+  EXPECT_EQ(lines, before);
+  EXPECT_EQ(t.state.shared_list[1], "shared");
+}
+
+TEST(PickFromListOfLines, StartsOnALineAndEndsOnExitKeys) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 400; ++i) lines.push_back(ItemLine(i));
+  TestState t({"UP", "F2"});
+  int chosen = PickFromList(t.state, lines, "F2", kTopRow, kColumn, kWidth, 4, 350);
+  EXPECT_EQ(chosen, 349);
+  EXPECT_EQ(t.state.last_key, "F2");
+  EXPECT_EQ(t.state.screen.TextAt(kTopRow, kColumn, 8), "Item 347");
+
+  TestState empty({"ENTER"});
+  PickFromList(empty.state, std::vector<std::string>{}, "", kTopRow, kColumn, kWidth, 4, 1);
+  EXPECT_EQ(empty.state.last_key, "ESC");
 }
 
 }  // namespace

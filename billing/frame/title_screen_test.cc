@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -71,6 +72,15 @@ TEST(ShowTitleScreen, BoxTextsAndOneKey) {
   EXPECT_EQ(screen.TextAt(25, 24, 31), "** PRESS ANY KEY TO CONTINUE **");
   EXPECT_EQ(screen.CellAt(12, 40).background, 1);
   EXPECT_EQ(t.console.keys_left(), 1u);
+}
+
+// As the operator sees it before the key: the red box with its shadow on blue, the prompt on
+// the cyan status line.
+TEST(ShowTitleScreen, MatchesItsGoldenScreen) {
+  TestState t;
+  EXPECT_TRUE(testing_support::RunToKeyWait([&] { ShowTitleScreen(t.state); }));
+  testing_support::ExpectScreenGolden(t.state.screen, "billing/frame/testdata/title_screen",
+                                      testing_support::GoldenPlanes::kTextAndColours);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "billing/frame/test_state.h"
 #include "platform/failure.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -118,10 +119,7 @@ TEST(EditNetworkDefinitions, DeletesWithDButNeverTheHeader) {
 TEST(EditNetworkDefinitions, DrawsItsBoxAndClearsThePromptsAfterAnEntry) {
   TestState t(Keys({{"ENTER"}, Typed("Alt"), {"ENTER"}, Typed("X"), {"ENTER"}}));
   t.dir.Write(kNetworkDefinitionFileName, kFirstRun);
-  try {
-    EditNetworkDefinitions(t.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { EditNetworkDefinitions(t.state); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(11, 30, 19), "NETWORK DEFINITIONS");
   EXPECT_EQ(screen.CharAt(12, 10), 0xC3);

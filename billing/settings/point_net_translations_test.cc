@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -108,10 +109,7 @@ TEST(EditPointNetTranslations, PromptsInTheirBoxThenTheListComesBack) {
   TestState t(Keys({"<ENTER>", "17", "<ENTER>"}));
   t.state.current_net = {2, 250};
   t.dir.Write(kPointNetFileName, kHeader);
-  try {
-    EditPointNetTranslations(t.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { EditPointNetTranslations(t.state); });
   const platform::Screen& screen = t.state.screen;
   EXPECT_EQ(screen.TextAt(7, 30, 21), "POINT-NET TRANSLATION");
   EXPECT_EQ(screen.TextAt(18, 7, 47), "Enter the primary address: 2:250/17            ");
@@ -122,10 +120,7 @@ TEST(EditPointNetTranslations, PromptsInTheirBoxThenTheListComesBack) {
   TestState done(Keys({"<ENTER>", "17", "<ENTER>", "<ENTER>", "<ENTER>"}));
   done.state.current_net = {2, 250};
   done.dir.Write(kPointNetFileName, kHeader);
-  try {
-    EditPointNetTranslations(done.state);
-  } catch (const platform::ScriptExhausted&) {
-  }
+  testing_support::RunToKeyWait([&] { EditPointNetTranslations(done.state); });
   EXPECT_EQ(done.state.screen.TextAt(10, 11, 20), "2:250/17            ");
   EXPECT_EQ(done.state.screen.RowText(18).substr(0, 40), std::string(40, ' '));
 }

@@ -1,0 +1,59 @@
+// The compile box as the operator sees it while a net's entries are scanned.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "billing/compiler/compile_target.h"
+#include "billing/compiler/compile_testing.h"
+#include "platform/console.h"
+#include "platform/script_console.h"
+#include "testing/screen_golden.h"
+
+namespace billing {
+namespace {
+
+// Keeps every screen shown, and takes long enough over each that the compiler's redraw throttle
+// lets every picture through.
+class SlowRecordingConsole : public platform::Console {
+ public:
+  void Show(const platform::Screen& screen) override {
+    shown.push_back(screen);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  platform::KeyStroke WaitKey() override { throw platform::ScriptExhausted(); }
+  std::vector<platform::Screen> shown;
+};
+
+// 2:250 compiled from NODELIST.362 a week after 355: the box of the nodelist scan, then the net's
+// own labels on blue.
+TEST(CompileNetEntries, ScanScreenMatchesItsGolden) {
+  TestState t;
+  SlowRecordingConsole console;
+  t.state.console = &console;
+  t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                t.dir.File("NODELIST") + "\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+  ConfigureNet(t, 2, 250, "FIDONET", 355);
+  ConfigureDefaultNet(t, 2, 250);
+  t.state.config_buffer.net_address = common::NodeAddress{2, 250, 0, 0};
+  t.dir.Write("NODELIST.362",
+              ListText({"Zone,2,Europe,Town,S,1", "Host,250,A,Town,S,1", ",1,B,Town,S,1"}));
+  SelectCompileTarget(t.state, "");
+
+  const platform::Screen* scan = nullptr;
+  for (const platform::Screen& screen : console.shown) {
+    if (screen.TextAt(16, 12, 22) == "Currently Processing: ") {
+      scan = &screen;
+      break;
+    }
+  }
+  ASSERT_NE(scan, nullptr);
+  testing_support::ExpectScreenGolden(*scan, "billing/compiler/testdata/compile_box",
+                                      testing_support::GoldenPlanes::kTextAndColours);
+}
+
+}  // namespace
+}  // namespace billing

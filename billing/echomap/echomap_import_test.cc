@@ -1,0 +1,120 @@
+#include "billing/echomap/echomap_import.h"
+
+#include <gtest/gtest.h>
+
+#include "billing/accounts/node_database_writer.h"
+#include "billing/echomap/echomap_test_net.h"
+#include "common/node_index.h"
+#include "common/value_routines.h"
+#include "platform/file_faults.h"
+
+namespace billing {
+namespace {
+
+using common::NodeAddress;
+
+constexpr common::ZoneNet kNet250{2.0f, 250.0f};
+
+std::string Echomap(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(ImportEchomap, EachListedNodeGetsItsFeeder) {
+  TestState t;
+  t.state.current_net = kNet250;
+  StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 201, 0}, {2, 250, 5, 0}});
+  // One listed record has money worth keeping exactly as it is.
+  common::NodeRecord with_charge = StoredNode(t, {2, 250, 201, 0});
+  with_charge.periodic_charge = 0.53f;
+  t.state.node_work_record = with_charge;
+  WriteNodeRecord(t.state, WriteMode::kAddOrReplace);
+  const common::NodeRecord hub_before = StoredNode(t, {2, 250, 100, 0});
+  // Lower-case name: data files are found case-blind.
+  t.dir.Write("n4f1a.map", Echomap({"; net 250", "ECHOMAP NET 250", "  100", "  101",
+                                    std::string(22, ' ') + "201", "  300"}));
+
+  ImportEchomap(t.state, 2.0f, 250.0f);
+
+  EXPECT_EQ(StoredNode(t, {2, 250, 100, 0}), hub_before);
+  EXPECT_EQ(StoredNode(t, {2, 250, 101, 0}).echo_feed_address, (NodeAddress{2, 250, 100, 0}));
+  const common::NodeRecord fed = StoredNode(t, {2, 250, 201, 0});
+  EXPECT_EQ(fed.echo_feed_address, (NodeAddress{2, 250, 101, 0}));
+  EXPECT_EQ(fed.periodic_charge, 0.53f);
+  EXPECT_EQ(StoredNode(t, {2, 250, 5, 0}).echo_feed_address, common::kNoAddress);
+  // 300 has no record: passed over, nothing appended.
+  EXPECT_EQ(t.dir.Size("N4F1A.NOD"), 4 * common::kNodeRecordSize);
+  EXPECT_EQ(t.console.keys_left(), 0u);
+}
+
+TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
+  TestState t({"x"});
+  StoreTestNodes(t, {{2, 250, 100, 0}});
+  const std::string before = NodeFileBytes(t);
+  ImportEchomap(t.state, 2.0f, 250.0f);
+  EXPECT_EQ(t.state.screen.TextAt(16, 16, 46), "Can't find valid ECHOMAP file for this network");
+  EXPECT_NE(t.state.screen.RowText(15).find("ECHOMAP Filename: "), std::string::npos);
+  EXPECT_NE(t.state.screen.RowText(25).find("Press any key to continue"), std::string::npos);
+  EXPECT_EQ(NodeFileBytes(t), before);
+  EXPECT_EQ(t.console.keys_left(), 0u);
+}
+
+TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
+  TestState t({"ENTER"});
+  StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 0, 0}});
+  const std::string before = NodeFileBytes(t);
+  // "100" typed from column 1 would have read as node 0 and changed the host's feed.
+  t.dir.Write("N4F1A.MAP", Echomap({"  100", "100", "ECHOMAP NET", std::string(42, ' ') + "7"}));
+  ImportEchomap(t.state, 2.0f, 250.0f);
+  EXPECT_EQ(NodeFileBytes(t), before);
+  EXPECT_NE(t.state.screen.RowText(15).find("3 line(s) could not be read"), std::string::npos);
+  EXPECT_NE(t.state.screen.RowText(16).find("The first of them is line 2"), std::string::npos);
+  EXPECT_EQ(t.console.keys_left(), 0u);
+}
+
+TEST(ImportEchomap, ALongDataDirectoryIsCutToTheBox) {
+  TestState t({"x"});
+  t.state.data_dir = t.dir.prefix() + std::string(60, 'd') + "/";
+  ImportEchomap(t.state, 2.0f, 250.0f);
+  // The frame stays whole on both sides of the file-name line.
+  EXPECT_EQ(t.state.screen.CharAt(15, 10), t.state.screen.CharAt(14, 10));
+  EXPECT_EQ(t.state.screen.CharAt(15, 70), t.state.screen.CharAt(14, 70));
+  EXPECT_EQ(t.state.screen.TextAt(15, 11, 18), "ECHOMAP Filename: ");
+}
+
+TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
+  // Each record is written in one piece: whatever write fails, every record holds the old feed
+  // or the new one, and an import run again completes the rest.
+  auto run = [](TestState& t) {
+    StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 102, 0}});
+    t.dir.Write("N4F1A.MAP", Echomap({"  100", "  101", "  102"}));
+  };
+  TestState clean;
+  run(clean);
+  ImportEchomap(clean.state, 2.0f, 250.0f);
+  const std::string after = NodeFileBytes(clean);
+  for (int64_t k = 1; k <= 4; ++k) {
+    TestState t;
+    run(t);
+    {
+      platform::ScopedFileFaults faults;
+      faults.TearAt(k);
+      try {
+        ImportEchomap(t.state, 2.0f, 250.0f);
+      } catch (const platform::SimulatedCrash&) {
+      }
+    }
+    for (int node : {101, 102}) {
+      const NodeAddress feed =
+          StoredNode(t, {2, 250, static_cast<int16_t>(node), 0}).echo_feed_address;
+      EXPECT_TRUE(feed == common::kNoAddress || feed == (NodeAddress{2, 250, 100, 0}))
+          << "k " << k << " node " << node;
+    }
+    ImportEchomap(t.state, 2.0f, 250.0f);
+    EXPECT_EQ(NodeFileBytes(t), after) << k;
+  }
+}
+
+}  // namespace
+}  // namespace billing

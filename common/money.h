@@ -1,0 +1,51 @@
+// Every money text and cent rule of the system. Money is a single holding dollars; the rules act
+// on the decimal the single stands for (its 7-digit text), so 0.53 is 0.53, not 0.529999...
+//
+// Which rule serves which screen or file:
+//   FormatMoney         "$12.50", floored to cents   node lines and summaries of the report
+//                                                    programs TMR-0001..TMR-0003
+//   FormMoneyText       "12.50", not floored         money values of the billing program's forms
+//                                                    (drawn, and written back after an edit)
+//   FloorToCents        floor                        balance, periodic charge and reserved amount
+//                                                    on every node record write (node database)
+//   RoundHalfUpToCents  half up                      the cost calculation's charges
+//   AddMoneyInCents     exact in cents               a balance plus a payment or deposit
+//   MoneyToCents        nearest cent                 amounts to add or compare in whole cents
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace common {
+
+// "$12.50", "$.50", "-$3.00": the amount floored to cents on its decimal value.
+std::string FormatMoney(float amount);
+
+// The money text of a form value: at least two decimals, no dollar sign, no leading zero before
+// the point, "-" for a negative amount: 25 gives "25.00", 0.5 ".50", 0 "0.00", -3 "-3.00";
+// more decimals stay (12.345): the form shows what the operator typed.
+std::string FormMoneyText(float amount);
+
+// Money floored to whole cents on its decimal value: 12.349 gives 12.34, 0.53 stays 0.53,
+// -0.30 stays -0.30, -0.004 gives -0.01. From 100000 up, where 7 digits no longer reach the
+// cents, the decimal value is the shortest text that reads back as the single (123456.78 stays
+// 123456.78 instead of becoming 123456.8).
+float FloorToCents(float value);
+// Money rounded half up (toward plus infinity) to cents on the same decimal value: 2.345 gives
+// 2.35, -2.345 gives -2.34. The cost calculation's rule.
+float RoundHalfUpToCents(float value);
+
+// The whole cents of an amount: the same decimal value the floor reads, rounded to the nearest
+// cent, a half away from zero. A whole-cent amount gives its cents exactly (20.05 gives 2005,
+// -4.95 gives -495, 123456.78 gives 12345678); -0.004 gives 0; -4.9500008 gives -495. A value
+// that is not finite or beyond the cents an int64_t holds is a failure (overflow, code 6).
+int64_t MoneyToCents(float amount);
+
+// The single nearest to cents / 100: 2005 gives 20.05f, exactly what typing 20.05 gives.
+float CentsToMoney(int64_t cents);
+
+// a + b in whole cents: -25.00 + 20.05 gives -4.95, where single precision would give
+// -4.9500008 and the floor on the next write would make it -4.96.
+float AddMoneyInCents(float a, float b);
+
+}  // namespace common
