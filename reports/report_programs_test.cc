@@ -2,6 +2,8 @@
 // (or not), the command line as argument words.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <regex>
 #include <string>
 
@@ -77,6 +79,14 @@ TEST(ReportPrograms, AFailureIsReportedAndExitsOne) {
   auto result = RunProgram(Binary("tmr-0002"), {}, {"TALLYMAN=" + dir.path() + "/missing"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.output, "TMR-0002: Error 76: " + dir.path() + "/missing/\n");
+}
+
+TEST(ReportPrograms, NoDefaultNetSaysWhatToTypeAndCreatesNothing) {
+  TempDir dir;
+  auto result = RunProgram(Binary("tmr-0001"), {}, {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, "no default net: give the net, e.g. tmr-0001 2:250\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/traffic_data.h"
 #include "testing/program_run.h"
@@ -143,10 +144,10 @@ TEST(AreasumProgram, TwoScansAtOnceBothCount) {
   for (int round = 0; round < 5; ++round) {
     TempDir data;
     testing_support::ProgramResult results[2];
-    std::thread runs[2];
+    std::vector<std::thread> runs;
     const TempDir* inbound[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
-      runs[i] = std::thread([&, i] {
+      runs.emplace_back([&, i] {
         results[i] = RunProgram(AREASUM_BINARY, {"SCAN:" + inbound[i]->path()},
                                 {"TALLYMAN=" + data.path()});
       });
