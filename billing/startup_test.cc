@@ -147,9 +147,9 @@ TEST(RunTallyman, UnreadableDataDirectoryEndsOnTheFailureScreenAndLogs) {
   const std::string path = t.dir.File("TALLYMAN.CFG");
   EXPECT_EQ(t.state.screen.TextAt(4, 1, static_cast<int>(path.size())), path);
   std::string log = t.dir.Read("TALLYMAN.LOG");
-  EXPECT_NE(log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error: " + path +
-                     "\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error: " + path + "\r\n"),
+      std::string::npos)
       << log;
 }
 

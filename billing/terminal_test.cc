@@ -21,7 +21,7 @@ namespace {
 using testing_support::TempDir;
 using testing_support::TerminalSession;
 
-#define SKIP_WITHOUT_TMUX()                                              \
+#define SKIP_WITHOUT_TMUX() \
   if (!TerminalSession::Available()) GTEST_SKIP() << "tmux is not installed"
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -29,8 +29,8 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 // The command line that starts tallyman in dir, with words after it.
 std::string TallymanIn(const TempDir& dir, const std::string& words = "",
                        const std::string& environment = "") {
-  return "cd " + Quoted(dir.path()) + " && env TALLYMAN=" + Quoted(dir.path()) + " " +
-         environment + " " + Quoted(TALLYMAN_BINARY) + " " + words;
+  return "cd " + Quoted(dir.path()) + " && env TALLYMAN=" + Quoted(dir.path()) + " " + environment +
+         " " + Quoted(TALLYMAN_BINARY) + " " + words;
 }
 
 // A data directory with the menu file, whose default net 2:250 was built by another version
@@ -58,8 +58,7 @@ void ExpectTerminalGolden(const TerminalSession& session, const std::string& nam
     const std::string number = std::to_string(i + 1);
     dump += std::string(2 - number.size(), '0') + number + "|" + rows[i] + "\n";
   }
-  const std::string path =
-      testing_support::SourceDir() + "/billing/testdata/" + name + ".screen";
+  const std::string path = testing_support::SourceDir() + "/billing/testdata/" + name + ".screen";
   if (std::getenv("UPDATE_GOLDEN") != nullptr) {
     testing_support::WriteFileBytes(path, dump);
     return;

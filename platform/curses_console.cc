@@ -189,7 +189,8 @@ class CursesConsole : public Console {
   // was; after fg the screen is drawn again, whole, and the next key acts.
   void SuspendToShell() {
     Suspend();
-    struct sigaction stop {}, previous {};
+    struct sigaction stop {
+    }, previous{};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, &previous);

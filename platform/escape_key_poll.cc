@@ -122,7 +122,6 @@ bool EscapeKeyPoll::TakeEscape() {
   return got > 0 && keys[0] == kEsc && (got == 1 || keys[1] == kEsc);
 }
 
-
 void IgnoreBrokenPipe() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

@@ -42,8 +42,8 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
 
 size_t ReadOnlyFile::CopyAt(int64_t offset, std::span<uint8_t> out) const {
   if (offset >= length_bytes_) return 0;
-  const size_t wanted =
-      static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(out.size()), length_bytes_ - offset));
+  const size_t wanted = static_cast<size_t>(
+      std::min<int64_t>(static_cast<int64_t>(out.size()), length_bytes_ - offset));
   size_t done = 0;
   while (done < wanted) {
     ssize_t got = pread(fd_, out.data() + done, wanted - done,

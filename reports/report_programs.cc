@@ -6,13 +6,15 @@
 
 namespace reports {
 
-const ReportProgram kTmr0001 = {"TMR-0001", [](const ReportState& state) {
+const ReportProgram kTmr0001 = {"TMR-0001",
+                                [](const ReportState& state) {
                                   WriteFinancialStatusReport(state,
                                                              StatusSelection::kAllCurrentMembers);
                                 },
                                 "the financial status of all current members"};
 const ReportProgram kTmr0002 = {"TMR-0002", WriteWriteOffList, "the write-off list"};
-const ReportProgram kTmr0003 = {"TMR-0003", [](const ReportState& state) {
+const ReportProgram kTmr0003 = {"TMR-0003",
+                                [](const ReportState& state) {
                                   WriteFinancialStatusReport(
                                       state, StatusSelection::kActiveCurrentMembers);
                                 },

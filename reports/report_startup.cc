@@ -57,8 +57,8 @@ std::vector<std::string> UsageLines(const ReportProgram& program) {
   const std::string command = CommandName(program);
   return {
       "Usage: " + command + " [<zone>:<net>] [RCF]",
-      "  Writes " + std::string(program.name) + ".TXT, " + program.what + ", and " +
-          program.name + ".RCF",
+      "  Writes " + std::string(program.name) + ".TXT, " + program.what + ", and " + program.name +
+          ".RCF",
       "  into the data directory named by TALLYMAN (the current directory when it is unset).",
       "  Without a net the default net of the configuration is reported; RCF adds a title line.",
   };

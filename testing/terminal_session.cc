@@ -41,8 +41,7 @@ TerminalSession::TerminalSession(const std::string& command, int columns, int ro
   status_file_ = (std::filesystem::temp_directory_path() / (socket_ + ".status")).string();
   std::filesystem::remove(status_file_);
   // The shell keeps the pane open after the command, holding its exit status.
-  const std::string wrapped =
-      command + "; echo $? > " + Quoted(status_file_) + "; exec sleep 3600";
+  const std::string wrapped = command + "; echo $? > " + Quoted(status_file_) + "; exec sleep 3600";
   Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "test", "-x", std::to_string(columns), "-y",
         std::to_string(rows), "/bin/sh -c " + Quoted(wrapped)});
 }

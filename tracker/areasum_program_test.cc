@@ -148,8 +148,8 @@ TEST(AreasumProgram, TwoScansAtOnceBothCount) {
     const TempDir* inbound[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
       runs.emplace_back([&, i] {
-        results[i] = RunProgram(AREASUM_BINARY, {"SCAN:" + inbound[i]->path()},
-                                {"TALLYMAN=" + data.path()});
+        results[i] =
+            RunProgram(AREASUM_BINARY, {"SCAN:" + inbound[i]->path()}, {"TALLYMAN=" + data.path()});
       });
     }
     for (std::thread& run : runs) run.join();

@@ -43,7 +43,9 @@ struct ScanRun {
     state.clock = &clock;
     state.scan_control = &control;
   }
-  common::TrafficData Saved() const { return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName)); }
+  common::TrafficData Saved() const {
+    return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName));
+  }
 };
 
 std::map<std::string, std::pair<int64_t, int64_t>> ByTag(const common::TrafficData& data) {
@@ -152,7 +154,8 @@ TEST(ScanMailPackets, GarbledPacketsAreSkippedAndTheScanGoesOn) {
                                       "Processing 5.PKT" + garbled +
                                       "Processing 6.PKT      1 counted in 0 seconds "
                                       "(20.00/second)\n\n");
-  EXPECT_EQ(run.Saved().echos, (std::vector<common::EchoTraffic>{{"FISH", int32_t(message.size()), 1}}));
+  EXPECT_EQ(run.Saved().echos,
+            (std::vector<common::EchoTraffic>{{"FISH", int32_t(message.size()), 1}}));
 }
 
 TEST(ScanMailPackets, NoPacketStillWritesTheFile) {

@@ -187,8 +187,7 @@ TEST(WalkPackedMessages, LongAreaLineIsCutTo80Characters) {
     std::string message = PackedMessage("AREA:" + c.line + "body\r");
     Walked walked = Walk(Packet({message}));
     ASSERT_EQ(walked.count, 1);
-    EXPECT_EQ(walked.messages[0], std::make_pair(c.tag, int64_t(message.size())))
-        << c.line.size();
+    EXPECT_EQ(walked.messages[0], std::make_pair(c.tag, int64_t(message.size()))) << c.line.size();
   }
 }
 

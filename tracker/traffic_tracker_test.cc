@@ -43,11 +43,13 @@ struct TrackerRun {
   void WriteData(const common::TrafficData& traffic) const {
     data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(traffic));
   }
-  common::TrafficData ReadData() const { return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName)); }
+  common::TrafficData ReadData() const {
+    return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName));
+  }
 };
 
 const common::TrafficData kThreeEchos{kToday - 10,
-                              {{"BOATS", 1000, 3}, {"FISH", 50, 1}, {"R50.SYSOP", 7, 1}}};
+                                      {{"BOATS", 1000, 3}, {"FISH", 50, 1}, {"R50.SYSOP", 7, 1}}};
 
 TEST(RunTrafficTracker, HelpShowsTheCallingFormatAndTouchesNothing) {
   TrackerRun run;
@@ -161,7 +163,8 @@ TEST(DeleteEcho, UnknownOrEmptyTagChangesNothing) {
   };
   for (const Case& c : cases) {
     TrackerRun run;
-    const std::string bytes = common::EncodeTrafficData(common::TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
+    const std::string bytes =
+        common::EncodeTrafficData(common::TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
     ASSERT_NE(bytes.find("\x01X\x00"s), std::string::npos);
     run.data.Write(common::kTrafficDataFileName, bytes);
     EXPECT_EQ(run.Run(c.words), kBanner + c.message);
@@ -188,7 +191,7 @@ TEST(OnTrackerError, DamagedOrOversizedDataFile) {
       {std::string(32768, '\0'), "Error  15   at line  100: {dir}/AREASUM.DAT\n"},
       {"\x01\x02"s, "Error  5   at line  100 \n"},
       {common::EncodeTrafficData(kThreeEchos) + "\x01"
-                                        "BROKEN"s,
+                                                "BROKEN"s,
        "Error  5   at line  120 \n"},
   };
   for (const Case& c : cases) {
