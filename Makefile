@@ -1,5 +1,5 @@
 # The commands of the README. Everything else is CMake.
-.PHONY: run test asan bench release install
+.PHONY: run test asan bench release install clang fuzz fuzz-run
 
 # Where make install puts the programs: $(PREFIX)/bin must be on PATH.
 PREFIX ?= $(HOME)/.local
@@ -30,3 +30,16 @@ install:
 
 bench: release
 	bench/run-all.sh build/release
+
+# The same sources under clang with the same warnings: build only.
+clang:
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang
+
+# libFuzzer targets (clang): build them, then run each for FUZZ_SECONDS (default 20).
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz --target fuzz_targets
+
+fuzz-run: fuzz
+	fuzz/run.sh build/fuzz

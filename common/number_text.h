@@ -49,6 +49,9 @@ float ToSingle(double value);
 // outside -32768..32767 is an overflow failure (code 6).
 int16_t RoundToInt16(double value);
 int32_t RoundToInt32(double value);
+// Singles widen exactly; these only say so.
+inline int16_t RoundToInt16(float value) { return RoundToInt16(static_cast<double>(value)); }
+inline int32_t RoundToInt32(float value) { return RoundToInt32(static_cast<double>(value)); }
 
 // Formatted numbers by picture ("#" digit, "," grouping, "." point with rounding, leading "$$",
 // "**", "+" and trailing "-" where the system uses them); a number too wide for its field is

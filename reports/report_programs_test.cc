@@ -32,8 +32,8 @@ std::string WithGoldenDate(const std::string& text) {
       "November|December) [0-3][0-9], [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9])\r\n");
   std::smatch match;
   if (!std::regex_search(text, match, kAsOfLine)) return text;
-  const size_t blanks = match[1].length();
-  const size_t length = match[2].length();
+  const size_t blanks = match.str(1).size();
+  const size_t length = match.str(2).size();
   EXPECT_TRUE(blanks == 40 - length / 2 || blanks == 40 - (length + 1) / 2) << match[0];
   return match.prefix().str() + "\r\n" + std::string(26, ' ') + "As of May 07, 1993 14:05:09\r\n" +
          match.suffix().str();

@@ -16,6 +16,12 @@ bool KeyEquals(std::span<const uint8_t> key_bytes, float zone, float net) {
   return common::GetInt16(key_bytes, 0) == zone && common::GetInt16(key_bytes, 2) == net;
 }
 
+// Where the key of a record starts in the file.
+int64_t KeyPosition(int64_t record_number) {
+  return (record_number - 1) * common::kNetConfigRecordSize +
+         static_cast<int64_t>(common::kNetConfigKeyOffset);
+}
+
 // The record number a store of zone:net writes: the record keyed zone:net, or the one after the
 // last. Record 1 matches only the global key, unless it is the file's only record. Only the key
 // of each record is read; the buffer is restored from the park file afterwards anyway.
@@ -25,7 +31,7 @@ int64_t FindStoreTarget(const platform::RecordFile& file, float zone, float net)
   std::array<uint8_t, 8> key{};
   int64_t r = 1;
   for (;; ++r) {
-    file.ReadBytes((r - 1) * common::kNetConfigRecordSize + common::kNetConfigKeyOffset, key);
+    file.ReadBytes(KeyPosition(r), key);
     bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
     if (r == count || (KeyEquals(key, zone, net) && (r > 1 || global_key))) break;
   }
@@ -44,7 +50,7 @@ int64_t FindCachedStoreTarget(const platform::RecordFile& file, float zone, floa
   if (target == 1 && !global_key && count > 1) target = cache.FindKey(file, zone, net, 2);
   if (target == 0) return count + 1;
   std::array<uint8_t, 8> key{};
-  file.ReadBytes((target - 1) * common::kNetConfigRecordSize + common::kNetConfigKeyOffset, key);
+  file.ReadBytes(KeyPosition(target), key);
   return KeyEquals(key, zone, net) ? target : 0;
 }
 
