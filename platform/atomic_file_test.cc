@@ -77,7 +77,7 @@ size_t EntryCount(const std::string& directory) {
 
 TEST(ReplaceFile, KeepsThePermissionBitsOfTheOldFile) {
   testing_support::TempDir dir;
-  for (mode_t mode : {0600, 0640, 0664, 0444}) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0444}}) {
     dir.Write("AREASUM.DAT", "old");
     ::chmod(dir.File("AREASUM.DAT").c_str(), mode);
     ReplaceFile(dir.File("AREASUM.DAT"), "new");

@@ -135,8 +135,9 @@ MessageExtent FindMessageExtent(PacketWindow& window, int64_t start, ScanControl
 void MessageTag(PacketWindow& window, const MessageExtent& extent, std::string& tag) {
   const int64_t area_size = static_cast<int64_t>(kAreaPrefix.size());
   bool opens_with_area = extent.has_text && extent.text_end - extent.text_begin >= area_size;
-  for (int64_t i = 0; opens_with_area && i < area_size; ++i) {
-    opens_with_area = window.At(extent.text_begin + i) == static_cast<uint8_t>(kAreaPrefix[i]);
+  for (size_t i = 0; opens_with_area && i < kAreaPrefix.size(); ++i) {
+    opens_with_area = window.At(extent.text_begin + static_cast<int64_t>(i)) ==
+                      static_cast<uint8_t>(kAreaPrefix[i]);
   }
   if (!opens_with_area) {
     tag = kNoAreaTag;
