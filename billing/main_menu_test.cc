@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
+#include "common/menu_page.h"
 #include "testing/screen_golden.h"
 
 namespace billing {
@@ -62,7 +63,9 @@ TEST(MainMenu, NavigationWrapsAround) {
 }
 
 TEST(MainMenu, HotkeyInEitherCaseRunsTheItemAndKeepsItsHighlight) {
-  TestState t({"e"});
+  // ESC leaves the node entry screen at once, back to the menu.
+  TestState t({"e", "ESC"});
+  t.dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
   testing_support::RunToKeyWait([&] { MainMenu(t.state); });
   EXPECT_EQ(HighlightedRow(t.state.screen), 11);
   EXPECT_NE(t.state.screen.RowText(25).find("Edit a node entry"), std::string::npos);

@@ -1,15 +1,15 @@
 #include "billing/menu_features.h"
 
+#include "billing/accounts/node_entry_screen.h"
+#include "billing/cost/cost_calculation.h"
+#include "billing/money/bank_ledger_screen.h"
+#include "billing/money/deposit_funds.h"
+#include "billing/money/node_payments.h"
+#include "billing/settings/options/configuration_options.h"
+
 namespace billing {
 
 // Features of later releases: choosing them returns to the menu unchanged.
-void BankLedgerScreen(BillingState&) {}
-void CalculateNetworkCost(BillingState&) {}
-void DepositFundsScreen(BillingState&) {}
-void EditNodeEntry(BillingState&) {}
-void ReceiveNodePayments(BillingState&) {}
-void ConfigurationOptions(BillingState&) {}
 void ReportsMenu(BillingState&) {}
-void WithdrawFundsScreen(BillingState&) {}
 
 }  // namespace billing

@@ -7,6 +7,8 @@
 #include "billing/frame/title_screen.h"
 #include "billing/main_menu.h"
 #include "billing/money/bank_record.h"
+#include "billing/money/money_prompts.h"
+#include "billing/money/posting_file.h"
 #include "billing/settings/config_store.h"
 #include "billing/settings/network_definitions.h"
 #include "billing/settings/point_net_translations.h"
@@ -36,6 +38,25 @@ void PrintBanner(BillingState& state) {
 bool IsUsageRequest(const std::string& command_line) {
   return command_line == "/?" || command_line == "/H" || command_line == "-H" ||
          command_line == "--HELP";
+}
+
+// Before anything else reads or writes a file: a money step that an earlier run left unfinished
+// is carried out to its end, logged, and shown to an operator at the screen.
+void CompleteLeftoverPosting(BillingState& state) {
+  PostingReplay replay = ReplayPostingFile(state.data_dir);
+  if (!replay.found) return;
+  const std::string stamp = common::LogStamp(*state.clock);
+  if (replay.unreadable) {
+    common::WriteLogLine(state.data_dir,
+                         stamp + " > Unfinished posting unreadable, kept as TALLPOST.BAD");
+  } else {
+    common::WriteLogLine(state.data_dir, stamp + " > Unfinished posting completed");
+    for (const std::string& node : replay.nodes_to_check) {
+      common::WriteLogLine(state.data_dir,
+                           std::string(common::kLogFollowUpIndent) + "Check by hand: " + node);
+    }
+  }
+  if (!state.unattended()) ShowPostingReplay(state, replay);
 }
 
 // Step 6: the bank ledger, the network definitions and the point-net translations of a first run.
@@ -142,6 +163,7 @@ void StoreCurrentNet(BillingState& state) {
 
 // Steps 4 to 12, under the program-wide failure handling.
 int RunUnderFailureHandling(BillingState& state) {
+  CompleteLeftoverPosting(state);
   CreateFirstRunFiles(state);
   LoadCurrentNet(state);
   if (state.current_net.zone != 0.0f) {

@@ -103,6 +103,22 @@ std::string FormatMoney(float amount) {
   return (amount < 0.0f ? "-$" : "$") + text;
 }
 
+std::string FormatWholeMoney(double amount) {
+  constexpr int kTotalDigits = 15;
+  if (!std::isfinite(amount)) return "$?";
+  const std::string sign = amount < 0.0 ? "-$" : "$";
+  int64_t cents = 0;
+  if (!WholeCents(RoundedDecimal(amount, kTotalDigits), CentRule::kFloor, cents)) {
+    return sign + NumberText(std::fabs(amount));
+  }
+  const uint64_t magnitude =
+      cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const uint64_t whole = magnitude / 100;
+  const uint64_t rest = magnitude % 100;
+  return sign + (whole == 0 ? "" : std::to_string(whole)) + (rest < 10 ? ".0" : ".") +
+         std::to_string(rest);
+}
+
 std::string FormMoneyText(float amount) {
   std::string text = WithTwoDecimals(NumberText(amount < 0.0f ? -amount : amount));
   return amount < 0.0f ? "-" + text : text;

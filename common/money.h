@@ -6,6 +6,8 @@
 //                                                    programs TMR-0001..TMR-0003
 //   FormMoneyText       "12.50", not floored         money values of the billing program's forms
 //                                                    (drawn, and written back after an edit)
+//   FormatWholeMoney    "$1234.56", floored          a net's two cost totals (doubles), shown
+//                                                    whole by the net settings' cost dialog
 //   FloorToCents        floor                        balance, periodic charge and reserved amount
 //                                                    on every node record write (node database)
 //   RoundHalfUpToCents  half up                      the cost calculation's charges
@@ -20,6 +22,13 @@ namespace common {
 
 // "$12.50", "$.50", "-$3.00": the amount floored to cents on its decimal value.
 std::string FormatMoney(float amount);
+
+// The money text of a double total: "$" ("-$" below 0), the amount floored to cents on the
+// decimal its 15 significant digits spell, no zero before the point: 1234.56 gives "$1234.56",
+// -5 "-$5.00", 0.5 "$.50", -0.004 "-$.01". Every digit is shown (123456789012.34 stays whole).
+// A total beyond the cents an int64_t holds shows its plain number text after the sign; one that
+// is not finite (a damaged record) shows "$?".
+std::string FormatWholeMoney(double amount);
 
 // The money text of a form value: at least two decimals, no dollar sign, no leading zero before
 // the point, "-" for a negative amount: 25 gives "25.00", 0.5 ".50", 0 "0.00", -3 "-3.00";

@@ -129,6 +129,31 @@ TEST(FormatMoney, FloorsTheDecimalValue) {
   }
 }
 
+TEST(FormatWholeMoney, FloorsTheFifteenDigitDecimal) {
+  struct Case {
+    double amount;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234.56, "$1234.56"},
+      {-5, "-$5.00"},
+      {0, "$.00"},
+      {0.5, "$.50"},
+      {0.53, "$.53"},
+      {12.349, "$12.34"},
+      {-0.004, "-$.01"},
+      {-0.30, "-$.30"},
+      {0.1 + 0.2, "$.30"},
+      {-99.999, "-$100.00"},
+      {1e-9, "$.00"},
+      {123456789012.34, "$123456789012.34"},
+      {999999999999999.0, "$999999999999999.00"},
+      {1e300, "$1D+300"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatWholeMoney(c.amount), c.text) << c.amount;
+  EXPECT_EQ(FormatWholeMoney(std::numeric_limits<double>::quiet_NaN()), "$?");
+}
+
 TEST(FormatMoney, ShowsEveryWholeCentAmountExactly) {
   for (int cents = 0; cents <= 30000; ++cents) {
     std::string whole = std::to_string(cents / 100);

@@ -33,6 +33,8 @@ inline constexpr size_t kAlternateAddressOffset = 2977;
 inline constexpr size_t kContactAddressOffset = 2985;
 inline constexpr size_t kEchoFeedAddressOffset = 3059;
 inline constexpr size_t kCostBasisOffset = 3085;
+// The cost calculation rewrites only this field of a record.
+inline constexpr size_t kPeriodicChargeOffset = 169;
 inline constexpr size_t kFixedFeeFlagOffset = 3087;
 
 // A record date: month, day and two-digit year. Month 0 means no date.

@@ -65,6 +65,9 @@ void RunListFileEditor(BillingState& state, const std::string& dos_name,
                        const ListEditorLayout& layout,
                        const std::function<void(BillingState&, ListFile&, int)>& edit_entry) {
   ListFile file = LoadListFile(state, dos_name);
+  if (file.count == 0 && !layout.empty_list_entry.empty()) {
+    AddListEntry(state, file, layout.empty_list_entry);
+  }
   for (;;) {
     ShowStatusLine(state, layout.status);
     int item =

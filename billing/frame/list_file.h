@@ -38,10 +38,13 @@ struct ListEditorLayout {
   int top_row;
   int column;
   int width;
+  // Entry 1 of a list whose file holds no line yet (it is written with the first entry).
+  std::string_view empty_list_entry = {};
 };
 
 // The loop of a list-file editor: the list is picked from until ESC; ENTER hands the chosen
 // entry to edit_entry, "D" deletes it (never the header line, entry 1) and rewrites the file.
+// An empty file shows layout.empty_list_entry as its header line.
 void RunListFileEditor(BillingState& state, const std::string& dos_name,
                        const ListEditorLayout& layout,
                        const std::function<void(BillingState&, ListFile&, int)>& edit_entry);

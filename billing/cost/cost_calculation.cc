@@ -1,0 +1,214 @@
+#include "billing/cost/cost_calculation.h"
+
+#include <bit>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "billing/cost/area_receiver_list.h"
+#include "billing/cost/network_cost.h"
+#include "billing/frame/keyboard.h"
+#include "billing/frame/title_screen.h"
+#include "common/box_drawing.h"
+#include "common/net_config_record.h"
+#include "common/node_index.h"
+#include "common/node_record.h"
+#include "common/record_bytes.h"
+#include "common/traffic_data.h"
+#include "common/value_routines.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "platform/text_file.h"
+
+namespace billing {
+
+namespace {
+
+// The traffic data is one text of at most 32,767 bytes, for the tracker as for this program.
+constexpr int kStringTooLong = 15;
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The column that centres text on column 40, a half column going to the even one.
+int CentredColumn(std::string_view text) {
+  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2));
+}
+
+void DrawCalculationScreen(BillingState& state) {
+  platform::Screen& screen = state.screen;
+  common::DrawBox(screen, 12, 10, 17, 70, 15, 1);
+  screen.Color(11);
+  screen.Locate(13, 28);
+  screen.Print("CALCULATING NETWORK COST");
+  const std::string net_line =
+      "Calculating Net " + common::ZoneNetText(state.current_net.zone, state.current_net.net);
+  screen.Color(15);
+  screen.Locate(15, CentredColumn(net_line));
+  screen.Print(net_line);
+  ShowStatusLine(state, "Calculating network cost -- please wait...");
+  state.console->Show(screen);
+}
+
+// Shown when the net's echo-volume cost reached nobody, so that the operator does not take the
+// nodes' charges of 0.00 for a bill.
+void ShowUndistributedVolumeCost(BillingState& state, const std::string& reason) {
+  platform::Screen& screen = state.screen;
+  common::DrawBox(screen, 19, 10, 23, 70, 15, 1);
+  screen.Color(11);
+  screen.Locate(20, 24);
+  screen.Print("ECHO VOLUME COST NOT DISTRIBUTED");
+  screen.Color(15);
+  screen.Locate(21, CentredColumn(reason));
+  screen.Print(reason);
+  const std::string charged = "Nodes billed by echo volume are charged $0.00";
+  screen.Locate(22, CentredColumn(charged));
+  screen.Print(charged);
+  ShowStatusLine(state, "Press any key to continue");
+  GetKeyName(state);
+}
+
+struct IndexedNode {
+  int64_t record_number = 0;
+  ChargedNode node;
+};
+
+// Every live node and point the net's index names, in index order, each record once. Deleted
+// records (and deleted points, whose zone is 0) are neither counted nor charged.
+std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, float zone, float net) {
+  const std::string index_name = common::NodeIndexFileName(data_dir, zone, net);
+  const std::string node_name = common::NodeFileName(data_dir, zone, net);
+  if (!platform::FileExists(index_name) || !platform::FileExists(node_name)) return {};
+  const std::string index = platform::ReadWholeFile(index_name);
+  platform::RecordFile node_file(node_name, common::kNodeRecordSize,
+                                 platform::RecordFile::Mode::kReadOnly);
+  const int64_t record_count = node_file.RecordCount();
+
+  struct Record {
+    ChargedNode node;
+    bool live = false;
+  };
+  std::vector<Record> records(static_cast<size_t>(record_count));
+  common::ForEachNodeRecord(node_file, [&records](int64_t number, std::span<uint8_t> bytes) {
+    Record& record = records[static_cast<size_t>(number - 1)];
+    record.node.address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
+    record.node.cost_basis = common::GetInt16(bytes, common::kCostBasisOffset);
+    record.node.fixed_fee_flag = common::GetInt16(bytes, common::kFixedFeeFlagOffset);
+    record.node.periodic_charge = common::GetSingle(bytes, common::kPeriodicChargeOffset);
+    record.live =
+        common::GetInt16(bytes, common::kDeletedFlagOffset) != -1 && record.node.address.zone != 0;
+  });
+
+  std::vector<IndexedNode> nodes;
+  std::vector<bool> taken(records.size() + 1, false);
+  for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
+    const int64_t number =
+        common::IndexWordRecord(common::GetInt16(Bytes(index), offset), record_count);
+    if (number == 0 || taken[static_cast<size_t>(number)]) continue;
+    taken[static_cast<size_t>(number)] = true;
+    const Record& record = records[static_cast<size_t>(number - 1)];
+    if (record.live) nodes.push_back(IndexedNode{number, record.node});
+  }
+  return nodes;
+}
+
+// Only the 4 bytes of each PeriodicCharge: nothing else of a record changes, whatever another
+// program writes into it meanwhile.
+void WriteCharges(const std::string& data_dir, float zone, float net,
+                  const std::vector<IndexedNode>& nodes, const std::vector<float>& charges) {
+  if (nodes.empty()) return;
+  platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
+                                 common::kNodeRecordSize);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    // A charge that stays as stored needs no write (bit for bit: -0 and 0 differ).
+    if (std::bit_cast<uint32_t>(charges[i]) ==
+        std::bit_cast<uint32_t>(nodes[i].node.periodic_charge)) {
+      continue;
+    }
+    uint8_t bytes[4];
+    common::PutSingle(bytes, 0, charges[i]);
+    node_file.WriteBytes((nodes[i].record_number - 1) * common::kNodeRecordSize +
+                             static_cast<int64_t>(common::kPeriodicChargeOffset),
+                         bytes);
+  }
+}
+
+// Reads AREASUM.DAT whole, creating it empty when it is missing. A start day after today is set
+// to today in the file's first 4 bytes; the traffic figures after them are not rewritten, so a
+// tracker run at the same moment keeps its own.
+common::TrafficData LoadTrafficData(BillingState& state) {
+  const auto today = static_cast<int32_t>(common::DateToDayNumber(state.clock->DateText()));
+  const std::string name = state.DataFile(common::kTrafficDataFileName);
+  platform::RecordFile file(name, 1);
+  const int64_t length = file.length_bytes();
+  if (length == 0) return common::TrafficData{today, {}};
+  if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
+    throw platform::Failure(kStringTooLong, name + " is larger than 32767 bytes");
+  }
+  std::string bytes(static_cast<size_t>(length), '\0');
+  file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  common::TrafficData traffic = common::DecodeTrafficData(bytes);
+  if (traffic.start_day > today) {
+    uint8_t start_day[common::kStartDaySize];
+    common::PutInt32(start_day, 0, today);
+    file.WriteBytes(0, start_day);
+    traffic.start_day = today;
+  }
+  return traffic;
+}
+
+}  // namespace
+
+std::string EchoExcludeListFileName(const std::string& data_dir, float zone, float net) {
+  return data_dir + "N" + common::NetFileKey(zone, net) + ".ESK";
+}
+
+void CalculateNetworkCost(BillingState& state) {
+  DrawCalculationScreen(state);
+  const float zone = state.current_net.zone;
+  const float net = state.current_net.net;
+  // The buffer may hold another net's record (after a compilation or the settings screens),
+  // whose costs would then bill this net.
+  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer);
+  const CostSettings settings = CostSettingsOf(state.config_buffer);
+
+  BuildAreaReceiverList(state);
+
+  const std::vector<IndexedNode> indexed = ReadIndexedNodes(state.data_dir, zone, net);
+  std::vector<ChargedNode> nodes;
+  nodes.reserve(indexed.size());
+  for (const IndexedNode& entry : indexed) nodes.push_back(entry.node);
+  const EvenShare even = CalculateEvenShare(nodes, settings);
+
+  EchoCosts echo;
+  std::string undistributed;  // why the echo-volume cost reached nobody
+  if (!even.echo_billed.empty() && settings.volume_share_cost > 0) {
+    const std::string areas_name = state.DataFile(kAreaReceiverListFileName);
+    if (!platform::FileExists(areas_name)) {
+      undistributed = "There is no echo area list (AREAS.NET)";
+    } else {
+      const common::TrafficData traffic = LoadTrafficData(state);
+      const std::string exclude_name = EchoExcludeListFileName(state.data_dir, zone, net);
+      std::unordered_set<std::string> exclusions;
+      if (platform::FileExists(exclude_name)) {
+        exclusions = ParseEchoExclusions(platform::ReadTextLines(exclude_name));
+      }
+      echo = CalculateEchoCosts(ParseAreaReceiverLines(platform::ReadTextLines(areas_name)),
+                                even.echo_billed, TrafficBytesByTag(traffic), exclusions,
+                                settings.volume_share_cost);
+      platform::ReplaceFile(state.DataFile(kEchoCostListFileName),
+                            platform::JoinCrLfLines(echo.lines));
+      if (echo.total_volume == 0) undistributed = "No traffic was counted for the billed areas";
+    }
+  }
+
+  WriteCharges(state.data_dir, zone, net, indexed,
+               CalculateCharges(nodes, settings, even.share, echo.area_costs));
+  if (!undistributed.empty()) ShowUndistributedVolumeCost(state, undistributed);
+}
+
+}  // namespace billing

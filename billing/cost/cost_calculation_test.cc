@@ -1,0 +1,265 @@
+#include "billing/cost/cost_calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "billing/cost/area_receiver_list.h"
+#include "billing/cost/cost_testing.h"
+#include "billing/frame/test_state.h"
+#include "common/node_index.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "platform/script_console.h"
+#include "testing/screen_golden.h"
+
+namespace billing {
+namespace {
+
+const int32_t kToday = static_cast<int32_t>(common::DateToDayNumber("03-07-1993"));
+const char kNodeFile[] = "N4F1A.NOD";
+const char kIndexFile[] = "N4F1A.IDX";
+
+// Net 2:250: X (node 1) and Y (node 2) pay by echo volume, Z (node 3) shares the even cost,
+// node 4 pays a fixed fee of 10 into it. Node 5 is deleted but its slot still names it (as the
+// compiler's state pass can leave it), and a deleted point of node 3 keeps its point-area word.
+// X reads BOATS and FISH, Y reads BOATS, and Z is the hub that feeds Y with BOATS.
+struct EchoNet {
+  explicit EchoNet(std::vector<std::string> keys = {}) : t(std::move(keys)) {
+    t.state.current_net = {2, 250};
+    common::NodeRecord deleted = CostTestNode({2, 250, 5, 0}, 2, 0, 7);
+    deleted.deleted_flag = -1;
+    WriteTestNet(t.state.data_dir, 2, 250,
+                 {CostTestNode({2, 250, 1, 0}, 3, 0, 0), CostTestNode({2, 250, 2, 0}, 0, 0, 0),
+                  CostTestNode({2, 250, 3, 0}, 2, 0, 0), CostTestNode({2, 250, 4, 0}, 1, 1, 10),
+                  deleted, CostTestNode({0, 250, 3, 1}, 2, 0, 3)});
+    std::string index = t.dir.Read(kIndexFile);
+    index[2 * 5] = 5;                     // slot of node 5
+    index += std::string("\x06\x00", 2);  // the deleted point's word
+    t.dir.Write(kIndexFile, index);
+    // Y's cost basis comes from the net's default.
+    WriteTestNetCosts(t.state.data_dir, 2, 250, 100, 50, 3, 1);
+    t.dir.Write("250-1.ELS", "boats\r\nFISH\r\n");
+    t.dir.Write("3.ARE", "Hub 3\r\nC:\\MSG\\BOATS BOATS 250/2\r\n");
+    t.dir.Write(kAreaReceiverListFileName, "OLD                 2:250/9.0 \r\n");
+    t.dir.Write(kEchoCostListFileName, "OLD\r\n");
+    t.dir.Write("AREASUM.DAT", TestTrafficBytes(kToday + 30, {{"FISH", 1000}, {"BOATS", 3000}}));
+  }
+  float Charge(int record_number) const {
+    std::string bytes = t.dir.Read(kNodeFile);
+    return common::GetSingle(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+        static_cast<size_t>(record_number - 1) * 4096 + 169);
+  }
+  std::vector<float> Charges() const {
+    return {Charge(1), Charge(2), Charge(3), Charge(4), Charge(5), Charge(6)};
+  }
+  TestState t;
+};
+
+const std::vector<float> kOldCharges{0, 0, 0, 10, 7, 3};
+const std::vector<float> kNewCharges{31.25f, 18.75f, 90, 10, 7, 3};
+const std::string kNewAreas =
+    "BOATS               2:250/1.0 2:250/3.0 2:250/2.0 \r\n"
+    "FISH                2:250/1.0 \r\n";
+const std::string kNewEchoCosts =
+    "BOATS                     3000    2 75.0000%   37.5000   18.7500\r\n"
+    "FISH                      1000    1 25.0000%   12.5000   12.5000\r\n";
+
+std::string WithStartDay(std::string traffic, int32_t day) {
+  common::PutInt32(std::span<uint8_t>(reinterpret_cast<uint8_t*>(traffic.data()), traffic.size()),
+                   0, day);
+  return traffic;
+}
+
+TEST(CalculateNetworkCost, ChargesTheNetFromItsFiles) {
+  EchoNet net;
+  const std::string old_nodes = net.t.dir.Read(kNodeFile);
+  const std::string old_traffic = net.t.dir.Read("AREASUM.DAT");
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.t.dir.Read(kAreaReceiverListFileName), kNewAreas);
+  EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), kNewEchoCosts);
+  EXPECT_EQ(net.Charges(), kNewCharges);
+  // Only the charge fields changed; the deleted records were not touched at all.
+  std::string nodes = net.t.dir.Read(kNodeFile);
+  for (size_t record = 0; record < 4; ++record) {
+    for (size_t i = 0; i < 4; ++i)
+      nodes[record * 4096 + 169 + i] = old_nodes[record * 4096 + 169 + i];
+  }
+  EXPECT_EQ(nodes, old_nodes);
+  // The start day after today became today, in place; the traffic figures stayed.
+  EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), WithStartDay(old_traffic, kToday));
+  EXPECT_EQ(net.t.console.keys_left(), 0u);
+}
+
+TEST(CalculateNetworkCost, ReadsTheCurrentNetsRecordWhateverTheBufferHeld) {
+  EchoNet net;
+  WriteTestNetCosts(net.t.state.data_dir, 2, 251, 1000, 0, 2, 2);
+  common::ReadNetConfig(net.t.state.data_dir, 2, 251, net.t.state.config_buffer);
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.Charges(), kNewCharges);
+  EXPECT_EQ(net.t.state.config_buffer.key, (common::NodeAddress{2, 250, 0, 0}));
+}
+
+TEST(CalculateNetworkCost, ExcludedEchoFromTheNetsExclusionList) {
+  EchoNet net;
+  net.t.dir.Write("N4F1A.ESK", "FISH\r\n");
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName),
+            "BOATS                     3000    2 %100.0000%   50.0000   25.0000\r\n"
+            "FISH                      1000    1 33.3333%    0.0000    0.0000 EXCLUDED\r\n");
+  EXPECT_EQ(net.Charges(), (std::vector<float>{25, 25, 90, 10, 7, 3}));
+}
+
+TEST(CalculateNetworkCost, WithoutVolumeCostTheTrafficDataIsNotTouched) {
+  EchoNet net;
+  WriteTestNetCosts(net.t.state.data_dir, 2, 250, 100, 0, 3, 1);
+  const std::string traffic = net.t.dir.Read("AREASUM.DAT");
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), traffic);
+  EXPECT_EQ(net.t.dir.Read(kAreaReceiverListFileName), "OLD                 2:250/9.0 \r\n");
+  EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), "OLD\r\n");
+  EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
+  // Nor is a missing one created.
+  std::remove(net.t.dir.File("AREASUM.DAT").c_str());
+  CalculateNetworkCost(net.t.state);
+  EXPECT_FALSE(net.t.dir.Exists("AREASUM.DAT"));
+}
+
+TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
+  struct Case {
+    const char* what;
+    bool remove_traffic;
+    std::string traffic;
+    std::string echo_costs;
+    const char* reason;
+  } cases[] = {
+      {"missing traffic data: left behind empty", true, "", "",
+       "No traffic was counted for the billed areas"},
+      {"a total volume of 0", false, TestTrafficBytes(kToday, {{"BOATS", 0}, {"FISH", 0}}),
+       "BOATS                        0    2  0.0000%    0.0000    0.0000\r\n"
+       "FISH                         0    1  0.0000%    0.0000    0.0000\r\n",
+       "No traffic was counted for the billed areas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EchoNet net({"ENTER"});
+    if (c.remove_traffic) {
+      std::remove(net.t.dir.File("AREASUM.DAT").c_str());
+    } else {
+      net.t.dir.Write("AREASUM.DAT", c.traffic);
+    }
+    CalculateNetworkCost(net.t.state);
+    EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), c.traffic);
+    EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), c.echo_costs);
+    EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
+    const platform::Screen& screen = net.t.state.screen;
+    EXPECT_EQ(screen.TextAt(20, 24, 32), "ECHO VOLUME COST NOT DISTRIBUTED");
+    EXPECT_EQ(screen.TextAt(21, 18, 43), c.reason);
+    EXPECT_EQ(net.t.console.keys_left(), 0u);
+  }
+  // No area list at all: nothing to distribute by.
+  EchoNet net({"ENTER"});
+  std::remove(net.t.dir.File(kAreaReceiverListFileName).c_str());
+  std::remove(net.t.dir.File("250-1.ELS").c_str());
+  std::remove(net.t.dir.File("3.ARE").c_str());
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.t.state.screen.TextAt(21, 21, 38), "There is no echo area list (AREAS.NET)");
+  EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), "OLD\r\n");
+  EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
+}
+
+TEST(CalculateNetworkCost, DamagedTrafficDataChangesNoCharge) {
+  EchoNet net;
+  std::string traffic = net.t.dir.Read("AREASUM.DAT");
+  traffic[4] = 'X';
+  net.t.dir.Write("AREASUM.DAT", traffic);
+  EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
+  EXPECT_EQ(net.Charges(), kOldCharges);
+  EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), traffic);
+  net.t.dir.Write("AREASUM.DAT", std::string(32768, '\0'));
+  EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
+  EXPECT_EQ(net.Charges(), kOldCharges);
+}
+
+TEST(CalculateNetworkCost, DrawsItsBoxAndNet) {
+  EchoNet net;
+  CalculateNetworkCost(net.t.state);
+  const platform::Screen& screen = net.t.state.screen;
+  EXPECT_EQ(screen.TextAt(13, 28, 24), "CALCULATING NETWORK COST");
+  // 21 characters centred on column 40: 29.5 goes to the even column 30.
+  EXPECT_EQ(screen.TextAt(15, 30, 21), "Calculating Net 2:250");
+  testing_support::ExpectScreenGolden(screen, "billing/cost/testdata/cost_calculation",
+                                      testing_support::GoldenPlanes::kTextAndColours);
+}
+
+TEST(CalculateNetworkCost, UndistributedVolumeCostWaitsForAKey) {
+  EchoNet net;
+  std::remove(net.t.dir.File("AREASUM.DAT").c_str());
+  EXPECT_TRUE(testing_support::RunToKeyWait([&net] { CalculateNetworkCost(net.t.state); }));
+  // The charges are stored before the box is shown.
+  EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
+  testing_support::ExpectScreenGolden(net.t.state.screen,
+                                      "billing/cost/testdata/undistributed_volume_cost");
+}
+
+// Every file change of the calculation failing, or the program stopping there: each file is
+// either as it was or as the calculation makes it, a record's charge is old or new and nothing
+// else of it changed, and a second run finishes the work.
+TEST(CalculateNetworkCost, SurvivesAFailureOrStopAtEveryFileChange) {
+  int64_t total = 0;
+  {
+    EchoNet net;
+    platform::ScopedFileFaults faults;
+    CalculateNetworkCost(net.t.state);
+    total = faults.operations();
+  }
+  ASSERT_GT(total, 6);
+  for (int stop = 0; stop <= 1; ++stop) {
+    for (int64_t k = 1; k <= total; ++k) {
+      SCOPED_TRACE((stop ? "stop at " : "fail at ") + std::to_string(k));
+      EchoNet net;
+      const std::string old_nodes = net.t.dir.Read(kNodeFile);
+      const std::string old_traffic = net.t.dir.Read("AREASUM.DAT");
+      const std::string old_areas = net.t.dir.Read(kAreaReceiverListFileName);
+      {
+        platform::ScopedFileFaults faults;
+        if (stop) {
+          faults.StopAt(k);
+          EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::SimulatedCrash);
+        } else {
+          faults.FailAt(k, ENOSPC);
+          EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
+        }
+      }
+      const std::string areas = net.t.dir.Read(kAreaReceiverListFileName);
+      EXPECT_TRUE(areas == old_areas || areas == kNewAreas);
+      const std::string echo_costs = net.t.dir.Read(kEchoCostListFileName);
+      EXPECT_TRUE(echo_costs == "OLD\r\n" || echo_costs == kNewEchoCosts);
+      const std::string traffic = net.t.dir.Read("AREASUM.DAT");
+      EXPECT_TRUE(traffic == old_traffic || traffic == WithStartDay(old_traffic, kToday));
+      std::vector<float> charges = net.Charges();
+      for (size_t i = 0; i < charges.size(); ++i) {
+        EXPECT_TRUE(charges[i] == kOldCharges[i] || charges[i] == kNewCharges[i]) << i;
+      }
+      std::string nodes = net.t.dir.Read(kNodeFile);
+      ASSERT_EQ(nodes.size(), old_nodes.size());
+      for (size_t record = 0; record < 6; ++record) {
+        for (size_t i = 0; i < 4; ++i) {
+          nodes[record * 4096 + 169 + i] = old_nodes[record * 4096 + 169 + i];
+        }
+      }
+      EXPECT_EQ(nodes, old_nodes);
+
+      CalculateNetworkCost(net.t.state);
+      EXPECT_EQ(net.t.dir.Read(kAreaReceiverListFileName), kNewAreas);
+      EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), kNewEchoCosts);
+      EXPECT_EQ(net.Charges(), kNewCharges);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace billing

@@ -1,0 +1,295 @@
+#include "billing/money/bank_ledger_screen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "billing/accounts/pending_queue.h"
+#include "billing/frame/keyboard.h"
+#include "billing/frame/title_screen.h"
+#include "billing/money/bank_posting.h"
+#include "billing/money/money_input.h"
+#include "billing/money/money_prompts.h"
+#include "billing/money/node_posting.h"
+#include "common/box_drawing.h"
+#include "common/number_text.h"
+#include "common/record_bytes.h"
+#include "common/typed_address.h"
+#include "common/value_routines.h"
+#include "platform/record_file.h"
+
+namespace billing {
+
+namespace {
+
+constexpr int kListRows = 12;
+constexpr int kFirstListRow = 6;
+constexpr char kVerticalBar = '\xBA';
+constexpr char kEntryPicture[] = "#####.##";
+constexpr char kAddressRefusedMessage[] =
+    "Enter a node address of whole numbers, zone 1 or more (zone:net/node.point)";
+
+void Put(BillingState& state, int row, int column, std::string_view text) {
+  state.screen.Locate(row, column);
+  state.screen.Print(text);
+}
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+int64_t LedgerRecordCount(BillingState& state) {
+  platform::RecordFile file(state.DataFile(kBankFileName), kBankRecordSize);
+  return file.RecordCount();
+}
+
+void DrawLedgerFrame(BillingState& state) {
+  platform::Screen& screen = state.screen;
+  screen.Color(7, 1);
+  screen.Cls();
+  DrawTitleHeader(state);
+  screen.Color(0);
+  Put(state, 5, 2, "    DATE     ITEM DESCRIPTION                  DEBIT     CREDIT    BALANCE  ");
+  Put(state, 18, 2, std::string(76, ' '));
+  for (int row = 5; row <= 17; ++row) {
+    for (int column : {2, 13, 46, 56, 66, 77})
+      Put(state, row, column, std::string(1, kVerticalBar));
+  }
+  screen.Color(7, 1);
+  Put(state, 20, 4, "Interest Applied             Service Charge            Adjusting Entry");
+  Put(state, 21, 4, "Forward Bank Account via Netmail            Echomail Post Bank Account");
+  screen.Color(15);
+  Put(state, 20, 4, "I");
+  Put(state, 20, 33, "S");
+  Put(state, 20, 59, "A");
+  Put(state, 21, 4, "F");
+  Put(state, 21, 48, "E");
+}
+
+void DrawLedgerRow(BillingState& state, int row, int64_t record_number, int64_t record_count) {
+  if (record_number > record_count) {
+    Put(state, row, 4, std::string(8, ' '));
+    Put(state, row, 15, std::string(30, ' '));
+    Put(state, row, 48, std::string(8, ' '));
+    Put(state, row, 58, std::string(8, ' '));
+    Put(state, row, 69, std::string(8, ' '));
+    return;
+  }
+  ReadBankRecord(state.data_dir, state.bank_record, record_number);
+  const BankRecord& record = state.bank_record;
+  Put(state, row, 4,
+      TwoDigits(record.month) + "/" + TwoDigits(record.day) + "/" + TwoDigits(record.year) + " ");
+  Put(state, row, 15, common::FixedText(record.description, 30));
+  Put(state, row, 48,
+      record.amount < 0 ? common::FormatPicture(kEntryPicture, -record.amount)
+                        : std::string(8, ' '));
+  Put(state, row, 58,
+      record.amount > 0 ? common::FormatPicture(kEntryPicture, record.amount)
+                        : std::string(8, ' '));
+  Put(state, row, 69, common::FormatPicture(kEntryPicture, record.balance));
+}
+
+void DrawLedgerState(BillingState& state, float balance, int64_t top, int64_t record_count) {
+  platform::Screen& screen = state.screen;
+  screen.Color(15, 1);
+  Put(state, 4, 48, common::FormatPicture("Account Balance = $###,###.##", balance));
+  ShowStatusLine(state, "Scroll through transactions, select option, or ESC to exit");
+  screen.Color(15, 1);
+  Put(state, 23, 5, std::string(70, ' '));
+  Put(state, 24, 5, std::string(70, ' '));
+  for (int i = 1; i <= kListRows; ++i)
+    DrawLedgerRow(state, kFirstListRow - 1 + i, top + i - 1, record_count);
+}
+
+// Prompt and field of an amount that must be above 0; nothing when the operator gives none.
+std::optional<float> AskPositiveAmount(BillingState& state, int row, int prompt_column,
+                                       std::string_view prompt, std::string_view status,
+                                       int field_column) {
+  state.screen.Color(15, 1);
+  Put(state, row, prompt_column, prompt);
+  ShowStatusLine(state, status);
+  std::string text = EditCheckedField(
+      state, "", row, field_column, 9, kMoneyFieldColours,
+      [](const std::string& t) { return ReadAmountText(t, false).has_value(); },
+      kAmountRefusedMessage);
+  std::optional<float> amount = ReadAmountText(text, false);
+  if (!amount || *amount <= 0) return std::nullopt;
+  return amount;
+}
+
+bool ConfirmAt(BillingState& state, int row, int column, std::string_view status,
+               std::string_view question) {
+  ShowStatusLine(state, status);
+  state.screen.Color(15, 1);
+  Put(state, row, column, question);
+  return ConfirmYes(state);
+}
+
+void ApplyInterest(BillingState& state) {
+  std::optional<float> amount = AskPositiveAmount(
+      state, 23, 12, "Enter the amount of interest to credit: $",
+      "Enter the dollar amount of interest that was credited to the bank account", 53);
+  if (!amount) return;
+  if (ConfirmAt(state, 24, 12, "Credit this interest, are you sure? (Yes or No)",
+                "Credit this amount, is this correct (Y/N)? ")) {
+    PostBankEntry(state, 'I', "Interest Declared By Bank", *amount);
+  }
+}
+
+void ApplyServiceCharge(BillingState& state) {
+  std::optional<float> amount = AskPositiveAmount(
+      state, 23, 12, "Enter the service charge to debit: $",
+      "Enter the dollar amount of the service charge you were assessed by the bank", 48);
+  if (!amount) return;
+  if (ConfirmAt(state, 24, 12, "Apply this service charge, are you sure? (Yes or No)",
+                "Debit this amount, is this correct (Y/N)? ")) {
+    PostBankEntry(state, 'I', "Bank Service Charge", -*amount);
+  }
+}
+
+void MakeAdjustingEntry(BillingState& state) {
+  ShowStatusLine(state,
+                 "Enter a 30-character (max) description of the adjusting entry you are making");
+  state.screen.Color(15, 1);
+  Put(state, 23, 4, "Enter a brief description of the adjustment: ");
+  std::string description;
+  EditField(state, description, 23, 49, 30, true, kMoneyFieldColours);
+  state.screen.Color(15, 1);
+  Put(state, 23, 4, std::string(74, ' '));
+  Put(state, 23, 22, "Enter the adjustment amount: $");
+  ShowStatusLine(state, "Enter the dollar amount of the adjustment (prefix - for negative)");
+  std::string text = EditCheckedField(
+      state, "", 23, 52, 9, kMoneyFieldColours,
+      [](const std::string& t) { return ReadAmountText(t, true).has_value(); },
+      kAmountRefusedMessage);
+  std::optional<float> amount = ReadAmountText(text, true);
+  if (!amount || *amount == 0) return;
+  if (ConfirmAt(state, 24, 22, "Are you sure this is correct? (Yes or No)",
+                "Adjust this amount, is this correct (Y/N)? ")) {
+    PostBankEntry(state, 'I', description, *amount);
+  }
+}
+
+// The days prompt of both requests; nothing when the operator gives none.
+std::optional<int> AskDays(BillingState& state) {
+  state.screen.Color(15, 1);
+  Put(state, 23, 20, std::string(40, ' '));
+  Put(state, 23, 26, "Send last     how many days?");
+  ShowStatusLine(state, "Enter the # of days in the past you wish to send?");
+  std::string text = EditCheckedField(
+      state, "", 23, 36, 3, kMoneyFieldColours,
+      [](const std::string& t) { return ReadDaysText(t).has_value(); }, kDaysRefusedMessage);
+  state.screen.Color(15, 1);
+  Put(state, 23, 26, std::string(40, ' '));
+  return ReadDaysText(text);
+}
+
+void QueueBankStatementRequest(BillingState& state, const common::NodeAddress& address, int days) {
+  state.screen.Color(15, 1);
+  Put(state, 24, 33, "One moment...");
+  PendingEntry entry = QueueEntryOf(address, kBankStatementKeyword, 0);
+  entry.date_form = PendingDateForm::kShort;
+  entry.number = static_cast<double>(days);
+  AppendPendingEntry(state, state.current_net, entry);
+}
+
+void ForwardByNetmail(BillingState& state) {
+  state.screen.Color(15, 1);
+  Put(state, 23, 20, "Forward to which node?");
+  ShowStatusLine(state, "Enter the node you wish to forward the bank statement to");
+  std::string text = EditCheckedField(
+      state, "", 23, 43, 12, kMoneyFieldColours,
+      [&state](const std::string& t) {
+        return common::ReadTypedAddress(t, state.current_net).has_value();
+      },
+      kAddressRefusedMessage);
+  std::optional<common::NodeAddress> address = common::ReadTypedAddress(text, state.current_net);
+  if (!address) return;
+  state.screen.Color(15, 1);
+  Put(state, 23, 20, std::string(40, ' '));
+  Put(state, 23, 27, "Forward to " + common::FormatAddress(*address) + "? ");
+  if (!ConfirmYes(state)) return;
+  if (std::optional<int> days = AskDays(state)) QueueBankStatementRequest(state, *address, *days);
+}
+
+void ForwardToEchomail(BillingState& state) {
+  state.screen.Color(15, 1);
+  Put(state, 23, 20, std::string(40, ' '));
+  Put(state, 23, 20, "Forward bank account to echomail forum?");
+  if (!ConfirmYes(state)) return;
+  if (std::optional<int> days = AskDays(state)) {
+    QueueBankStatementRequest(state, common::NodeAddress{0, 0, 0, 0}, *days);
+  }
+}
+
+}  // namespace
+
+void BankLedgerScreen(BillingState& state) {
+  DrawLedgerFrame(state);
+  int64_t top = 2;
+  for (;;) {
+    ReadBankRecord(state.data_dir, state.bank_record, 1);
+    const float balance = state.bank_record.balance;
+    const int64_t n = LedgerRecordCount(state);
+    DrawLedgerState(state, balance, top, n);
+    std::string key = common::UpperCase(GetKeyName(state));
+    if (key == "I") {
+      ApplyInterest(state);
+    } else if (key == "F") {
+      ForwardByNetmail(state);
+    } else if (key == "E") {
+      ForwardToEchomail(state);
+    } else if (key == "S") {
+      ApplyServiceCharge(state);
+    } else if (key == "A") {
+      MakeAdjustingEntry(state);
+    } else if (key == "DOWN") {
+      if (top < n) ++top;
+    } else if (key == "UP") {
+      if (top > 1) --top;
+    } else if (key == "PAGEDOWN") {
+      if (top + kListRows <= n) top += kListRows;
+    } else if (key == "PAGEUP") {
+      if (top > 1) top = std::max<int64_t>(1, top - kListRows);
+    } else if (key == "HOME") {
+      if (top > 1) top = 1;
+    } else if (key == "END") {
+      top = std::max<int64_t>(1, n - (kListRows - 1));
+    } else if (key == "ESC") {
+      return;
+    }
+  }
+}
+
+void WithdrawFundsScreen(BillingState& state) {
+  platform::Screen& screen = state.screen;
+  screen.Color(7, 1);
+  screen.Cls();
+  DrawTitleHeader(state);
+  common::DrawBox(screen, 10, 10, 17, 70, 15, 1);
+  screen.Color(11);
+  Put(state, 11, 22, "WITHDRAW FUNDS FROM BANK ACCOUNT");
+
+  ShowStatusLine(state, "Enter a brief explanation justifying the funds withdrawal");
+  screen.Color(11, 1);
+  Put(state, 13, 15, "Withdraw Explanation: ");
+  std::string explanation;
+  EditField(state, explanation, 13, 37, 30, true, kMoneyFieldColours);
+  if (state.last_key == "ESC" || explanation.empty()) return;
+
+  screen.Color(11, 1);
+  Put(state, 14, 15, "Amount of cash to withdraw: $");
+  std::string text = EditCheckedField(
+      state, "", 14, 44, 9, kMoneyFieldColours,
+      [](const std::string& t) { return ReadAmountText(t, false).has_value(); },
+      kAmountRefusedMessage);
+  std::optional<float> amount = ReadAmountText(text, false);
+  if (!amount || *amount <= 0) return;
+
+  screen.Color(11, 1);
+  Put(state, 16, 15, "Is this withdraw transaction correct (Y/N)? ");
+  if (ConfirmYes(state)) PostBankEntry(state, 'W', explanation, -*amount);
+}
+
+}  // namespace billing

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "billing/accounts/pending_queue.h"
+#include "billing/money/bank_ledger_screen.h"
+#include "billing/money/bank_posting.h"
+#include "billing/money/money_testing.h"
+#include "common/number_text.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/record_file.h"
+
+namespace billing {
+namespace {
+
+BankRecord LedgerRecord(TestState& t, int64_t number) {
+  BankRecord record;
+  ReadBankRecord(t.state.data_dir, record, number);
+  return record;
+}
+
+int64_t LedgerCount(TestState& t) { return t.dir.Size(kBankFileName) / kBankRecordSize; }
+
+TEST(PostBankEntry, TakesTheRunningBalanceFromTheHeaderInWholeCents) {
+  TestState t;
+  MakeBankHeader(t.state, -25.00f);
+  // An entry whose balance disagrees with the header: the header wins.
+  BankRecord stray;
+  stray.kind = 'I';
+  stray.balance = 1000;
+  WriteBankRecord(t.state.data_dir, stray, 2);
+  PostBankEntry(t.state, 'D', "NODE PAYMENT DEPOSIT", 20.05f);
+  BankRecord entry = LedgerRecord(t, 3);
+  EXPECT_EQ(entry.kind, 'D');
+  EXPECT_EQ(entry.description, "NODE PAYMENT DEPOSIT          ");
+  EXPECT_EQ(entry.amount, 20.05f);
+  EXPECT_EQ(entry.balance, -4.95f);
+  EXPECT_EQ((std::array<int16_t, 3>{entry.month, entry.day, entry.year}),
+            (std::array<int16_t, 3>{3, 7, 93}));
+  EXPECT_EQ(LedgerRecord(t, 1).balance, -4.95f);
+  EXPECT_EQ(LedgerRecord(t, 1).description, "Account File Opened           ");
+  EXPECT_EQ(t.state.bank_record.balance, -4.95f);
+  EXPECT_EQ(LedgerCount(t), 3);
+}
+
+void MakeLedger(TestState& t, int entries) {
+  MakeBankHeader(t.state, 0);
+  for (int i = 2; i <= entries + 1; ++i) {
+    PostBankEntry(t.state, 'I', "ENTRY " + std::to_string(i), 1.0f);
+  }
+}
+
+// The record shown on the first list row, by its description ("ENTRY n", n the record number).
+std::string FirstRow(const platform::Screen& screen) {
+  return common::TrimText(screen.TextAt(6, 15, 30));
+}
+
+TEST(BankLedgerScreen, ScrollsOverTwentyRecords) {
+  struct Case {
+    std::vector<std::string> keys;
+    const char* first_row;
+    const char* last_row;
+  } cases[] = {
+      {{}, "ENTRY 2", "ENTRY 13"},
+      {{"END"}, "ENTRY 9", "ENTRY 20"},
+      {{"PAGEDOWN"}, "ENTRY 14", ""},
+      {{"PAGEDOWN", "PAGEDOWN"}, "ENTRY 14", ""},
+      {{"PAGEDOWN", "PAGEUP"}, "ENTRY 2", "ENTRY 13"},
+      {{"HOME"}, "Account File Opened", "ENTRY 12"},
+      {{"UP"}, "Account File Opened", "ENTRY 12"},
+      {{"UP", "UP"}, "Account File Opened", "ENTRY 12"},
+      {{"DOWN"}, "ENTRY 3", "ENTRY 14"},
+      {{"END", "DOWN", "DOWN", "DOWN"}, "ENTRY 12", ""},
+      {{"x", "F1"}, "ENTRY 2", "ENTRY 13"},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    MakeLedger(t, 19);
+    RunToKeyWait([&] { BankLedgerScreen(t.state); });
+    const platform::Screen& screen = t.state.screen;
+    EXPECT_EQ(FirstRow(screen), c.first_row) << c.keys.size();
+    EXPECT_EQ(common::TrimText(screen.TextAt(17, 15, 30)), c.last_row) << c.keys.size();
+  }
+}
+
+TEST(BankLedgerScreen, DrawsTheLedgerAsItsColumnsSay) {
+  TestState t;
+  MakeBankHeader(t.state, 0);
+  PostBankEntry(t.state, 'I', "Bank Service Charge", -12.5f);
+  PostBankEntry(t.state, 'D', "NODE PAYMENT DEPOSIT", 123456.78f);
+  RunToKeyWait([&] { BankLedgerScreen(t.state); });
+  const platform::Screen& screen = t.state.screen;
+  for (int column : {2, 13, 46, 56, 66, 77}) {
+    EXPECT_EQ(screen.CharAt(5, column), 0xBA) << column;
+    EXPECT_EQ(screen.CharAt(6, column), 0xBA) << column;
+    EXPECT_EQ(screen.CellAt(6, column).background, 3) << column;
+  }
+  EXPECT_EQ(screen.TextAt(5, 6, 4), "DATE");
+  EXPECT_EQ(screen.CellAt(5, 6).foreground, 0);
+  EXPECT_EQ(screen.CellAt(5, 6).background, 3);
+  EXPECT_EQ(screen.TextAt(6, 4, 9), "03/07/93 ");
+  EXPECT_EQ(screen.TextAt(6, 15, 30), "Bank Service Charge           ");
+  EXPECT_EQ(screen.TextAt(6, 48, 8), "   12.50");
+  EXPECT_EQ(screen.TextAt(6, 58, 8), "        ");
+  EXPECT_EQ(screen.TextAt(6, 69, 8), "  -12.50");
+  EXPECT_EQ(screen.CellAt(6, 48).foreground, 15);
+  EXPECT_EQ(screen.CellAt(6, 48).background, 1);
+  // Six whole digits do not fit "#####.##": a leading "%".
+  EXPECT_EQ(screen.TextAt(7, 58, 10), "%123456.80");
+  EXPECT_EQ(screen.TextAt(7, 48, 8), "        ");
+  EXPECT_EQ(screen.TextAt(4, 48, 29), "Account Balance = $123,444.30");
+  EXPECT_EQ(screen.TextAt(20, 4, 16), "Interest Applied");
+  EXPECT_EQ(screen.CellAt(20, 33).foreground, 15);
+  EXPECT_EQ(screen.CellAt(20, 34).foreground, 7);
+  EXPECT_EQ(screen.CellAt(21, 48).foreground, 15);
+  EXPECT_NE(screen.RowText(25).find("Scroll through transactions, select option, or ESC to exit"),
+            std::string::npos);
+}
+
+TEST(BankLedgerScreen, AHeaderOnlyLedgerShowsEmptyRowsAndTheHeaderOnHome) {
+  TestState t({"HOME"});
+  MakeBankHeader(t.state, 7.5f);
+  RunToKeyWait([&] { BankLedgerScreen(t.state); });
+  EXPECT_EQ(FirstRow(t.state.screen), "Account File Opened");
+  EXPECT_EQ(t.state.screen.TextAt(6, 69, 8), "    7.50");
+  EXPECT_EQ(t.state.screen.TextAt(7, 15, 30), std::string(30, ' '));
+  EXPECT_EQ(t.state.screen.TextAt(17, 4, 8), std::string(8, ' '));
+}
+
+TEST(BankLedgerScreen, OptionsPostWhatTheyAreConfirmedFor) {
+  struct Case {
+    std::vector<std::string> keys;
+    char kind;  // 0: nothing posted
+    const char* description;
+    float amount;
+  } cases[] = {
+      {Keys({{"I"}, Typed("12.50"), {"ENTER", "Y"}}), 'I', "Interest Declared By Bank", 12.5f},
+      {Keys({{"i"}, Typed("12.50"), {"ENTER", "y"}}), 'I', "Interest Declared By Bank", 12.5f},
+      {Keys({{"I"}, Typed("12.50"), {"ENTER", "N"}}), 0, "", 0},
+      {Keys({{"I"}, Typed("12.50"), {"ENTER", "ESC"}}), 0, "", 0},
+      {Keys({{"I"}, Typed("0"), {"ENTER"}}), 0, "", 0},
+      {Keys({{"I"}, {"ENTER"}}), 0, "", 0},
+      {Keys({{"I"}, Typed("abc"), {"ENTER", "ESC"}}), 0, "", 0},
+      {Keys({{"S"}, Typed("12.50"), {"ENTER", "Y"}}), 'I', "Bank Service Charge", -12.5f},
+      {Keys({{"S"}, Typed("-5"), {"ENTER", "ESC"}}), 0, "", 0},
+      {Keys({{"A"}, {"ENTER"}, Typed("-5"), {"ENTER", "Y"}}), 'I', "", -5.0f},
+      {Keys({{"A"}, Typed("Cheque fee"), {"ENTER"}, Typed("7.25"), {"ENTER", "Y"}}), 'I',
+       "Cheque fee", 7.25f},
+      {Keys({{"A"}, Typed("x"), {"ENTER"}, Typed("0"), {"ENTER"}}), 0, "", 0},
+      {Keys({{"A"}, Typed("x"), {"ENTER"}, Typed("5"), {"ENTER", "N"}}), 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    MakeBankHeader(t.state, 100);
+    RunToKeyWait([&] { BankLedgerScreen(t.state); });
+    if (c.kind == 0) {
+      EXPECT_EQ(LedgerCount(t), 1) << c.keys.size();
+      continue;
+    }
+    ASSERT_EQ(LedgerCount(t), 2) << c.keys.size();
+    BankRecord entry = LedgerRecord(t, 2);
+    EXPECT_EQ(entry.kind, c.kind);
+    EXPECT_EQ(entry.description, common::FixedText(c.description, 30));
+    EXPECT_EQ(entry.amount, c.amount);
+    EXPECT_EQ(LedgerRecord(t, 1).balance, 100 + c.amount);
+    // The new entry is on screen with the new balance; the list stays where it was.
+    EXPECT_EQ(FirstRow(t.state.screen), common::TrimText(c.description));
+    EXPECT_EQ(t.state.screen.TextAt(4, 48, 29),
+              common::FormatPicture("Account Balance = $###,###.##", 100 + c.amount));
+  }
+}
+
+TEST(BankLedgerScreen, StatementRequestsGoToTheQueueOfTheCurrentNet) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string queue;
+  } cases[] = {
+      {Keys({{"F"}, Typed("5"), {"ENTER", "Y"}, Typed("30"), {"ENTER"}}),
+       QueueAddressLine({2, 250, 5, 0}, "BNK*") + "03-07-93\r\n 30 \r\n"},
+      {Keys({{"F"}, Typed("3:640/201.2"), {"ENTER", "Y"}, Typed("7"), {"ENTER"}}),
+       QueueAddressLine({3, 640, 201, 2}, "BNK*") + "03-07-93\r\n 7 \r\n"},
+      {Keys({{"E", "Y"}, Typed("7"), {"ENTER"}}),
+       QueueAddressLine({0, 0, 0, 0}, "BNK*") + "03-07-93\r\n 7 \r\n"},
+      // Refused: the echomail forum's address, a fraction, days out of range; N; no days.
+      {Keys({{"F"}, Typed("0:0/0"), {"ENTER", "ESC"}}), ""},
+      {Keys({{"F"}, Typed("2:250/5.5x"), {"ENTER", "ESC"}}), ""},
+      {Keys({{"F"}, Typed("5"), {"ENTER", "Y"}, Typed("0"), {"ENTER", "ESC"}}), ""},
+      {Keys({{"F"}, Typed("5"), {"ENTER", "Y"}, Typed("abc"), {"ENTER", "ESC"}}), ""},
+      {Keys({{"F"}, Typed("5"), {"ENTER", "N"}}), ""},
+      {Keys({{"F"}, Typed("5"), {"ENTER", "Y", "ENTER"}}), ""},
+      {Keys({{"E", "N"}}), ""},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    t.state.current_net = {2, 250};
+    MakeBankHeader(t.state, 0);
+    RunToKeyWait([&] { BankLedgerScreen(t.state); });
+    EXPECT_EQ(QueueText(t.dir, 2, 250), c.queue) << c.keys.size();
+    EXPECT_EQ(LedgerCount(t), 1);
+  }
+}
+
+TEST(BankLedgerScreen, RefusedDaysAndAddressesSayWhy) {
+  TestState t(Keys({{"F"}, Typed("0:0/0"), {"ENTER"}}));
+  t.state.current_net = {2, 250};
+  MakeBankHeader(t.state, 0);
+  RunToKeyWait([&] { BankLedgerScreen(t.state); });
+  EXPECT_NE(t.state.screen.RowText(25).find("zone 1 or more"), std::string::npos);
+}
+
+TEST(WithdrawFundsScreen, PostsOneConfirmedWithdrawal) {
+  struct Case {
+    std::vector<std::string> keys;
+    bool posted;
+  } cases[] = {
+      {Keys({Typed("Postage"), {"ENTER"}, Typed("5.00"), {"ENTER", "Y"}}), true},
+      {Keys({Typed("Postage"), {"ENTER"}, Typed("5.00"), {"ENTER", "N"}}), false},
+      {Keys({Typed("Postage"), {"ENTER"}, Typed("0"), {"ENTER"}}), false},
+      {Keys({Typed("Postage"), {"ENTER", "ENTER"}}), false},
+      {Keys({{"ESC"}}), false},
+      {Keys({{"ENTER"}}), false},
+      {Keys({Typed("Postage"), {"ENTER"}, Typed("-5"), {"ENTER", "ESC"}}), false},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    MakeBankHeader(t.state, 20);
+    WithdrawFundsScreen(t.state);  // returns by itself in every case
+    ASSERT_EQ(LedgerCount(t), c.posted ? 2 : 1) << c.keys.size();
+    if (!c.posted) continue;
+    BankRecord entry = LedgerRecord(t, 2);
+    EXPECT_EQ(entry.kind, 'W');
+    EXPECT_EQ(entry.description, common::FixedText("Postage", 30));
+    EXPECT_EQ(entry.amount, -5.0f);
+    EXPECT_EQ(entry.balance, 15.0f);
+  }
+}
+
+TEST(WithdrawFundsScreen, DrawsItsBox) {
+  TestState t;
+  MakeBankHeader(t.state, 20);
+  RunToKeyWait([&] { WithdrawFundsScreen(t.state); });
+  const platform::Screen& screen = t.state.screen;
+  EXPECT_EQ(screen.TextAt(11, 22, 32), "WITHDRAW FUNDS FROM BANK ACCOUNT");
+  EXPECT_EQ(screen.CellAt(11, 22).foreground, 11);
+  EXPECT_EQ(screen.TextAt(13, 15, 22), "Withdraw Explanation: ");
+  EXPECT_EQ(screen.CellAt(13, 37).background, 7);  // the field being edited
+  EXPECT_EQ(screen.CharAt(10, 10), 0xDA);
+}
+
+}  // namespace
+}  // namespace billing

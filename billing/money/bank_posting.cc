@@ -1,0 +1,54 @@
+#include "billing/money/bank_posting.h"
+
+#include <array>
+
+#include "common/money.h"
+#include "common/node_record.h"
+#include "common/record_bytes.h"
+#include "platform/record_file.h"
+
+namespace billing {
+
+namespace {
+
+std::string EncodedBankRecord(const BankRecord& record) {
+  std::array<uint8_t, kBankRecordSize> bytes{};
+  EncodeBankRecord(record, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string_view description,
+                   float amount) {
+  int64_t entry_number;
+  {
+    platform::RecordFile file(state.DataFile(kBankFileName), kBankRecordSize);
+    entry_number = file.RecordCount() + 1;
+  }
+  ReadBankRecord(state.data_dir, state.bank_record, 1);
+  BankRecord header = state.bank_record;
+
+  common::RecordDate today = common::RecordDateFromText(state.clock->DateText());
+  BankRecord entry;
+  entry.month = today.month;
+  entry.day = today.day;
+  entry.year = today.year;
+  entry.kind = kind;
+  entry.description = common::FixedText(description, 30);
+  entry.amount = amount;
+  entry.balance = common::AddMoneyInCents(header.balance, amount);
+  posting.Write(kBankFileName, (entry_number - 1) * kBankRecordSize, EncodedBankRecord(entry));
+
+  header.balance = entry.balance;
+  posting.Write(kBankFileName, 0, EncodedBankRecord(header));
+  state.bank_record = header;
+}
+
+void PostBankEntry(BillingState& state, char kind, std::string_view description, float amount) {
+  Posting posting;
+  PlanBankEntry(state, posting, kind, description, amount);
+  CarryOutPosting(state.data_dir, posting);
+}
+
+}  // namespace billing

@@ -1,0 +1,39 @@
+// The node record's part in a money step: the record read afresh from its file, and the fields a
+// payment or a deposit correction changes, listed for the posting file with their values before
+// and after.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "billing/accounts/pending_queue.h"
+#include "billing/frame/billing_state.h"
+#include "billing/money/posting_file.h"
+#include "common/node_record.h"
+
+namespace billing {
+
+struct StoredNode {
+  std::string file_name;  // the node file it was read from, inside the data directory
+  int64_t record_number = 0;
+  common::NodeRecord record;
+};
+
+// The live record of address as it stands in its net's node file now (the companion processor
+// may have written it since the lookup), or nothing.
+std::optional<StoredNode> ReadStoredNode(const std::string& data_dir,
+                                         const common::NodeAddress& address);
+
+// Adds the node step: those of Balance, LastPaymentDate, History and BillingStatus that differ
+// between the stored record and after. check_text names node and amount for the operator.
+void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::NodeRecord& after,
+                    std::string check_text);
+
+// The bytes a file would be appended at: its length in whole records (0 when it is missing).
+int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, int64_t record_size);
+
+// A long-dated queue entry about address with keyword and amount.
+PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
+                          float amount);
+
+}  // namespace billing
