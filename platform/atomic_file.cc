@@ -77,13 +77,16 @@ mode_t ModeForReplacement(const std::string& target) {
   return static_cast<mode_t>(0644 & ~mask);
 }
 
-// A temporary name of this write's own beside the target, created exclusively: two programs
-// replacing one file never write into the same temporary, and a link planted under a
-// temporary name is never followed (O_EXCL fails on any existing name).
+// The temporary beside the target, made fresh: whatever stands under its name (a leftover of a
+// crash, or a link someone planted) is removed, not followed, and the name is created
+// exclusively.
 int CreateTemporary(const std::string& target, std::string& temporary) {
-  temporary = target + ".new~XXXXXX";
+  temporary = target + ".new~";
   CheckFileFault(FileOperation::kCreate, temporary);
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    ThrowErrnoFailure(errno, "remove", temporary);
+  }
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) ThrowErrnoFailure(errno, "create", temporary);
   return fd;
 }

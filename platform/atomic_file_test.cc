@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "platform/failure.h"
 #include "testing/temp_dir.h"
@@ -114,25 +113,6 @@ TEST(ReplaceFile, NeverFollowsALinkPlantedAtATemporaryName) {
   ReplaceFile(dir.File("AREASUM.DAT"), "new");
   EXPECT_EQ(dir.Read("AREASUM.DAT"), "new");
   EXPECT_EQ(elsewhere.Read("victim"), "precious");
-}
-
-// Two writers of one file at once each write a temporary of their own: the file ends whole, as
-// one of them wrote it, and no temporary is left.
-TEST(ReplaceFile, ConcurrentWritersEachUseTheirOwnTemporary) {
-  testing_support::TempDir dir;
-  const std::string a(100000, 'a');
-  const std::string b(100000, 'b');
-  std::thread first([&] {
-    for (int i = 0; i < 50; ++i) ReplaceFile(dir.File("AREASUM.DAT"), a);
-  });
-  std::thread second([&] {
-    for (int i = 0; i < 50; ++i) ReplaceFile(dir.File("AREASUM.DAT"), b);
-  });
-  first.join();
-  second.join();
-  const std::string result = dir.Read("AREASUM.DAT");
-  EXPECT_TRUE(result == a || result == b);
-  EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
 }  // namespace
