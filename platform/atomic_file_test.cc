@@ -115,5 +115,13 @@ TEST(ReplaceFile, NeverFollowsALinkPlantedAtATemporaryName) {
   EXPECT_EQ(elsewhere.Read("victim"), "precious");
 }
 
+TEST(CreateFileExclusively, NeverReplacesAFile) {
+  testing_support::TempDir dir;
+  EXPECT_TRUE(CreateFileExclusively(dir.File("Z070509.TMZ"), "first"));
+  EXPECT_FALSE(CreateFileExclusively(dir.File("Z070509.TMZ"), "second"));
+  EXPECT_EQ(dir.Read("Z070509.TMZ"), "first");
+  EXPECT_THROW(CreateFileExclusively(dir.File("NO/Z070509.TMZ"), "x"), Failure);
+}
+
 }  // namespace
 }  // namespace platform
