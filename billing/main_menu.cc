@@ -165,12 +165,7 @@ void MainMenu(BillingState& state) {
       continue;
     }
     std::string key = common::UpperCase(GetKeyName(state));
-    if (key == "DOWN") ++selected;
-    if (key == "UP") --selected;
-    if (key == "HOME") selected = 1;
-    if (key == "END") selected = kItemCount;
-    if (selected > kItemCount) selected = 1;
-    if (selected < 1) selected = kItemCount;
+    selected = MoveHighlight(key, selected, kItemCount);
 
     char hotkey = key.size() == 1 ? key[0] : '\0';
     if (key == "ENTER") hotkey = kItems[static_cast<size_t>(selected - 1)].hotkey;

@@ -1,5 +1,7 @@
 #include "platform/file_faults.h"
 
+#include <cerrno>
+
 #include "platform/failure.h"
 
 namespace platform {
@@ -52,6 +54,23 @@ void ScopedFileFaults::StopAt(int64_t operation_number) {
 void ScopedFileFaults::TearAt(int64_t operation_number) {
   fault_at_ = operation_number;
   action_ = Action::kTear;
+}
+
+void ScopedFileFaults::Plan(FileFault fault, int64_t operation_number) {
+  switch (fault) {
+    case FileFault::kStop:
+      StopAt(operation_number);
+      return;
+    case FileFault::kNoSpace:
+      FailAt(operation_number, ENOSPC);
+      return;
+    case FileFault::kIoError:
+      FailAt(operation_number, EIO);
+      return;
+    case FileFault::kTear:
+      TearAt(operation_number);
+      return;
+  }
 }
 
 size_t ScopedFileFaults::Check(FileOperation operation, const std::string& host_path,

@@ -24,6 +24,11 @@ struct SimulatedCrash {
   int64_t operation_number;
 };
 
+// The faults a sweep tries at every step: a crash, a full disk, a broken disk, a torn write.
+enum class FileFault { kStop, kNoSpace, kIoError, kTear };
+inline constexpr FileFault kEveryFileFault[] = {FileFault::kStop, FileFault::kNoSpace,
+                                                FileFault::kIoError, FileFault::kTear};
+
 class ScopedFileFaults {
  public:
   ScopedFileFaults();
@@ -39,6 +44,8 @@ class ScopedFileFaults {
   // The operation_number-th operation, when it writes or appends, writes the first half of its
   // bytes and then throws SimulatedCrash; any other operation stops before it acts.
   void TearAt(int64_t operation_number);
+  // One of the above by kind: kNoSpace fails with ENOSPC, kIoError with EIO.
+  void Plan(FileFault fault, int64_t operation_number);
 
   // How many operations were counted so far.
   int64_t operations() const { return operations_; }

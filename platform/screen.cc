@@ -51,6 +51,16 @@ void Screen::Locate(int row, int column) {
   column_ = std::clamp(column, 1, kColumns);
 }
 
+void Screen::PrintAt(int row, int column, std::string_view text) {
+  Locate(row, column);
+  Print(text);
+}
+
+void Screen::BlankAt(int row, int column, int count) {
+  Locate(row, column);
+  Print(std::string(static_cast<size_t>(count > 0 ? count : 0), ' '));
+}
+
 void Screen::Print(std::string_view text) {
   for (char byte : text) {
     pages_[0][CellIndex(row_, column_)] = CurrentCell(static_cast<uint8_t>(byte));

@@ -43,6 +43,9 @@ class Screen {
   // Writes bytes at the cursor in the current colours on page 0; after column 80 the text wraps
   // to the next row without scrolling (on row 25 it stays on row 25).
   void Print(std::string_view text);
+  // Locate, then Print; and count blanks there in the current colours.
+  void PrintAt(int row, int column, std::string_view text);
+  void BlankAt(int row, int column, int count);
   // Print, then a teletype line end: the cursor goes to column 1 of the next row; on row 25 the
   // page scrolls up one row.
   void PrintLine(std::string_view text = {});

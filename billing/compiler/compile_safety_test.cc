@@ -112,25 +112,12 @@ void ExpectSoundDatabase(const TestState& t, const std::string& when,
   EXPECT_EQ(DatabaseFaults(t, 2, 250, deleted_may_repeat), "") << when;
 }
 
-enum class Fault { kStop, kDiskFull, kIoError, kTear };
+using platform::FileFault;
 
 // Runs one compilation with the fault at operation k; returns whether it ended early.
-bool CompileWithFault(const TestState& t, Fault fault, int64_t k) {
+bool CompileWithFault(const TestState& t, FileFault fault, int64_t k) {
   platform::ScopedFileFaults faults;
-  switch (fault) {
-    case Fault::kStop:
-      faults.StopAt(k);
-      break;
-    case Fault::kDiskFull:
-      faults.FailAt(k, ENOSPC);
-      break;
-    case Fault::kIoError:
-      faults.FailAt(k, EIO);
-      break;
-    case Fault::kTear:
-      faults.TearAt(k);
-      break;
-  }
+  faults.Plan(fault, k);
   try {
     Compile(t);
   } catch (const platform::SimulatedCrash&) {
@@ -201,7 +188,7 @@ TEST(CompileSafety, BaselineNamesEveryKindOfLine) {
   EXPECT_GT(baseline.operations_week2, 20);
 }
 
-class CompileFaultSweep : public ::testing::TestWithParam<Fault> {};
+class CompileFaultSweep : public ::testing::TestWithParam<FileFault> {};
 
 TEST_P(CompileFaultSweep, FirstCompilationStoppedAtEveryStep) {
   const Baseline baseline = CleanRun();
@@ -240,17 +227,16 @@ TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
-                         ::testing::Values(Fault::kStop, Fault::kDiskFull, Fault::kIoError,
-                                           Fault::kTear),
-                         [](const ::testing::TestParamInfo<Fault>& fault) {
+                         ::testing::ValuesIn(platform::kEveryFileFault),
+                         [](const ::testing::TestParamInfo<FileFault>& fault) {
                            switch (fault.param) {
-                             case Fault::kStop:
+                             case FileFault::kStop:
                                return std::string("Crash");
-                             case Fault::kDiskFull:
+                             case FileFault::kNoSpace:
                                return std::string("DiskFull");
-                             case Fault::kIoError:
+                             case FileFault::kIoError:
                                return std::string("IoError");
-                             case Fault::kTear:
+                             case FileFault::kTear:
                                return std::string("TornWrite");
                            }
                            return std::string();
@@ -278,7 +264,7 @@ TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
     TestState t;
     SetUpNet(t);
     t.dir.Write("NL/NODELIST.362", CheckedListText(list));
-    EXPECT_TRUE(CompileWithFault(t, Fault::kStop, k)) << when;
+    EXPECT_TRUE(CompileWithFault(t, FileFault::kStop, k)) << when;
     // Before the rerun: no word names a missing record, whatever the stop left.
     {
       const std::string index = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".IDX")

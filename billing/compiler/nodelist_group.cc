@@ -41,11 +41,6 @@ std::string BaseName(std::string_view path) {
   return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
-void PrintAt(platform::Screen& screen, int row, int column, std::string_view text) {
-  screen.Locate(row, column);
-  screen.Print(text);
-}
-
 // The TargetList: one "_zone:net_" token per requested net, in the order of the configuration.
 std::string BuildTargetList(const BillingState& state, const std::string& target) {
   if (common::NumericValue(target) != 0.0) return "_" + target + "_";
@@ -79,36 +74,36 @@ void ShowNoNetworks(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.Color(11, 1);
   common::DrawBox(screen, 10, 10, 18, 70, 15, 1);
-  PrintAt(screen, 12, 10, kBoxDivider);
+  screen.PrintAt(12, 10, kBoxDivider);
   screen.Color(11);
-  PrintAt(screen, 11, 26, "NO NETWORKS IN THAT DOMAIN");
+  screen.PrintAt(11, 26, "NO NETWORKS IN THAT DOMAIN");
   screen.Color(7);
-  PrintAt(screen, 13, 20, "None of the nets you have defined are");
-  PrintAt(screen, 14, 20, "members of that domain.");
+  screen.PrintAt(13, 20, "None of the nets you have defined are");
+  screen.PrintAt(14, 20, "members of that domain.");
 }
 
 void DrawProcessingBox(BillingState& state) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 10, 10, 18, 70, 15, 1);
-  PrintAt(screen, 12, 10, kBoxDivider);
+  screen.PrintAt(12, 10, kBoxDivider);
   screen.Color(11);
-  PrintAt(screen, 11, 28, "  PROCESSING NODELIST  ");
+  screen.PrintAt(11, 28, "  PROCESSING NODELIST  ");
   screen.Color(7, 1);
 }
 
 void ShowNoNodelistSpec(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.Color(11, 1);
-  PrintAt(screen, 11, 25, "NO NODELIST DIRECTORY DEFINED");
+  screen.PrintAt(11, 25, "NO NODELIST DIRECTORY DEFINED");
   screen.Color(7, 1);
-  PrintAt(screen, 13, 20, "You must specify a nodelist path/file");
-  PrintAt(screen, 14, 20, "in the Network Definition area before");
-  PrintAt(screen, 15, 20, "compiling a nodelist.");
+  screen.PrintAt(13, 20, "You must specify a nodelist path/file");
+  screen.PrintAt(14, 20, "in the Network Definition area before");
+  screen.PrintAt(15, 20, "compiling a nodelist.");
 }
 
 void ShowNoNodelistFile(BillingState& state) {
   common::DrawBox(state.screen, 13, 10, 17, 70, 15, 1);
-  PrintAt(state.screen, 14, 26, "CAN'T FIND ACTIVE NODELIST!");
+  state.screen.PrintAt(14, 26, "CAN'T FIND ACTIVE NODELIST!");
 }
 
 // A list that is still too short to be one is passed over and left for its download to finish.
@@ -134,12 +129,12 @@ int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std
   platform::Screen& screen = state.screen;
   if (last != 0) {
     const int expected = NextNodelistNumber(last);
-    PrintAt(screen, 13, 22, "Last nodelist compiled: NODELIST." + NodelistExtension(last));
-    PrintAt(screen, 14, 22, "Attempting to compile:  NODELIST." + NodelistExtension(expected));
+    screen.PrintAt(13, 22, "Last nodelist compiled: NODELIST." + NodelistExtension(last));
+    screen.PrintAt(14, 22, "Attempting to compile:  NODELIST." + NodelistExtension(expected));
     const int64_t length = platform::FileLength(spec + "." + NodelistExtension(expected));
     if (length >= kShortestNodelistBytes) return expected;
   }
-  PrintAt(screen, 15, 22, "Searching for an active NODELIST.XXX");
+  screen.PrintAt(15, 22, "Searching for an active NODELIST.XXX");
   ShowStatusLine(state, "Couldn't find expected NODELIST, searching for an active one...");
   screen.Color(7, 1);
   ShowCompileProgress(state, session);
@@ -179,9 +174,9 @@ void ReportDamagedNodelist(BillingState& state, const std::string& request,
   common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + text);
   BlankCompileRows(state);
   state.screen.Color(11, 1);
-  PrintAt(state.screen, 14, 20, "NODELIST DAMAGED (CRC MISMATCH) - NOT COMPILED");
+  state.screen.PrintAt(14, 20, "NODELIST DAMAGED (CRC MISMATCH) - NOT COMPILED");
   state.screen.Color(7, 1);
-  PrintAt(state.screen, 15, 20, ShownFileName(nodelist_file));
+  state.screen.PrintAt(15, 20, ShownFileName(nodelist_file));
   EndFailedRequest(state, request, " > Nodelist damaged (CRC mismatch) - NOT COMPILED");
 }
 
@@ -189,8 +184,8 @@ void DrawScanLabels(BillingState& state, const std::string& nodelist_file) {
   platform::Screen& screen = state.screen;
   BlankCompileRows(state);
   screen.Color(11, 1);
-  PrintAt(screen, 13, 12, "Scanning Net:   ");
-  PrintAt(screen, 15, 12, "Using Nodelist: ");
+  screen.PrintAt(13, 12, "Scanning Net:   ");
+  screen.PrintAt(15, 12, "Using Nodelist: ");
   screen.Color(15, 1);
   screen.Print(ShownFileName(nodelist_file));
 }
@@ -266,7 +261,7 @@ void ScanNodelist(BillingState& state, CompileSession& session, NodelistReader& 
       }
       const common::ZoneNet net = position.net;
       state.screen.Color(15, 1);
-      PrintAt(state.screen, 13, 28, common::ZoneNetText(net.zone, net.net) + "    ");
+      state.screen.PrintAt(13, 28, common::ZoneNetText(net.zone, net.net) + "    ");
       const std::string token = "_" + common::ZoneNetText(net.zone, net.net) + "_";
       const size_t at = target_list.find(token);
       if (at != std::string::npos) {
@@ -377,7 +372,7 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
                                            domain_name + " nodelist #" +
                                            NodelistExtension(expected));
   screen.Color(7, 1);
-  PrintAt(screen, 17, 22, "Searching Nodelist for network(s)");
+  screen.PrintAt(17, 22, "Searching Nodelist for network(s)");
   screen.Color(31);
   screen.Print(". . .");
   screen.Color(7, 1);

@@ -9,4 +9,14 @@ std::string GetKeyName(BillingState& state) {
   return platform::KeyName(state.console->WaitKey());
 }
 
+int MoveHighlight(std::string_view key, int highlighted, int count) {
+  if (key == "DOWN") ++highlighted;
+  if (key == "UP") --highlighted;
+  if (key == "HOME") highlighted = 1;
+  if (key == "END") highlighted = count;
+  if (highlighted > count) highlighted = 1;
+  if (highlighted < 1) highlighted = count;
+  return highlighted;
+}
+
 }  // namespace billing

@@ -74,8 +74,6 @@ std::vector<Scenario> Scenarios() {
   };
 }
 
-enum class Fault { kStop, kFailDiskFull, kFailIo, kTear };
-
 TEST(MoneyCrash, EveryInterruptedStepIsCompletedByTheReplay) {
   for (const Scenario& scenario : Scenarios()) {
     std::map<std::string, std::string> reference;
@@ -89,7 +87,7 @@ TEST(MoneyCrash, EveryInterruptedStepIsCompletedByTheReplay) {
       reference = FilesOf(t.dir);
     }
     ASSERT_GT(total, 5) << scenario.name;
-    for (Fault fault : {Fault::kStop, Fault::kFailDiskFull, Fault::kFailIo, Fault::kTear}) {
+    for (platform::FileFault fault : platform::kEveryFileFault) {
       int completed = 0;
       int untouched = 0;
       for (int64_t k = 1; k <= total; ++k) {
@@ -98,20 +96,7 @@ TEST(MoneyCrash, EveryInterruptedStepIsCompletedByTheReplay) {
         const auto before = FilesOf(t.dir);
         {
           platform::ScopedFileFaults faults;
-          switch (fault) {
-            case Fault::kStop:
-              faults.StopAt(k);
-              break;
-            case Fault::kFailDiskFull:
-              faults.FailAt(k, ENOSPC);
-              break;
-            case Fault::kFailIo:
-              faults.FailAt(k, EIO);
-              break;
-            case Fault::kTear:
-              faults.TearAt(k);
-              break;
-          }
+          faults.Plan(fault, k);
           try {
             scenario.body(t.state);
             ADD_FAILURE() << scenario.name << ": ran through at " << k;

@@ -48,18 +48,6 @@ void MakeBankHeader(BillingState& state, float balance) {
   WriteBankRecord(state.data_dir, header, 1);
 }
 
-std::vector<std::string> Typed(std::string_view text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.emplace_back(1, c);
-  return keys;
-}
-
-std::vector<std::string> Keys(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> keys;
-  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
-
 std::map<std::string, std::string> FilesOf(const testing_support::TempDir& dir) {
   std::map<std::string, std::string> files;
   DIR* listing = opendir(dir.path().c_str());

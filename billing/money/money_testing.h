@@ -22,11 +22,6 @@ common::NodeRecord ReadNode(BillingState& state, const common::NodeAddress& addr
 // TALLBANK.DAT with its header holding balance, as the first start writes it.
 void MakeBankHeader(BillingState& state, float balance = 0);
 
-// Each character of text as a key name.
-std::vector<std::string> Typed(std::string_view text);
-// Joins key lists.
-std::vector<std::string> Keys(std::initializer_list<std::vector<std::string>> parts);
-
 // Every file of the directory by name with its bytes; leftovers of an interrupted replacement
 // ("~") are left out.
 std::map<std::string, std::string> FilesOf(const testing_support::TempDir& dir);

@@ -25,26 +25,16 @@ constexpr int kPromptRow = 14;
 constexpr int kPromptColumn = 34;
 constexpr int kPromptWidth = 12;
 
-void Blank(platform::Screen& screen, int row, int column, int count) {
-  screen.Locate(row, column);
-  screen.Print(std::string(static_cast<size_t>(count), ' '));
-}
-
-void Write(platform::Screen& screen, int row, int column, std::string_view text) {
-  screen.Locate(row, column);
-  screen.Print(text);
-}
-
 void DrawActionBox(platform::Screen& screen, std::string_view title, int title_column) {
   common::DrawBox(screen, 10, 20, 15, 60, 15, 1);
   screen.Color(11, 1);
-  Write(screen, 11, title_column, title);
+  screen.PrintAt(11, title_column, title);
   screen.Color(15, 1);
 }
 
 void ShowOneMoment(platform::Screen& screen) {
   screen.Color(15, 1);
-  Write(screen, 14, 33, "One moment...");
+  screen.PrintAt(14, 33, "One moment...");
 }
 
 // A box naming what failed and why; the caller decides whether the viewer ends.
@@ -77,9 +67,9 @@ bool ConfirmDestination(ReportView& view, int blank_column, int blank_count,
                         std::string_view address_text, std::string_view status) {
   platform::Screen& screen = view.state.screen;
   screen.Color(15, 1);
-  Blank(screen, 13, blank_column, blank_count);
-  Blank(screen, 14, blank_column, blank_count);
-  Write(screen, 13, 27, "Forward to " + std::string(address_text) + "? ");
+  screen.BlankAt(13, blank_column, blank_count);
+  screen.BlankAt(14, blank_column, blank_count);
+  screen.PrintAt(13, 27, "Forward to " + std::string(address_text) + "? ");
   ShowStatusLine(view.state, status);
   screen.Color(15, 1);
   return ReadAnswer(view.state, {"Y", "N", "ESC"}) == "Y";
@@ -113,17 +103,17 @@ ActionEnd ScheduleReport(ReportView& view) {
   platform::Screen& screen = state.screen;
   DrawActionBox(screen, "SCHEDULE PERIODIC REPORT", 28);
   screen.Color(7, 1);
-  Write(screen, 13, 22, "Send via Echomail Forum or Netmail?");
+  screen.PrintAt(13, 22, "Send via Echomail Forum or Netmail?");
   screen.Color(15, 1);
-  Write(screen, 13, 31, "E");
-  Write(screen, 13, 49, "N");
+  screen.PrintAt(13, 31, "E");
+  screen.PrintAt(13, 49, "N");
   const std::string how = ReadAnswer(state, {"E", "N", "ESC"});
   if (how == "ESC") return ActionEnd::kBackToView;
 
   ScheduleEntry entry;
   std::string address_text = "Echomail Forum";
   if (how == "N") {
-    Write(screen, 13, 22, "  Enter the address to send it to  ");
+    screen.PrintAt(13, 22, "  Enter the address to send it to  ");
     ShowStatusLine(state,
                    "Enter the network address of the system to periodically send this report to");
     if (!PromptNetmailAddress(view)) return ActionEnd::kBackToView;
@@ -138,9 +128,9 @@ ActionEnd ScheduleReport(ReportView& view) {
     return ActionEnd::kBackToView;
   }
   screen.Color(15, 1);
-  Blank(screen, 13, 24, 33);
-  Blank(screen, 14, 24, 33);
-  Write(screen, 13, 22, "Enter the days of month to send on");
+  screen.BlankAt(13, 24, 33);
+  screen.BlankAt(14, 24, 33);
+  screen.PrintAt(13, 22, "Enter the days of month to send on");
   ShowStatusLine(state, "Enter all the days of the month (1-31) that you wish to send this on");
   entry.days = PromptText(state, kPromptRow, kPromptColumn, kPromptWidth);
   if (entry.days.empty()) return ActionEnd::kBackToView;
@@ -156,8 +146,8 @@ ActionEnd ScheduleReport(ReportView& view) {
     if (!control) {
       // Without its control lines the entry would lack its count line: nothing is appended.
       screen.Color(15, 1);
-      Blank(screen, 14, 22, 37);
-      Write(screen, 14, 25, "This report cannot be scheduled");
+      screen.BlankAt(14, 22, 37);
+      screen.PrintAt(14, 25, "This report cannot be scheduled");
       ShowStatusLine(state, "No complete " + view.program +
                                 ".RCF was left by the report "
                                 "program - press any key");
@@ -177,22 +167,22 @@ ActionEnd KillSchedules(ReportView& view) {
   BillingState& state = view.state;
   platform::Screen& screen = state.screen;
   DrawActionBox(screen, "KILL PERIODIC REPORT", 30);
-  Write(screen, 13, 22, "Kill all periodic reporting of this");
-  Write(screen, 14, 22, "report, are you sure? ");
+  screen.PrintAt(13, 22, "Kill all periodic reporting of this");
+  screen.PrintAt(14, 22, "report, are you sure? ");
   ShowStatusLine(state, "Kill all the periodic reports relating to this report?");
   if (ReadAnswer(state, {"Y", "N", "ESC"}) != "Y") return ActionEnd::kBackToView;
   screen.Color(15, 1);
-  Blank(screen, 13, 22, 36);
-  Blank(screen, 14, 22, 36);
+  screen.BlankAt(13, 22, 36);
+  screen.BlankAt(14, 22, 36);
   ShowOneMoment(screen);
   const std::string schedule_file = ScheduleFileName(state.data_dir, state.current_net);
   try {
     KillResult result = KillScheduledReports(state.data_dir, schedule_file, view.program);
     if (result.outcome == KillResult::Outcome::kDamaged) {
       screen.Color(15, 1);
-      Blank(screen, 14, 22, 36);
-      Write(screen, 13, 22, "The schedule file is damaged;");
-      Write(screen, 14, 22, "nothing was killed.");
+      screen.BlankAt(14, 22, 36);
+      screen.PrintAt(13, 22, "The schedule file is damaged;");
+      screen.PrintAt(14, 22, "nothing was killed.");
       ShowStatusLine(state, BareFileName(schedule_file) +
                                 " does not read as whole entries and was left as it is");
       GetKeyName(state);
@@ -208,7 +198,7 @@ ActionEnd ForwardByNetmail(ReportView& view) {
   BillingState& state = view.state;
   platform::Screen& screen = state.screen;
   DrawActionBox(screen, "FORWARD REPORT", 33);
-  Write(screen, 13, 24, "Enter the address to forward to");
+  screen.PrintAt(13, 24, "Enter the address to forward to");
   ShowStatusLine(state, "Enter the network address you would like to forward this report to");
   if (!PromptNetmailAddress(view)) return ActionEnd::kBackToView;
   if (!ConfirmDestination(view, 24, 33, TypedAddressText(view),
@@ -227,7 +217,7 @@ ActionEnd ForwardToEchomail(ReportView& view) {
   BillingState& state = view.state;
   platform::Screen& screen = state.screen;
   DrawActionBox(screen, "FORWARD REPORT TO ECHOMAIL", 27);
-  Write(screen, 13, 26, "Forward into echomail forum? ");
+  screen.PrintAt(13, 26, "Forward into echomail forum? ");
   ShowStatusLine(state, "Forward this report into the echomail 'forum'?");
   if (ReadAnswer(state, {"Y", "N", "ESC"}) != "Y") return ActionEnd::kBackToView;
   return ForwardReport(view, state.current_net, PendingEntry{});
@@ -238,16 +228,16 @@ ActionEnd PrintReport(ReportView& view) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 14, 17, 19, 63, 15, 1);
   screen.Color(11, 1);
-  Write(screen, 15, 34, "PRINT REPORT");
+  screen.PrintAt(15, 34, "PRINT REPORT");
   screen.Color(15, 1);
-  Write(screen, 17, 20, "Would you like to print it now (y/n)? ");
+  screen.PrintAt(17, 20, "Would you like to print it now (y/n)? ");
   ShowStatusLine(state, "Hit 'Y' to print the report, 'N' or 'ESC' to abort the print-out");
   if (ReadAnswer(state, {"Y", "N", "ESC"}) != "Y") return ActionEnd::kBackToView;
   screen.Color(15, 1);
-  Blank(screen, 17, 18, 44);
-  Blank(screen, 18, 18, 44);
-  Write(screen, 17, 20, "Please prepare printer and then hit");
-  Write(screen, 18, 20, "any key to print--ESC to abort.");
+  screen.BlankAt(17, 18, 44);
+  screen.BlankAt(18, 18, 44);
+  screen.PrintAt(17, 20, "Please prepare printer and then hit");
+  screen.PrintAt(18, 20, "any key to print--ESC to abort.");
   if (common::UpperCase(GetKeyName(state)) == "ESC") return ActionEnd::kBackToView;
   view.printing_started = true;
   try {

@@ -16,18 +16,6 @@ namespace {
 
 using platform::ProgramOutcome;
 
-std::vector<std::string> Keys(std::initializer_list<std::string_view> parts) {
-  std::vector<std::string> keys;
-  for (std::string_view part : parts) {
-    if (part.size() > 2 && part.front() == '{' && part.back() == '}') {
-      keys.emplace_back(part.substr(1, part.size() - 2));
-    } else {
-      for (char c : part) keys.emplace_back(1, c);
-    }
-  }
-  return keys;
-}
-
 class ReportScreensTest : public ::testing::Test {
  protected:
   ReportScreensTest() {
@@ -69,31 +57,31 @@ TEST_F(ReportScreensTest, TheList) {
 }
 
 TEST_F(ReportScreensTest, TheAddDialog) {
-  Expect(Keys({"A", "Contacts", "{ENTER}"}), "reports_add");
+  Expect(KeyScript({"A", "Contacts", "{ENTER}"}), "reports_add");
 }
 
-TEST_F(ReportScreensTest, TheDeleteDialog) { Expect(Keys({"{DOWN}", "D"}), "reports_delete"); }
+TEST_F(ReportScreensTest, TheDeleteDialog) { Expect(KeyScript({"{DOWN}", "D"}), "reports_delete"); }
 
 TEST_F(ReportScreensTest, TheViewer) {
-  Expect(Keys({"{ENTER}"}), "report_view", testing_support::GoldenPlanes::kTextAndColours);
+  Expect(KeyScript({"{ENTER}"}), "report_view", testing_support::GoldenPlanes::kTextAndColours);
 }
 
 TEST_F(ReportScreensTest, TheScheduleDialog) {
-  Expect(Keys({"{ENTER}", "S"}), "report_schedule");
-  Expect(Keys({"{ENTER}", "S", "N", "2:250/5", "{ENTER}"}), "report_schedule_confirm");
-  Expect(Keys({"{ENTER}", "S", "N", "2:250/5", "{ENTER}", "Y"}), "report_schedule_days");
+  Expect(KeyScript({"{ENTER}", "S"}), "report_schedule");
+  Expect(KeyScript({"{ENTER}", "S", "N", "2:250/5", "{ENTER}"}), "report_schedule_confirm");
+  Expect(KeyScript({"{ENTER}", "S", "N", "2:250/5", "{ENTER}", "Y"}), "report_schedule_days");
 }
 
-TEST_F(ReportScreensTest, TheKillDialog) { Expect(Keys({"{ENTER}", "K"}), "report_kill"); }
+TEST_F(ReportScreensTest, TheKillDialog) { Expect(KeyScript({"{ENTER}", "K"}), "report_kill"); }
 
 TEST_F(ReportScreensTest, TheForwardDialogs) {
-  Expect(Keys({"{ENTER}", "F", "2:251/5", "{ENTER}"}), "report_forward_confirm");
-  Expect(Keys({"{ENTER}", "E"}), "report_echomail");
+  Expect(KeyScript({"{ENTER}", "F", "2:251/5", "{ENTER}"}), "report_forward_confirm");
+  Expect(KeyScript({"{ENTER}", "E"}), "report_echomail");
 }
 
 TEST_F(ReportScreensTest, ThePrintDialogs) {
-  Expect(Keys({"{ENTER}", "P"}), "report_print");
-  Expect(Keys({"{ENTER}", "P", "Y"}), "report_print_prepare");
+  Expect(KeyScript({"{ENTER}", "P"}), "report_print");
+  Expect(KeyScript({"{ENTER}", "P", "Y"}), "report_print_prepare");
 }
 
 TEST_F(ReportScreensTest, AFailedReportProgram) {
@@ -104,7 +92,7 @@ TEST_F(ReportScreensTest, AFailedReportProgram) {
     return outcome;
   });
   t_.state.program_runner = &failing;
-  Expect(Keys({"{ENTER}"}), "report_program_failed");
+  Expect(KeyScript({"{ENTER}"}), "report_program_failed");
 }
 
 }  // namespace

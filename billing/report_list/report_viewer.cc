@@ -25,16 +25,6 @@ constexpr int kViewTopRow = 6;
 constexpr int kViewWidth = 79;
 constexpr int kViewPageLines = 13;
 
-void Blank(platform::Screen& screen, int row, int column, int count) {
-  screen.Locate(row, column);
-  screen.Print(std::string(static_cast<size_t>(count), ' '));
-}
-
-void Write(platform::Screen& screen, int row, int column, std::string_view text) {
-  screen.Locate(row, column);
-  screen.Print(text);
-}
-
 void ShowReportLines(ReportView& view) {
   // An empty report still shows one (blank) line, so that ENTER only restarts the view.
   static const std::vector<std::string> kBlankReport{""};
@@ -71,19 +61,19 @@ void ShowReportProgramFailure(BillingState& state, std::string_view program,
 
 void DrawViewerFrame(platform::Screen& screen) {
   screen.Color(15, 1);
-  Blank(screen, 5, 1, 1200);
-  Write(screen, 5, 1, std::string(80, '\xCD'));
-  Write(screen, 20, 1, std::string(80, '\xCD'));
-  Write(screen, 7, 28, "Reading Report File...");
+  screen.BlankAt(5, 1, 1200);
+  screen.PrintAt(5, 1, std::string(80, '\xCD'));
+  screen.PrintAt(20, 1, std::string(80, '\xCD'));
+  screen.PrintAt(7, 28, "Reading Report File...");
   screen.Color(7, 1);
-  Write(screen, 23, 12, "Print Report   Forward Report via NetMail   Schedule Report");
-  Write(screen, 24, 12, "Kill Scheduled Reports                     Echomail Forward");
+  screen.PrintAt(23, 12, "Print Report   Forward Report via NetMail   Schedule Report");
+  screen.PrintAt(24, 12, "Kill Scheduled Reports                     Echomail Forward");
   screen.Color(15, 1);
-  Write(screen, 23, 12, "P");
-  Write(screen, 23, 27, "F");
-  Write(screen, 23, 56, "S");
-  Write(screen, 24, 12, "K");
-  Write(screen, 24, 55, "E");
+  screen.PrintAt(23, 12, "P");
+  screen.PrintAt(23, 27, "F");
+  screen.PrintAt(23, 56, "S");
+  screen.PrintAt(24, 12, "K");
+  screen.PrintAt(24, 55, "E");
 }
 
 // Runs the program and reads the text it left; nothing (after a box saying why) when it failed.
@@ -135,7 +125,7 @@ void RunReport(BillingState& state, int slot) {
 
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 10, 20, 12, 60, 15, 4);
-  Write(screen, 11, 25, "Executing Report Generator...");
+  screen.PrintAt(11, 25, "Executing Report Generator...");
   if (!IsValidProgramName(program)) {
     // Another tool may have written the list: such a name is never run.
     ShowReportProgramFailure(state, program, kProgramNameRule);

@@ -24,19 +24,6 @@ namespace {
 
 using platform::ProgramOutcome;
 
-std::vector<std::string> Keys(std::initializer_list<std::string_view> parts) {
-  std::vector<std::string> keys;
-  for (std::string_view part : parts) {
-    // A part in braces is one key name; anything else is typed character by character.
-    if (part.size() > 2 && part.front() == '{' && part.back() == '}') {
-      keys.emplace_back(part.substr(1, part.size() - 2));
-    } else {
-      for (char c : part) keys.emplace_back(1, c);
-    }
-  }
-  return keys;
-}
-
 std::vector<std::string> NumberedLines(int count, std::string_view title) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i)
@@ -196,7 +183,7 @@ TEST_F(RunReportTest, AProgramThatLeavesNoTextOrCannotStartFails) {
 
 TEST_F(RunReportTest, ForwardByNetmailWritesTheCopyAndQueuesItInTheNodesNet) {
   AddEntry("TMR-0001");
-  Run(Keys({"F", "2:251/5", "{ENTER}", "Y", "{ESC}"}));
+  Run(KeyScript({"F", "2:251/5", "{ENTER}", "Y", "{ESC}"}));
   EXPECT_EQ(Data("Z070509.TMZ"),
             "Report TMR-0001 of 2:250\r\n"
             "   Report TMR-0001 of 2:250   \r\nLine 2\r\nLine 3\r\n");
@@ -217,7 +204,7 @@ TEST_F(RunReportTest, ForwardByNetmailWritesTheCopyAndQueuesItInTheNodesNet) {
 
 TEST_F(RunReportTest, ForwardIntoEchomailQueuesZerosInTheCurrentNet) {
   AddEntry("TMR-0001");
-  Run(Keys({"e", "Y", "{ESC}"}));
+  Run(KeyScript({"e", "Y", "{ESC}"}));
   const std::string path = t_.state.data_dir + "Z070509.TMZ";
   std::vector<testing::ParsedPendingEntry> queue =
       testing::ReadPendingQueue(t_.state.data_dir, 2, 250);
@@ -230,7 +217,7 @@ TEST_F(RunReportTest, ForwardIntoEchomailQueuesZerosInTheCurrentNet) {
 
 TEST_F(RunReportTest, TwoForwardsInOneSecondGiveTwoFiles) {
   AddEntry("TMR-0001");
-  Run(Keys({"F", "5", "{ENTER}", "Y", "E", "Y", "{ESC}"}));
+  Run(KeyScript({"F", "5", "{ENTER}", "Y", "E", "Y", "{ESC}"}));
   EXPECT_TRUE(Has("Z070509.TMZ"));
   EXPECT_TRUE(Has("Z070510.TMZ"));
   std::vector<std::string> queue = platform::ReadTextLines(t_.dir.File("N4F1A.NPD"));
@@ -242,28 +229,28 @@ TEST_F(RunReportTest, TwoForwardsInOneSecondGiveTwoFiles) {
 TEST_F(RunReportTest, BadAddressesAreAskedAgainAndEscGoesBackToTheView) {
   AddEntry("TMR-0001");
   // Zone 0, text that is no address, a part beyond 32767; then ESC at the prompt, then N.
-  Run(Keys({"F", "0:250/5", "{ENTER}", "abc", "{ENTER}", "2:250/99999", "{ENTER}", "{ESC}", "F",
-            "2:251/5", "{ENTER}", "N", "{ESC}"}));
+  Run(KeyScript({"F", "0:250/5", "{ENTER}", "abc", "{ENTER}", "2:250/99999", "{ENTER}", "{ESC}",
+                 "F", "2:251/5", "{ENTER}", "N", "{ESC}"}));
   EXPECT_FALSE(Has("N4F1B.NPD"));
   EXPECT_FALSE(Has("N4F1A.NPD"));
   EXPECT_FALSE(Has("Z070509.TMZ"));
-  RunUntilWaiting(Keys({"F", "abc", "{ENTER}"}));
+  RunUntilWaiting(KeyScript({"F", "abc", "{ENTER}"}));
   EXPECT_TRUE(Row(25).find("Type an address such as 2:250/5") != std::string::npos);
 }
 
 TEST_F(RunReportTest, ScheduleAndKillKeepTheOtherReportsEntries) {
   AddEntry("TMR-0001");
   AddEntry("TMR-0002");
-  Run(Keys({"S", "N", "2:251/5", "{ENTER}", "Y", "1", "{ENTER}", "S", "E", "Y", "15", "{ENTER}",
-            "{ESC}"}),
+  Run(KeyScript({"S", "N", "2:251/5", "{ENTER}", "Y", "1", "{ENTER}", "S", "E", "Y", "15",
+                 "{ENTER}", "{ESC}"}),
       1);
-  Run(Keys({"S", "N", "7", "{ENTER}", "Y", "1,15", "{ENTER}", "{ESC}"}), 2);
+  Run(KeyScript({"S", "N", "7", "{ENTER}", "Y", "1,15", "{ENTER}", "{ESC}"}), 2);
   const std::string other = " 2 \r\n 250 \r\n 7 \r\n 0 \r\nTMR-0002\r\n1,15\r\n 0 \r\n";
   EXPECT_EQ(Data("N4F1A.TMS"),
             " 2 \r\n 251 \r\n 5 \r\n 0 \r\nTMR-0001\r\n1\r\n 0 \r\n"
             " 0 \r\n 0 \r\n 0 \r\n 0 \r\nTMR-0001\r\n15\r\n 0 \r\n" +
                 other);
-  Run(Keys({"K", "Y", "{ESC}"}), 1);
+  Run(KeyScript({"K", "Y", "{ESC}"}), 1);
   EXPECT_EQ(Data("N4F1A.TMS"), other);
   EXPECT_FALSE(Has(kScheduleRewriteFileName));
 }
@@ -271,7 +258,7 @@ TEST_F(RunReportTest, ScheduleAndKillKeepTheOtherReportsEntries) {
 TEST_F(RunReportTest, ScheduleCarriesTheControlLines) {
   AddEntry("TMR-0001");
   rcf_ = " 2 \r\nFIRST\r\nSECOND\r\n";
-  Run(Keys({"S", "E", "Y", "1", "{ENTER}", "{ESC}"}));
+  Run(KeyScript({"S", "E", "Y", "1", "{ENTER}", "{ESC}"}));
   EXPECT_EQ(Data("N4F1A.TMS"),
             " 0 \r\n 0 \r\n 0 \r\n 0 \r\nTMR-0001\r\n1\r\n 2 \r\nFIRST\r\nSECOND\r\n");
 }
@@ -279,11 +266,11 @@ TEST_F(RunReportTest, ScheduleCarriesTheControlLines) {
 TEST_F(RunReportTest, ScheduleWithoutAControlFileChangesNothing) {
   AddEntry("TMR-0001");
   rcf_.reset();
-  RunUntilWaiting(Keys({"S", "E", "Y", "1", "{ENTER}"}));
+  RunUntilWaiting(KeyScript({"S", "E", "Y", "1", "{ENTER}"}));
   EXPECT_TRUE(ScreenShows("This report cannot be scheduled"));
   EXPECT_FALSE(Has("N4F1A.TMS"));
   // A key, and the view is back.
-  RunUntilWaiting(Keys({"S", "E", "Y", "1", "{ENTER}", "{ENTER}"}));
+  RunUntilWaiting(KeyScript({"S", "E", "Y", "1", "{ENTER}", "{ENTER}"}));
   EXPECT_EQ(Row(6).substr(0, 27), "   Report TMR-0001 of 2:250");
   EXPECT_FALSE(Has("N4F1A.TMS"));
 }
@@ -291,7 +278,7 @@ TEST_F(RunReportTest, ScheduleWithoutAControlFileChangesNothing) {
 TEST_F(RunReportTest, KillLeavesADamagedScheduleFileAsItIs) {
   AddEntry("TMR-0001");
   t_.dir.Write("N4F1A.TMS", " 2 \r\n 250 \r\n");
-  RunUntilWaiting(Keys({"K", "Y"}));
+  RunUntilWaiting(KeyScript({"K", "Y"}));
   EXPECT_TRUE(Row(25).find("N4F1A.TMS does not read as whole entries") != std::string::npos);
   EXPECT_EQ(Data("N4F1A.TMS"), " 2 \r\n 250 \r\n");
 }
@@ -300,12 +287,12 @@ TEST_F(RunReportTest, AFileFailureNamesTheFileAndEndsTheViewer) {
   AddEntry("TMR-0001");
   platform::ScopedFileFaults faults;
   FailNextFileChangeAfterTheRun(faults, ENOSPC);  // the append of the schedule entry
-  RunUntilWaiting(Keys({"S", "E", "Y", "1", "{ENTER}"}));
+  RunUntilWaiting(KeyScript({"S", "E", "Y", "1", "{ENTER}"}));
   EXPECT_TRUE(ScreenShows("The report was not scheduled."));
   EXPECT_TRUE(ScreenShows("File: N4F1A.TMS"));
   EXPECT_TRUE(ScreenShows("ERROR: Disk is full"));
   // After a key the viewer has ended: no key more is read.
-  Run(Keys({"S", "E", "Y", "1", "{ENTER}", "{ENTER}"}));
+  Run(KeyScript({"S", "E", "Y", "1", "{ENTER}", "{ENTER}"}));
   EXPECT_EQ(Data("N4F1A.TMS"), "");
 }
 
@@ -314,7 +301,7 @@ TEST_F(RunReportTest, AFailedForwardNamesTheQueue) {
   platform::ScopedFileFaults faults;
   // The create, write and flush of the copy go through; the queue's append fails.
   FailNextFileChangeAfterTheRun(faults, EIO, 3);
-  RunUntilWaiting(Keys({"E", "Y"}));
+  RunUntilWaiting(KeyScript({"E", "Y"}));
   EXPECT_TRUE(ScreenShows("The report was not forwarded."));
   EXPECT_TRUE(ScreenShows("File: N4F1A.NPD"));
 }
@@ -323,14 +310,14 @@ TEST_F(RunReportTest, AfterPrintingAFailedActionOnlyEndsItself) {
   AddEntry("TMR-0001");
   platform::ScopedFileFaults faults;
   FailNextFileChangeAfterTheRun(faults, ENOSPC);
-  Run(Keys({"P", "Y", "{ENTER}", "S", "E", "Y", "1", "{ENTER}", "{ENTER}", "{ESC}"}));
+  Run(KeyScript({"P", "Y", "{ENTER}", "S", "E", "Y", "1", "{ENTER}", "{ENTER}", "{ESC}"}));
   EXPECT_EQ(printer_.print_count(), 1);
 }
 
 TEST_F(RunReportTest, AThousandLineReportPrintsAndForwardsWhole) {
   AddEntry("TMR-0001");
   lines_ = 1000;
-  Run(Keys({"P", "Y", "{ENTER}", "F", "5", "{ENTER}", "Y", "{ESC}"}));
+  Run(KeyScript({"P", "Y", "{ENTER}", "F", "5", "{ENTER}", "Y", "{ESC}"}));
   const std::vector<std::string> report = NumberedLines(1000, "   Report TMR-0001 of 2:250   ");
   EXPECT_EQ(printer_.output(), platform::JoinCrLfLines(report));
   std::vector<std::string> forwarded = platform::ReadTextLines(t_.dir.File("Z070509.TMZ"));
@@ -341,11 +328,11 @@ TEST_F(RunReportTest, AThousandLineReportPrintsAndForwardsWhole) {
 TEST_F(RunReportTest, APrinterFailureKeepsTheView) {
   AddEntry("TMR-0001");
   printer_.FailWith(platform::kOutOfPaper, "lp ended with status 1");
-  RunUntilWaiting(Keys({"P", "Y", "{ENTER}"}));
+  RunUntilWaiting(KeyScript({"P", "Y", "{ENTER}"}));
   EXPECT_TRUE(Row(25).find("Printing stopped (press a key): lp ended with status 1") !=
               std::string::npos);
   // A key, and the report is on view again.
-  RunUntilWaiting(Keys({"P", "Y", "{ENTER}", "{ENTER}"}));
+  RunUntilWaiting(KeyScript({"P", "Y", "{ENTER}", "{ENTER}"}));
   EXPECT_EQ(Row(6).substr(0, 27), "   Report TMR-0001 of 2:250");
   EXPECT_TRUE(Row(25).find("Scroll through report") != std::string::npos);
   EXPECT_FALSE(ScreenShows("PRINT REPORT"));
@@ -353,7 +340,7 @@ TEST_F(RunReportTest, APrinterFailureKeepsTheView) {
 
 TEST_F(RunReportTest, PrintAnsweredNoOrEscPrintsNothing) {
   AddEntry("TMR-0001");
-  Run(Keys({"P", "N", "p", "{ESC}", "P", "Y", "{ESC}", "{ESC}"}));
+  Run(KeyScript({"P", "N", "p", "{ESC}", "P", "Y", "{ESC}", "{ESC}"}));
   EXPECT_EQ(printer_.print_count(), 0);
 }
 
@@ -361,7 +348,7 @@ TEST_F(RunReportTest, AnEmptyReportShowsAnEmptyViewAndForwardsOneEmptyLine) {
   AddEntry("TMR-0001");
   lines_ = 0;
   // ENTER only restarts the view, also on an empty report.
-  Run(Keys({"{ENTER}", "E", "Y", "{ESC}"}));
+  Run(KeyScript({"{ENTER}", "E", "Y", "{ESC}"}));
   EXPECT_EQ(Data("Z070509.TMZ"), "\r\n");
 }
 
@@ -372,7 +359,7 @@ TEST_F(RunReportTest, RunsARealProgramFoundCaseBlind) {
   t_.state.program_runner = &real;
   setenv("TALLYMAN", t_.dir.path().c_str(), 1);
   setenv("FAKE_REPORT_LINES", "4", 1);
-  Run(Keys({"F", "2:251/5", "{ENTER}", "Y", "{ESC}"}));
+  Run(KeyScript({"F", "2:251/5", "{ENTER}", "Y", "{ESC}"}));
   EXPECT_EQ(t_.console.suspend_count(), 1);
   EXPECT_EQ(t_.console.resume_count(), 1);
   EXPECT_EQ(platform::ReadTextLines(t_.dir.File("Z070509.TMZ")),

@@ -12,18 +12,6 @@
 namespace billing {
 namespace {
 
-std::vector<std::string> Keys(std::initializer_list<std::string_view> parts) {
-  std::vector<std::string> keys;
-  for (std::string_view part : parts) {
-    if (part.size() > 2 && part.front() == '{' && part.back() == '}') {
-      keys.emplace_back(part.substr(1, part.size() - 2));
-    } else {
-      for (char c : part) keys.emplace_back(1, c);
-    }
-  }
-  return keys;
-}
-
 class ReportsMenuTest : public ::testing::Test {
  protected:
   ReportsMenuTest() {
@@ -108,29 +96,29 @@ TEST_F(ReportsMenuTest, EscRestoresTheScreenUnderTheList) {
 }
 
 TEST_F(ReportsMenuTest, AddsAnEntryAfterYes) {
-  Run(Keys({"A", "Financial status", "{ENTER}", "TMR-0001", "{ENTER}", "Y", "{ESC}"}));
+  Run(KeyScript({"A", "Financial status", "{ENTER}", "TMR-0001", "{ENTER}", "Y", "{ESC}"}));
   EXPECT_EQ(ListFileBytes(), common::FixedText("Financial status", 40) + "TMR-0001");
 }
 
 TEST_F(ReportsMenuTest, TheAddDialogAsksAgainForAProgramNameItRefuses) {
   for (const char* name : {"a;b", "../x", "TMR 1", "X.EXE"}) {
-    RunUntilWaiting(Keys({"A", "Status", "{ENTER}", name, "{ENTER}"}));
+    RunUntilWaiting(KeyScript({"A", "Status", "{ENTER}", name, "{ENTER}"}));
     EXPECT_NE(Row(25).find("A program name is 1 to 8 letters, digits"), std::string::npos) << name;
     // The dialog is still open on the program name: ESC ends it, adds nothing, and a second ESC
     // leaves the list.
-    Run(Keys({"A", "Status", "{ENTER}", name, "{ENTER}", "{ESC}", "{ESC}"}));
+    Run(KeyScript({"A", "Status", "{ENTER}", name, "{ENTER}", "{ESC}", "{ESC}"}));
     EXPECT_EQ(t_.dir.Size(kReportListFileName), 0) << name;
   }
   // A good name after a refused one is taken.
-  Run(Keys({"A", "Status", "{ENTER}", "a;b", "{ENTER}", "tmr_3", "{ENTER}", "Y", "{ESC}"}));
+  Run(KeyScript({"A", "Status", "{ENTER}", "a;b", "{ENTER}", "tmr_3", "{ENTER}", "Y", "{ESC}"}));
   EXPECT_EQ(ListFileBytes(), common::FixedText("Status", 40) + "tmr_3   ");
 }
 
 TEST_F(ReportsMenuTest, EscOrAnEmptyFieldAddsNothingAndKeepsTheList) {
-  Run(Keys({"A",        "{ESC}",    "A",       "{ENTER}", "A",       "Status", "{ENTER}",
-            "{ESC}",    "A",        "Status",  "{ENTER}", "{ENTER}", "A",      "Status",
-            "{ENTER}",  "TMR-0001", "{ENTER}", "N",       "A",       "Status", "{ENTER}",
-            "TMR-0001", "{ENTER}",  "{ESC}",   "{ESC}"}));
+  Run(KeyScript({"A",        "{ESC}",    "A",       "{ENTER}", "A",       "Status", "{ENTER}",
+                 "{ESC}",    "A",        "Status",  "{ENTER}", "{ENTER}", "A",      "Status",
+                 "{ENTER}",  "TMR-0001", "{ENTER}", "N",       "A",       "Status", "{ENTER}",
+                 "TMR-0001", "{ENTER}",  "{ESC}",   "{ESC}"}));
   EXPECT_EQ(t_.dir.Size(kReportListFileName), 0);
 }
 

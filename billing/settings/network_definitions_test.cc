@@ -13,19 +13,6 @@ const char kFirstRun[] =
     "              << Create a New Network >>\r\n"
     "Fidonet       C:\\NETWORK\\NODELIST\\NODELIST\r\n";
 
-// The keys that type text, one character each.
-std::vector<std::string> Typed(std::string_view text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.emplace_back(1, c);
-  return keys;
-}
-
-std::vector<std::string> Keys(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> keys;
-  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
-
 TEST(NetworkDefinition, ColumnsOneToFourteenHoldTheName) {
   EXPECT_EQ(DecodeNetworkDefinition("Fidonet       C:\\NETWORK\\NODELIST\\NODELIST  "),
             (NetworkDefinition{"Fidonet", "C:\\NETWORK\\NODELIST\\NODELIST"}));

@@ -158,12 +158,7 @@ void ConfigurationOptions(BillingState& state) {
     DrawHighlight(state, highlighted);
     std::string key = common::UpperCase(GetKeyName(state));
     if (key == "ESC") return;
-    if (key == "DOWN") ++highlighted;
-    if (key == "UP") --highlighted;
-    if (key == "HOME") highlighted = 1;
-    if (key == "END") highlighted = kEntryCount;
-    if (highlighted > kEntryCount) highlighted = 1;
-    if (highlighted < 1) highlighted = kEntryCount;
+    highlighted = MoveHighlight(key, highlighted, kEntryCount);
 
     char hotkey = key.size() == 1 ? key[0] : '\0';
     if (key == "ENTER") hotkey = Entry(highlighted).hotkey;
