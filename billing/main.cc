@@ -13,6 +13,8 @@
 #include "platform/curses_console.h"
 #include "platform/null_console.h"
 #include "platform/plain_console.h"
+#include "platform/printer.h"
+#include "platform/program_runner.h"
 
 namespace {
 
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
   state.clock = &clock;
   state.plain = &plain;
   state.console = console.get();
+  // Report programs are found in the current directory, beside tallyman, then on PATH.
+  platform::SpawnProgramRunner program_runner(
+      *console, platform::ProgramSearchDirectories(platform::OwnProgramDirectory(),
+                                                   std::getenv("PATH") ? std::getenv("PATH") : ""));
+  std::unique_ptr<platform::Printer> printer =
+      platform::MakeSystemPrinter(std::getenv("TALLYMAN_PRINTER"), std::getenv("PATH"));
+  state.program_runner = &program_runner;
+  state.printer = printer.get();
 
   int status;
   try {

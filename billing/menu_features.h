@@ -4,6 +4,7 @@
 #include "billing/echomap/billing_flags.h"
 #include "billing/echomap/echomap_import.h"
 #include "billing/frame/billing_state.h"
+#include "billing/report_list/reports_menu.h"
 
 namespace billing {
 
@@ -13,7 +14,6 @@ void DepositFundsScreen(BillingState& state);
 void EditNodeEntry(BillingState& state);
 void ReceiveNodePayments(BillingState& state);
 void ConfigurationOptions(BillingState& state);
-void ReportsMenu(BillingState& state);
 void WithdrawFundsScreen(BillingState& state);
 
 }  // namespace billing

@@ -107,6 +107,50 @@ void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes) {
   WriteAndRename(dos_name, bytes, false);
 }
 
+bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes) {
+  std::string path = HostPath(dos_name);
+  CheckFileFault(FileOperation::kCreate, path);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    ThrowErrnoFailure(errno, "create", path);
+  }
+  // Whatever fails from here on takes the half-made file away again.
+  auto fail = [&](int error, const char* operation) {
+    close(fd);
+    unlink(path.c_str());
+    ThrowErrnoFailure(error, operation, path);
+  };
+  try {
+    const size_t allowed = CheckFileWrite(FileOperation::kWrite, path, bytes.size());
+    std::string_view rest = bytes.substr(0, allowed);
+    while (!rest.empty()) {
+      ssize_t written = write(fd, rest.data(), rest.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrnoFailure(errno, "write", path);
+      }
+      rest.remove_prefix(static_cast<size_t>(written));
+    }
+    if (allowed < bytes.size()) {
+      close(fd);
+      ActiveFileFaults()->FinishTornWrite(FileOperation::kWrite, path);
+    }
+    CheckFileFault(FileOperation::kSync, path);
+  } catch (const Failure&) {
+    close(fd);
+    unlink(path.c_str());
+    throw;
+  }
+  if (fsync(fd) != 0) fail(errno, "flush");
+  if (close(fd) != 0) {
+    int error = errno;
+    unlink(path.c_str());
+    ThrowErrnoFailure(error, "close", path);
+  }
+  return true;
+}
+
 void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = HostPath(from_dos_name);
   std::string to = HostPath(to_dos_name);

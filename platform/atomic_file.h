@@ -16,6 +16,10 @@ void ReplaceFile(std::string_view dos_name, std::string_view bytes);
 // hundreds of nets; flushes and renames would cost many times the compilation itself.
 void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes);
 
+// Creates dos_name with bytes, flushed, only when no file of that name exists: returns false
+// and touches nothing when one does. A failure leaves no partial file behind.
+bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes);
+
 // Renames an already written and flushed file over its target in one step.
 void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name);
 

@@ -69,5 +69,13 @@ TEST(ReplaceDerivedFile, WritesOnlyWhatChangesAndRenamesOverContents) {
             2);
 }
 
+TEST(CreateFileExclusively, NeverReplacesAFile) {
+  testing_support::TempDir dir;
+  EXPECT_TRUE(CreateFileExclusively(dir.File("Z070509.TMZ"), "first"));
+  EXPECT_FALSE(CreateFileExclusively(dir.File("Z070509.TMZ"), "second"));
+  EXPECT_EQ(dir.Read("Z070509.TMZ"), "first");
+  EXPECT_THROW(CreateFileExclusively(dir.File("NO/Z070509.TMZ"), "x"), Failure);
+}
+
 }  // namespace
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/plain_console.h"
+#include "platform/printer.h"
+#include "platform/program_runner.h"
 #include "platform/screen.h"
 
 namespace billing {
@@ -43,6 +45,9 @@ struct BillingState {
   platform::Console* console = nullptr;
   platform::PlainConsole* plain = nullptr;
   const platform::Clock* clock = nullptr;
+  // Starts the report programs; the printer takes printed reports.
+  platform::ProgramRunner* program_runner = nullptr;
+  platform::Printer* printer = nullptr;
 
   // Why the console cannot serve this run (a terminal too small, no terminal for an interactive
   // start); empty when it can.

@@ -1,0 +1,36 @@
+// The five actions of the report viewer on the report it shows: schedule (S), kill the
+// schedules (K), forward by netmail (F) or into echomail (E), and print (P).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "billing/frame/billing_state.h"
+
+namespace billing {
+
+// The report on view and what the actions keep between them while the viewer runs.
+struct ReportView {
+  BillingState& state;
+  std::string program;
+  std::vector<std::string> lines;
+  // The address values of the last typed address.
+  float zone = 0.0f;
+  float net = 0.0f;
+  float node = 0.0f;
+  float point = 0.0f;
+  // Until printing has started in this run of the viewer, a file failure of an action ends the
+  // viewer; from then on it only ends the action.
+  bool printing_started = false;
+};
+
+enum class ActionEnd { kBackToView, kEndViewer };
+
+// Each draws its dialog over the view (the caller saves and restores the screen around it).
+ActionEnd ScheduleReport(ReportView& view);
+ActionEnd KillSchedules(ReportView& view);
+ActionEnd ForwardByNetmail(ReportView& view);
+ActionEnd ForwardToEchomail(ReportView& view);
+ActionEnd PrintReport(ReportView& view);
+
+}  // namespace billing

@@ -1,0 +1,102 @@
+#include "billing/report_list/report_dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "billing/frame/keyboard.h"
+#include "billing/frame/title_screen.h"
+#include "common/box_drawing.h"
+#include "common/value_routines.h"
+
+namespace billing {
+
+namespace {
+
+constexpr int kFailureBoxLeft = 10;
+constexpr int kFailureBoxRight = 70;
+constexpr size_t kFailureTextWidth = kFailureBoxRight - kFailureBoxLeft - 3;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips a run of digits from at; false when there is none.
+bool SkipDigits(std::string_view text, size_t& at) {
+  const size_t start = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at > start;
+}
+
+// node[.point], net/node[.point] or zone:net/node[.point].
+bool HasAddressForm(std::string_view text) {
+  size_t at = 0;
+  if (!SkipDigits(text, at)) return false;
+  if (at < text.size() && text[at] == ':') {
+    ++at;
+    if (!SkipDigits(text, at) || at >= text.size() || text[at] != '/') return false;
+  }
+  if (at < text.size() && text[at] == '/') {
+    ++at;
+    if (!SkipDigits(text, at)) return false;
+  }
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    if (!SkipDigits(text, at)) return false;
+  }
+  return at == text.size();
+}
+
+bool WholeIn(float value, float low, float high) {
+  return value >= low && value <= high && std::floor(value) == value;
+}
+
+}  // namespace
+
+std::string ReadAnswer(BillingState& state, std::initializer_list<std::string_view> answers) {
+  for (;;) {
+    std::string key = common::UpperCase(GetKeyName(state));
+    if (std::find(answers.begin(), answers.end(), key) != answers.end()) return key;
+  }
+}
+
+std::string PromptText(BillingState& state, int row, int column, int width) {
+  std::string text;
+  EditField(state, text, row, column, width, true, kPromptColours);
+  if (state.last_key == "ESC" || state.last_key == "IT") return "";
+  return text;
+}
+
+bool ReadNetmailAddress(std::string_view text, const common::ZoneNet& current_net, float& zone,
+                        float& net, float& node, float& point) {
+  const std::string trimmed = common::TrimBlanks(text);
+  if (!HasAddressForm(trimmed)) return false;
+  float z = 0, n = 0, f = 0, p = 0;
+  common::ParseAddress(trimmed, current_net, z, n, f, p);
+  if (!WholeIn(z, 1, 32767) || !WholeIn(n, 0, 32767) || !WholeIn(f, 0, 32767) ||
+      !WholeIn(p, 0, 32767)) {
+    return false;
+  }
+  zone = z;
+  net = n;
+  node = f;
+  point = p;
+  return true;
+}
+
+void ShowFailureBox(BillingState& state, const std::vector<std::string>& lines) {
+  platform::Screen& screen = state.screen;
+  const int bottom = 11 + static_cast<int>(lines.size());
+  common::DrawBox(screen, 10, kFailureBoxLeft, bottom, kFailureBoxRight, 15, 4);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    screen.Locate(11 + static_cast<int>(i), kFailureBoxLeft + 2);
+    screen.Print(lines[i].substr(0, kFailureTextWidth));
+  }
+  ShowStatusLine(state, "Press any key to continue");
+  GetKeyName(state);
+}
+
+std::string BareFileName(std::string_view dos_name) {
+  size_t separator = dos_name.find_last_of("/\\:");
+  return std::string(separator == std::string_view::npos ? dos_name
+                                                         : dos_name.substr(separator + 1));
+}
+
+}  // namespace billing

@@ -1,0 +1,136 @@
+#include "billing/report_list/report_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "common/record_bytes.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "testing/temp_dir.h"
+
+namespace billing {
+namespace {
+
+using testing_support::TempDir;
+
+std::string RecordBytes(std::string_view menu_name, std::string_view program_name) {
+  std::string bytes = common::FixedText(menu_name, kMenuNameWidth);
+  return bytes + common::FixedText(program_name, kProgramNameWidth);
+}
+
+TEST(ReportEntry, HoldsTheMenuNameThenTheProgramName) {
+  std::array<uint8_t, kReportEntrySize> bytes{};
+  EncodeReportEntry(MakeReportEntry("Financial status", "TMR-0001"), bytes);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), RecordBytes("Financial status", "TMR-0001"));
+  EXPECT_EQ(DecodeReportEntry(bytes), MakeReportEntry("Financial status", "TMR-0001"));
+}
+
+TEST(IsValidProgramName, TakesOneToEightLettersDigitsDashesAndUnderscores) {
+  for (const char* name : {"TMR-0001", "tmr_3", "X", "12345678"}) {
+    EXPECT_TRUE(IsValidProgramName(name)) << name;
+  }
+  for (const char* name : {"", "a;b", "../x", "TMR 1", "X.EXE", "123456789", ";touch y", "a/b",
+                           "a\\b", "$(x)", "a|b", "\x80"}) {
+    EXPECT_FALSE(IsValidProgramName(name)) << name;
+  }
+}
+
+TEST(ReportList, AMissingFileIsAnEmptyListAndTheFirstAddOneRecord) {
+  TempDir dir;
+  ReportList list = ReadReportList(dir.prefix());
+  EXPECT_EQ(list.entry_count, 0);
+  EXPECT_EQ(AddReportEntry(dir.prefix(), MakeReportEntry("Status", "TMR-0001")), 1);
+  EXPECT_EQ(dir.Read(kReportListFileName), RecordBytes("Status", "TMR-0001"));
+  list = ReadReportList(dir.prefix());
+  EXPECT_EQ(list.entry_count, 1);
+  EXPECT_EQ(list.menu_names[0], "Status");
+}
+
+TEST(ReportList, DeletingSlotTwoOfThreeLeavesThirteenRecords) {
+  TempDir dir;
+  for (const char* name : {"One", "Two", "Three"}) {
+    AddReportEntry(dir.prefix(), MakeReportEntry(name, name));
+  }
+  DeleteReportEntry(dir.prefix(), 2);
+  const std::string bytes = dir.Read(kReportListFileName);
+  ASSERT_EQ(bytes.size(), 624u);
+  EXPECT_EQ(bytes.substr(0, 48), RecordBytes("One", "One"));
+  EXPECT_EQ(bytes.substr(48, 48), RecordBytes("Three", "Three"));
+  for (size_t slot = 3; slot <= 13; ++slot) {
+    EXPECT_EQ(bytes.substr((slot - 1) * 48, 48), std::string(48, ' ')) << slot;
+  }
+  ReportList list = ReadReportList(dir.prefix());
+  EXPECT_EQ(list.entry_count, 2);
+  EXPECT_EQ(list.menu_names[1], "Three");
+}
+
+TEST(ReportList, NoFourteenthEntry) {
+  TempDir dir;
+  for (int i = 1; i <= 13; ++i) {
+    EXPECT_EQ(AddReportEntry(dir.prefix(), MakeReportEntry("R" + std::to_string(i), "P")), i);
+  }
+  EXPECT_EQ(AddReportEntry(dir.prefix(), MakeReportEntry("R14", "P")), 0);
+  EXPECT_EQ(dir.Size(kReportListFileName), 13 * 48);
+  EXPECT_EQ(ReadReportList(dir.prefix()).entry_count, 13);
+}
+
+TEST(ReportList, ListsWithGapsOrNeverWrittenNamesLoseNoEntry) {
+  TempDir dir;
+  // Slot 2 blank, slot 3 zero bytes (a never-written record), slot 4 used, then half a record.
+  dir.Write(kReportListFileName, RecordBytes("One", "P1") + std::string(48, ' ') +
+                                     std::string(48, '\0') + RecordBytes("Four", "P4") + "xx");
+  ReportList list = ReadReportList(dir.prefix());
+  EXPECT_EQ(list.entry_count, 2);
+  EXPECT_TRUE(list.SlotUsed(1));
+  EXPECT_FALSE(list.SlotUsed(2));
+  EXPECT_FALSE(list.SlotUsed(3));
+  EXPECT_TRUE(list.SlotUsed(4));
+  EXPECT_EQ(AddReportEntry(dir.prefix(), MakeReportEntry("Two", "P2")), 2);
+  EXPECT_EQ(AddReportEntry(dir.prefix(), MakeReportEntry("Three", "P3")), 3);
+  EXPECT_EQ(AddReportEntry(dir.prefix(), MakeReportEntry("Five", "P5")), 5);
+  list = ReadReportList(dir.prefix());
+  EXPECT_EQ(list.entry_count, 5);
+  EXPECT_EQ(list.menu_names[3], "Four");
+  EXPECT_EQ(list.menu_names[4], "Five");
+}
+
+TEST(DeleteReportEntry, AFailureOrCrashAtAnyStepLeavesTheOldListOrTheNew) {
+  TempDir probe;
+  const std::string old_bytes = RecordBytes("One", "P1") + RecordBytes("Two", "P2");
+  probe.Write(kReportListFileName, old_bytes);
+  int64_t total;
+  {
+    platform::ScopedFileFaults faults;
+    DeleteReportEntry(probe.prefix(), 1);
+    total = faults.operations();
+  }
+  const std::string new_bytes = probe.Read(kReportListFileName);
+  ASSERT_GT(total, 0);
+  for (int64_t k = 1; k <= total; ++k) {
+    for (bool crash : {false, true}) {
+      TempDir dir;
+      dir.Write(kReportListFileName, old_bytes);
+      platform::ScopedFileFaults faults;
+      if (crash) {
+        faults.StopAt(k);
+        EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::SimulatedCrash);
+      } else {
+        faults.FailAt(k, ENOSPC);
+        EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::Failure);
+      }
+      const std::string after = dir.Read(kReportListFileName);
+      EXPECT_TRUE(after == old_bytes || after == new_bytes) << "step " << k;
+    }
+  }
+}
+
+TEST(ReadReportEntry, ASlotPastTheEndIsNoEntry) {
+  TempDir dir;
+  AddReportEntry(dir.prefix(), MakeReportEntry("One", "TMR-0001"));
+  EXPECT_EQ(ReadReportEntry(dir.prefix(), 1), MakeReportEntry("One", "TMR-0001"));
+  EXPECT_FALSE(ReadReportEntry(dir.prefix(), 2).has_value());
+}
+
+}  // namespace
+}  // namespace billing

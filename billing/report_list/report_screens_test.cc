@@ -1,0 +1,111 @@
+// The screens of the report list and the viewer as the operator sees them, reached from the main
+// menu's item V, compared with their golden files.
+#include <gtest/gtest.h>
+
+#include "billing/frame/test_state.h"
+#include "billing/main_menu.h"
+#include "billing/report_list/report_entry.h"
+#include "platform/printer.h"
+#include "platform/program_runner.h"
+#include "platform/script_console.h"
+#include "platform/text_file.h"
+#include "testing/screen_golden.h"
+
+namespace billing {
+namespace {
+
+using platform::ProgramOutcome;
+
+std::vector<std::string> Keys(std::initializer_list<std::string_view> parts) {
+  std::vector<std::string> keys;
+  for (std::string_view part : parts) {
+    if (part.size() > 2 && part.front() == '{' && part.back() == '}') {
+      keys.emplace_back(part.substr(1, part.size() - 2));
+    } else {
+      for (char c : part) keys.emplace_back(1, c);
+    }
+  }
+  return keys;
+}
+
+class ReportScreensTest : public ::testing::Test {
+ protected:
+  ReportScreensTest() {
+    t_.state.current_net = {2, 250};
+    t_.state.program_runner = &runner_;
+    t_.state.printer = &printer_;
+    AddReportEntry(t_.state.data_dir, MakeReportEntry("Financial status, all members", "TMR-0001"));
+    AddReportEntry(t_.state.data_dir, MakeReportEntry("Write-off list", "TMR-0002"));
+  }
+
+  // From a fresh main menu, V and then keys, up to the key wait the screen stops at.
+  void Expect(std::vector<std::string> keys, std::string_view golden,
+              testing_support::GoldenPlanes planes = testing_support::GoldenPlanes::kText) {
+    std::vector<std::string> all{"V"};
+    all.insert(all.end(), keys.begin(), keys.end());
+    platform::ScriptConsole console(all);
+    t_.state.console = &console;
+    ASSERT_TRUE(testing_support::RunToKeyWait([&] { MainMenu(t_.state); })) << golden;
+    testing_support::ExpectScreenGolden(
+        t_.state.screen, "billing/report_list/testdata/" + std::string(golden), planes);
+  }
+
+  TestState t_;
+  platform::RecordingProgramRunner runner_{[this](const std::vector<std::string>& arguments) {
+    t_.dir.Write(arguments[0] + ".RCF", " 0 \r\n");
+    t_.dir.Write(arguments[0] + ".TXT",
+                 platform::JoinCrLfLines({"", "  Financial status of net " + arguments[1], "",
+                                          "  2:250/1    John Sysop        $12.50",
+                                          "  2:250/2    Jane Sysop        -$3.00"}));
+    ProgramOutcome outcome;
+    outcome.end = ProgramOutcome::End::kExited;
+    return outcome;
+  }};
+  platform::CapturingPrinter printer_;
+};
+
+TEST_F(ReportScreensTest, TheList) {
+  Expect({}, "reports_list", testing_support::GoldenPlanes::kTextAndColours);
+}
+
+TEST_F(ReportScreensTest, TheAddDialog) {
+  Expect(Keys({"A", "Contacts", "{ENTER}"}), "reports_add");
+}
+
+TEST_F(ReportScreensTest, TheDeleteDialog) { Expect(Keys({"{DOWN}", "D"}), "reports_delete"); }
+
+TEST_F(ReportScreensTest, TheViewer) {
+  Expect(Keys({"{ENTER}"}), "report_view", testing_support::GoldenPlanes::kTextAndColours);
+}
+
+TEST_F(ReportScreensTest, TheScheduleDialog) {
+  Expect(Keys({"{ENTER}", "S"}), "report_schedule");
+  Expect(Keys({"{ENTER}", "S", "N", "2:250/5", "{ENTER}"}), "report_schedule_confirm");
+  Expect(Keys({"{ENTER}", "S", "N", "2:250/5", "{ENTER}", "Y"}), "report_schedule_days");
+}
+
+TEST_F(ReportScreensTest, TheKillDialog) { Expect(Keys({"{ENTER}", "K"}), "report_kill"); }
+
+TEST_F(ReportScreensTest, TheForwardDialogs) {
+  Expect(Keys({"{ENTER}", "F", "2:251/5", "{ENTER}"}), "report_forward_confirm");
+  Expect(Keys({"{ENTER}", "E"}), "report_echomail");
+}
+
+TEST_F(ReportScreensTest, ThePrintDialogs) {
+  Expect(Keys({"{ENTER}", "P"}), "report_print");
+  Expect(Keys({"{ENTER}", "P", "Y"}), "report_print_prepare");
+}
+
+TEST_F(ReportScreensTest, AFailedReportProgram) {
+  platform::RecordingProgramRunner failing([](const std::vector<std::string>&) {
+    ProgramOutcome outcome;
+    outcome.end = ProgramOutcome::End::kSignalled;
+    outcome.signal_number = 11;
+    return outcome;
+  });
+  t_.state.program_runner = &failing;
+  Expect(Keys({"{ENTER}"}), "report_program_failed");
+}
+
+}  // namespace
+}  // namespace billing

@@ -1,0 +1,144 @@
+#include "billing/report_list/schedule_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "testing/temp_dir.h"
+
+namespace billing {
+namespace {
+
+using testing_support::TempDir;
+
+ScheduleEntry Entry(float zone, float net, float node, std::string program, std::string days,
+                    std::vector<std::string> control = {}) {
+  return {zone, net, node, 0.0f, std::move(program), std::move(days), std::move(control)};
+}
+
+TEST(EncodeScheduleEntry, SevenLinesThenTheControlLines) {
+  EXPECT_EQ(EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1,15")),
+            " 2 \r\n 251 \r\n 5 \r\n 0 \r\nTMR-0001\r\n1,15\r\n 0 \r\n");
+  EXPECT_EQ(EncodeScheduleEntry(Entry(0, 0, 0, "X", "1", {"A B", ""})),
+            " 0 \r\n 0 \r\n 0 \r\n 0 \r\nX\r\n1\r\n 2 \r\nA B\r\n\r\n");
+}
+
+TEST(ScheduleFileName, IsTheNetsKey) {
+  EXPECT_EQ(ScheduleFileName("/d/", {2, 250}), "/d/N4F1A.TMS");
+}
+
+TEST(ReadReportControlFile, OnlyACompleteFileGivesItsLines) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    std::optional<std::vector<std::string>> lines;
+  } cases[] = {
+      {"missing", nullptr, std::nullopt},
+      {"empty", "", std::nullopt},
+      {"the report programs' own", " 0 \r\n", std::vector<std::string>{}},
+      {"two lines", " 2 \r\nFIRST\r\nSECOND\r\nEXTRA\r\n",
+       std::vector<std::string>{"FIRST", "SECOND"}},
+      {"fewer lines than the count", " 2 \r\nFIRST\r\n", std::nullopt},
+      {"not a number", "x\r\n", std::nullopt},
+      {"negative", "-1\r\n", std::nullopt},
+      {"a fraction", "1.5\r\nA\r\nB\r\n", std::nullopt},
+      {"a count too big", "99999999999999999999\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.bytes != nullptr) dir.Write("TMR-0001.RCF", c.bytes);
+    EXPECT_EQ(ReadReportControlFile(dir.prefix(), "TMR-0001"), c.lines) << c.what;
+  }
+}
+
+class KillScheduledReportsTest : public ::testing::Test {
+ protected:
+  std::string Tms() const { return ScheduleFileName(dir_.prefix(), {2, 250}); }
+  void Append(const ScheduleEntry& entry) { AppendScheduleEntry(Tms(), entry); }
+  TempDir dir_;
+};
+
+TEST_F(KillScheduledReportsTest, RemovesEveryEntryOfTheReportAndKeepsTheOthersInOrder) {
+  Append(Entry(2, 251, 5, "TMR-0001", "1"));
+  Append(Entry(2, 250, 7, "TMR-0002", "1,15", {"KEEP ME"}));
+  Append(Entry(0, 0, 0, "TMR-0001", "5", {"DROP ME"}));
+  Append(Entry(0, 0, 0, "TMR-0003", "31"));
+  KillResult result = KillScheduledReports(dir_.prefix(), Tms(), "tmr-0001");
+  EXPECT_EQ(result.outcome, KillResult::Outcome::kDone);
+  EXPECT_EQ(result.removed, 2);
+  EXPECT_EQ(dir_.Read("N4F1A.TMS"),
+            EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15", {"KEEP ME"})) +
+                EncodeScheduleEntry(Entry(0, 0, 0, "TMR-0003", "31")));
+  EXPECT_FALSE(dir_.Exists(kScheduleRewriteFileName));
+}
+
+TEST_F(KillScheduledReportsTest, NothingToKillWritesNothing) {
+  EXPECT_EQ(KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001").removed, 0);
+  EXPECT_FALSE(dir_.Exists("N4F1A.TMS"));
+  Append(Entry(2, 251, 5, "TMR-0002", "1"));
+  EXPECT_EQ(KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001").removed, 0);
+}
+
+TEST_F(KillScheduledReportsTest, AFileOfBrokenEntriesIsLeftAsItIs) {
+  const std::string whole = EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1"));
+  for (const std::string& bytes : {
+           whole + " 2 \r\n 250 \r\n",                                      // cut short
+           whole + " 2 \r\n 250 \r\n 1 \r\n 0 \r\nX\r\n1\r\n 3 \r\nA\r\n",  // count past the end
+           whole + " 2 \r\n 250 \r\n 1 \r\n 0 \r\nX\r\n1\r\nmany\r\n",      // count not a number
+           std::string("TMR-0001\r\n 2 \r\n 250 \r\n 1 \r\n 0 \r\nX\r\n 0 \r\n"),  // out of step
+       }) {
+    dir_.Write("N4F1A.TMS", bytes);
+    KillResult result = KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001");
+    EXPECT_EQ(result.outcome, KillResult::Outcome::kDamaged);
+    EXPECT_EQ(dir_.Read("N4F1A.TMS"), bytes);
+  }
+}
+
+TEST_F(KillScheduledReportsTest, AFailureOrCrashAtAnyStepLeavesTheOldFileOrTheNew) {
+  const std::string old_bytes = EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1")) +
+                                EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15"));
+  const std::string new_bytes = EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15"));
+  int64_t total;
+  {
+    dir_.Write("N4F1A.TMS", old_bytes);
+    platform::ScopedFileFaults faults;
+    KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001");
+    total = faults.operations();
+  }
+  ASSERT_EQ(dir_.Read("N4F1A.TMS"), new_bytes);
+  ASSERT_GE(total, 4);  // create, write, flush, rename of TMSCHED.NEW, then its rename
+  for (int64_t k = 1; k <= total; ++k) {
+    for (bool crash : {false, true}) {
+      TempDir dir;
+      dir.Write("N4F1A.TMS", old_bytes);
+      platform::ScopedFileFaults faults;
+      const std::string tms = ScheduleFileName(dir.prefix(), {2, 250});
+      if (crash) {
+        faults.StopAt(k);
+        EXPECT_THROW(KillScheduledReports(dir.prefix(), tms, "TMR-0001"), platform::SimulatedCrash);
+      } else {
+        faults.FailAt(k, EIO);
+        EXPECT_THROW(KillScheduledReports(dir.prefix(), tms, "TMR-0001"), platform::Failure);
+      }
+      const std::string after = dir.Read("N4F1A.TMS");
+      EXPECT_TRUE(after == old_bytes || after == new_bytes) << "step " << k;
+    }
+  }
+}
+
+TEST(AppendScheduleEntry, OneWritePerEntry) {
+  TempDir dir;
+  const std::string tms = ScheduleFileName(dir.prefix(), {2, 250});
+  platform::ScopedFileFaults faults;
+  AppendScheduleEntry(tms, Entry(2, 251, 5, "TMR-0001", "1", {"A", "B"}));
+  EXPECT_EQ(faults.operations(), 1);
+  faults.FailAt(2, ENOSPC);
+  EXPECT_THROW(AppendScheduleEntry(tms, Entry(2, 251, 6, "TMR-0001", "1")), platform::Failure);
+  EXPECT_EQ(dir.Read("N4F1A.TMS"),
+            EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1", {"A", "B"})));
+}
+
+}  // namespace
+}  // namespace billing
