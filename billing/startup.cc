@@ -1,5 +1,8 @@
 #include "billing/startup.h"
 
+#include <chrono>
+#include <optional>
+
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_target.h"
 #include "billing/frame/failure_screen.h"
@@ -18,6 +21,7 @@
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
+#include "platform/directory_lock.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
@@ -25,6 +29,10 @@
 namespace billing {
 
 namespace {
+
+// The lock file every run holds in the data directory, and how long a second run waits for it.
+constexpr char kLockFileName[] = "TALLYMAN.LCK";
+constexpr std::chrono::milliseconds kLockWait{3000};
 
 void PrintBanner(BillingState& state) {
   platform::PlainConsole& out = *state.plain;
@@ -57,7 +65,8 @@ void CompleteLeftoverPosting(BillingState& state) {
   if (!state.unattended()) ShowPostingReplay(state, replay);
 }
 
-// Step 6: the bank ledger, the network definitions and the point-net translations of a first run.
+// A first run finds no bank ledger, network definitions or point-net translations: each is
+// created with its opening entry.
 void CreateFirstRunFiles(BillingState& state) {
   const std::string bank_name = state.DataFile(kBankFileName);
   if (platform::FileLength(bank_name) < kBankRecordSize) {
@@ -87,7 +96,7 @@ void CreateFirstRunFiles(BillingState& state) {
   }
 }
 
-// Step 7: the default net from the global record, then that net's record.
+// The default net from the global record becomes the current net, and its record is loaded.
 void LoadCurrentNet(BillingState& state) {
   common::ReadNetConfig(state.data_dir, 0, 0, state.config_buffer);
   state.current_net = {static_cast<float>(state.config_buffer.net_address.zone),
@@ -98,8 +107,8 @@ void LoadCurrentNet(BillingState& state) {
                         state.config_buffer);
 }
 
-// Step 9: the words after NODELIST name the nets or networks to compile. "/U" is an option of
-// the compilation, never a target; with no other word the default net is compiled.
+// Unattended run: the words after NODELIST name the nets or networks to compile. "/U" is an option
+// of the compilation, never a target; with no other word the default net is compiled.
 void RunUnattendedCompilation(BillingState& state) {
   size_t keyword = state.command_line.find("NODELIST");
   std::string targets = common::TrimText(state.command_line.substr(keyword + 8));
@@ -119,8 +128,8 @@ void RunUnattendedCompilation(BillingState& state) {
   for (const std::string& word : words) SelectCompileTarget(state, word);
 }
 
-// Step 10: a net whose files were built by another version asks for a recompilation. Returns
-// false when the operator declines and the program ends.
+// Data version check: a net whose files were built by another version asks for a
+// recompilation. Returns false when the operator declines and the program ends.
 bool CheckDataVersion(BillingState& state) {
   if (common::TrimText(state.config_buffer.data_version) == common::kDataVersion) return true;
   platform::PlainConsole& out = *state.plain;
@@ -138,7 +147,8 @@ bool CheckDataVersion(BillingState& state) {
   return true;
 }
 
-// Step 11: stamp and store the current net's record, and repair an interrupted compilation.
+// The current net's record is stamped with this data version and stored, and an interrupted
+// compilation's index is repaired.
 void StoreCurrentNet(BillingState& state) {
   // A compilation started at the version question may have left another net's record in the
   // buffer; only the current net's own record may be stored under its key.
@@ -155,8 +165,29 @@ void StoreCurrentNet(BillingState& state) {
   }
 }
 
-// Steps 4 to 12, under the program-wide failure handling.
+// Another tallyman at work on the same data directory would interleave its writes with ours:
+// the second run waits a little for the first, then leaves without touching anything but the
+// log.
+std::optional<platform::DirectoryLock> LockDataDirectory(BillingState& state) {
+  std::optional<platform::DirectoryLock> lock =
+      platform::DirectoryLock::Acquire(state.DataFile(kLockFileName), kLockWait);
+  if (lock) return lock;
+  std::string directory = state.data_dir.empty() ? "." : state.data_dir;
+  if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/')) {
+    directory.pop_back();
+  }
+  const std::string message = "another tallyman is using " + directory;
+  state.plain->WriteLine(message);
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + message);
+  return std::nullopt;
+}
+
+// Everything after the banner and the console check, under the program-wide failure handling:
+// the data directory's lock, a leftover money step, first-run files, the current net, then the unattended compilation or the
+// version check, the title screen and the main menu.
 int RunUnderFailureHandling(BillingState& state) {
+  const std::optional<platform::DirectoryLock> lock = LockDataDirectory(state);
+  if (!lock) return 1;
   CompleteLeftoverPosting(state);
   CreateFirstRunFiles(state);
   LoadCurrentNet(state);
@@ -164,7 +195,9 @@ int RunUnderFailureHandling(BillingState& state) {
     if (state.unattended()) {
       RunUnattendedCompilation(state);
       MainMenu(state);
-      return 0;
+      // cron mails the operator a run that failed: a net or network that could not be
+      // compiled is a failure, a net skipped with "/U" because it is up to date is not.
+      return state.compile_failed ? 1 : 0;
     }
     if (!CheckDataVersion(state)) return 0;
     StoreCurrentNet(state);

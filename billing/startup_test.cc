@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "billing/frame/test_state.h"
 #include "billing/money/bank_record.h"
 #include "billing/settings/config_store.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
+#include "platform/directory_lock.h"
 
 namespace billing {
 namespace {
@@ -90,7 +93,8 @@ TEST(RunTallyman, FullBankFileIsLeftAlone) {
 TEST(RunTallyman, UnattendedWithDefaultNetEndsOnTheExitScreenWithoutWaiting) {
   TestState t({}, "NODELIST");
   ConfigureDefaultNet(t, 2, 250);
-  EXPECT_EQ(RunTallyman(t.state), 0);
+  // The first run's network has no nodelist yet: nothing compiled is a failure for cron.
+  EXPECT_EQ(RunTallyman(t.state), 1);
   EXPECT_NE(t.plain.output().find("\n2:250\n"), std::string::npos);
   EXPECT_EQ(t.state.screen.CellAt(1, 1).background, 4);  // the exit screen's bar
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
@@ -159,6 +163,25 @@ TEST(RunTallyman, ConsoleProblemEndsBeforeAnyFileIsWritten) {
   EXPECT_EQ(RunTallyman(t.state), 1);
   EXPECT_EQ(t.plain.output(), std::string(kBanner) + "too small\n");
   EXPECT_FALSE(t.dir.Exists("TALLBANK.DAT"));
+}
+
+// While another run holds the data directory, a second one waits a few seconds, then says so
+// on the console and in the log and ends with status 1, having written nothing else.
+TEST(RunTallyman, SecondRunOnALockedDirectoryGivesUp) {
+  TestState t({}, "NODELIST");
+  ConfigureDefaultNet(t, 2, 250);
+  const std::string config_before = t.dir.Read("TALLYMAN.CFG");
+  std::optional<platform::DirectoryLock> held =
+      platform::DirectoryLock::Acquire(t.dir.File("TALLYMAN.LCK"), std::chrono::milliseconds(0));
+  ASSERT_TRUE(held);
+  EXPECT_EQ(RunTallyman(t.state), 1);
+  EXPECT_NE(t.plain.output().find("another tallyman is using " + t.dir.path() + "\n"),
+            std::string::npos)
+      << t.plain.output();
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+            "03-07-93 14:05:09 > another tallyman is using " + t.dir.path() + "\r\n");
+  EXPECT_FALSE(t.dir.Exists("TALLBANK.DAT"));
+  EXPECT_EQ(t.dir.Read("TALLYMAN.CFG"), config_before);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 //
 // Which rule serves which screen or file:
 //   FormatMoney         "$12.50", floored to cents   node lines and summaries of the report
-//                                                    programs TMR-0001..TMR-0003
+//                                                    programs TMR-0001..TMR-0003; the lines of a
+//                                                    node's account history
 //   FormMoneyText       "12.50", not floored         money values of the billing program's forms
 //                                                    (drawn, and written back after an edit)
 //   FormatWholeMoney    "$1234.56", floored          a net's two cost totals (doubles), shown

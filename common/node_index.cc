@@ -15,7 +15,8 @@ namespace {
 constexpr int64_t kIndexWordSize = 2;
 // 64 records (256 KB) per read when a whole node file is walked.
 constexpr int64_t kRecordsPerBlock = 64;
-// Records held for one write while an operation holds its writes (see NodeDatabase::HoldWrites).
+// Records held for one write while an operation holds its writes (see NodeDatabase::HoldWrites):
+// a megabyte of records is as good as any more for the writes.
 constexpr size_t kHeldRecordBytes = 256 * kNodeRecordSize;
 
 std::string NetFileName(std::string_view data_dir, float zone, float net,
@@ -235,8 +236,17 @@ void NodeDatabase::WriteRecord(int64_t record_number, const NodeRecord& record,
     keys->Bind(node_file_.host_path());
     keys->Remember(record_number, record.address, record.deleted_flag);
   }
-  // A megabyte of records is as good as any more for the writes.
-  if (held_records_.size() >= kHeldRecordBytes) Flush();
+}
+
+bool NodeDatabase::FlushDue() const { return held_records_.size() >= kHeldRecordBytes; }
+
+bool NodeDatabase::IndexIsSound() const {
+  for (size_t offset = 0; offset + kIndexWordSize <= index_words_.size();
+       offset += kIndexWordSize) {
+    const int16_t word = GetInt16(index_words_, offset);
+    if (word != 0 && IndexWordRecord(word, record_count_) == 0) return false;
+  }
+  return true;
 }
 
 void NodeDatabase::Flush() {

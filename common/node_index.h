@@ -115,12 +115,20 @@ class NodeDatabase {
   // Writes over record_number or appends it as the next record.
   void WriteRecord(int64_t record_number, const NodeRecord& record, RecordKeyCache* keys);
 
+  // Whether every index word is empty or names a record of the node file: a word past its end
+  // (a node file put back from an older copy) or a negative one would make a lookup miss the
+  // node's record and a write add a second one.
+  bool IndexIsSound() const;
+
   // From here on, appended records and every change of the index are held in memory and
   // written by Flush, the records first: an operation that adds a whole net's records makes a
-  // few large writes instead of two small ones per record. The holder flushes before it closes
-  // the database. What a failure leaves unflushed is lost, and since the index is written after
-  // the records, no index word ever names a record the file does not hold.
+  // few large writes instead of two small ones per record. The holder flushes whenever
+  // FlushDue says so, after a whole record and its index word, and before it closes the
+  // database. What a failure leaves unflushed is lost, and since the index is written after the
+  // records, no index word ever names a record the file does not hold. Records written over
+  // ones already in the file are written at once.
   void HoldWrites() { holding_ = true; }
+  bool FlushDue() const;
   void Flush();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace platform {
@@ -30,6 +31,12 @@ std::string SystemClock::TimeText() const {
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
   return text;
+}
+
+int64_t SystemClock::MonotonicMilliseconds() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 #include "reports/report_startup.h"
 
-#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "common/net_config_record.h"
 #include "common/program_start.h"
 #include "common/value_routines.h"
+#include "platform/environment.h"
 #include "platform/failure.h"
 
 namespace reports {
@@ -44,7 +46,8 @@ int ReportProgramMain(const ReportProgram& program, int argc, char** argv) {
   ReportState state;
   state.command_tail =
       common::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  state.data_dir = common::DataDirectoryFromEnvironment(std::getenv("TALLYMAN"));
+  const std::optional<std::string> tallyman = platform::EnvironmentVariable("TALLYMAN");
+  state.data_dir = common::DataDirectoryFromEnvironment(tallyman ? tallyman->c_str() : nullptr);
   state.clock = &clock;
   return RunReportProgram(program, state, std::cerr);
 }

@@ -18,4 +18,15 @@ ProgramResult RunProgram(const std::string& binary, const std::vector<std::strin
                          const std::vector<std::string>& environment,
                          const std::string& working_directory = ".");
 
+// A program started in the background, for tests that stop it half way: its output goes to
+// /dev/null.
+struct StartedProgram {
+  int pid = -1;
+};
+StartedProgram StartProgram(const std::string& binary, const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment);
+// Kills the program with SIGKILL, as a power cut or the OOM killer would end it, and waits for
+// it. Returns its exit status as RunProgram gives it (128 + 9 when the kill ended it).
+int KillProgram(StartedProgram program);
+
 }  // namespace testing_support

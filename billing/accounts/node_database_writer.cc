@@ -146,8 +146,8 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDat
   return WriteInto(database, work, mode, keys);
 }
 
-void RebuildNetIndex(BillingState& state, float zone, float net,
-                     common::ConfigRecordCache* configs) {
+void RebuildNetIndexFiles(BillingState& state, float zone, float net,
+                          common::ConfigRecordCache* configs) {
   LoadNetConfig(state, zone, net, configs);
   platform::RecordFile node_file(common::NodeFileName(state.data_dir, zone, net),
                                  common::kNodeRecordSize);
@@ -187,7 +187,11 @@ void RebuildNetIndex(BillingState& state, float zone, float net,
     node_file.ReadRecord(last_listed, bytes);
     state.node_compare_record = common::DecodeNodeRecord(bytes);
   }
+}
 
+void RebuildNetIndex(BillingState& state, float zone, float net,
+                     common::ConfigRecordCache* configs) {
+  RebuildNetIndexFiles(state, zone, net, configs);
   state.config_buffer.rebuild_flag = 0;
   SaveNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
 }

@@ -1,6 +1,7 @@
 // Writing a net's node database: records, index and reference list. Every feature that changes a
 // node record stores it through WriteNodeRecord; the index can always be rebuilt from the node
 // file, and the reference list from both.
+// Meant for other features: every node record write of the program goes through here.
 #pragma once
 
 #include "billing/frame/billing_state.h"
@@ -51,5 +52,9 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDat
 // the operation (see common::ConfigRecordCache); may be null.
 void RebuildNetIndex(BillingState& state, float zone, float net,
                      common::ConfigRecordCache* configs = nullptr);
+// The same without touching the RebuildFlag: the repair of an interrupted compilation, which
+// goes on under the flag it set itself.
+void RebuildNetIndexFiles(BillingState& state, float zone, float net,
+                          common::ConfigRecordCache* configs = nullptr);
 
 }  // namespace billing

@@ -1,9 +1,18 @@
 // tallyman NODELIST run as cron runs it: no terminal, nothing to wait for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
 
+#include "billing/compiler/compile_session.h"
 #include "billing/compiler/compile_testing.h"
+#include "common/value_routines.h"
+#include "platform/clock.h"
+#include "platform/text_file.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 
@@ -69,6 +78,214 @@ TEST(TallymanProgram, UnattendedDefaultNetFromAListOfItsOwn) {
                       "   2:250  Nodelist previously compiled - NOT RECOMPILED\r\n"),
             std::string::npos);
   EXPECT_EQ(NodeRecords(t, 2, 250).size(), 4u);
+}
+
+// A network of `nets` nets of `nodes` nodes each, 2:1000 on, all of FIDONET, in the folder NL of
+// the data directory, with its list NODELIST.<number>.
+std::vector<float> SetUpBigNetwork(TestState& t, int nets, int nodes, int number,
+                                   int renamed_every = 0) {
+  std::filesystem::create_directories(t.dir.File("NL"));
+  t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                t.dir.File("NL") + "/NODELIST\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+  std::vector<std::string> lines = {
+      ";A Big list -- Day number " + std::to_string(number) + " : 00000",
+      "Zone,2,Europe,Town,Zone_Sysop,1-1,9600"};
+  std::vector<float> net_numbers;
+  for (int net = 1000; net < 1000 + nets; ++net) {
+    if (number == 362) ConfigureNet(t, 2, static_cast<int16_t>(net), "FIDONET");
+    net_numbers.push_back(static_cast<float>(net));
+    lines.push_back("Host," + std::to_string(net) + ",Net_" + std::to_string(net) +
+                    ",Town,Host_Sysop,1-1,9600");
+    for (int node = 1; node <= nodes; ++node) {
+      const bool renamed = renamed_every != 0 && node % renamed_every == 0;
+      lines.push_back(std::string(node % 17 == 0 ? "Down" : "") + "," + std::to_string(node) +
+                      ",Node_" + std::to_string(node) + (renamed ? "_Renamed" : "") +
+                      ",Town,Sysop_" + std::to_string(node) + ",1-1,9600");
+    }
+  }
+  t.dir.Write("NL/NODELIST." + NodelistExtension(number), CheckedListText(lines));
+  ConfigureDefaultNet(t, 2, 1000);
+  return net_numbers;
+}
+
+std::set<std::string> ReportNodeLines(const TestState& t, float net) {
+  std::set<std::string> lines;
+  const std::string report = CompileReport(t, 2, net);
+  for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    if (report.compare(at, 2, "2:") == 0) lines.insert(report.substr(at, end - at));
+  }
+  return lines;
+}
+
+// A line of `expected` that `got` lacks, or "".
+std::string FirstMissing(const std::set<std::string>& expected, const std::set<std::string>& got) {
+  for (const std::string& line : expected) {
+    if (!got.count(line)) return line;
+  }
+  return "";
+}
+
+// Unattended runs of a list that cannot be compiled whole end with status 1: cron tells the
+// operator. The good nets of a list with a bad segment are compiled all the same.
+TEST(TallymanProgram, UnattendedRunThatFailedEndsWithStatusOne) {
+  TestState t;
+  SetUpBigNetwork(t, 2, 3, 362);
+  std::string list = t.dir.Read("NL/NODELIST.362");
+  // A bad segment between the two good ones (the list is rewritten without a check value).
+  std::vector<std::string> lines = platform::SplitTextLines(list);
+  lines.front() = ";A list without a check value";
+  lines.insert(lines.begin() + 6, "Host,1e39,Bad_Net,Town,Bad,1-1");
+  t.dir.Write("NL/NODELIST.362", ListText(lines));
+  auto result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
+                                            {"TALLYMAN=" + t.dir.path()});
+  EXPECT_EQ(result.exit_status, 1) << result.output;
+  EXPECT_EQ(NodeRecords(t, 2, 1000).size(), 4u);
+  EXPECT_EQ(NodeRecords(t, 2, 1001).size(), 4u);
+
+  // The same list damaged: nothing compiled, status 1.
+  TestState damaged;
+  SetUpBigNetwork(damaged, 2, 3, 362);
+  list = damaged.dir.Read("NL/NODELIST.362");
+  damaged.dir.Write("NL/NODELIST.362", list.substr(0, list.size() - 20));
+  result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U"},
+                                       {"TALLYMAN=" + damaged.dir.path()});
+  EXPECT_EQ(result.exit_status, 1) << result.output;
+  EXPECT_FALSE(damaged.dir.Exists("N" + common::NetFileKey(2, 1000) + ".NOD"));
+  EXPECT_NE(damaged.dir.Read("TALLYMAN.LOG").find("nodelist damaged (CRC mismatch)"),
+            std::string::npos);
+}
+
+// Two runs from cron at the same moment: the second waits for the first, or gives up with a
+// message and status 1; either way the files are those of one compilation.
+TEST(TallymanProgram, TwoRunsAtOnceTakeTurns) {
+  TestState t;
+  const std::vector<float> nets = SetUpBigNetwork(t, 20, 100, 362);
+  testing_support::ProgramResult first, second;
+  std::thread other([&] {
+    first = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U", "FIDONET"},
+                                        {"TALLYMAN=" + t.dir.path()});
+  });
+  second = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U", "FIDONET"},
+                                       {"TALLYMAN=" + t.dir.path()});
+  other.join();
+  for (const auto* result : {&first, &second}) {
+    if (result->exit_status == 1) {
+      EXPECT_NE(result->output.find("another tallyman is using " + t.dir.path()), std::string::npos)
+          << result->output;
+    } else {
+      EXPECT_EQ(result->exit_status, 0) << result->output;
+    }
+  }
+  for (float net : nets) {
+    EXPECT_EQ(DatabaseFaults(t, 2, net), "") << net;
+    EXPECT_EQ(NodeRecords(t, 2, net).size(), 101u) << net;
+    // One compilation block per net: the run that came second found the list compiled.
+    const std::string report = CompileReport(t, 2, net);
+    EXPECT_EQ(report.find("Nodelist: NODELIST.362"), report.rfind("Nodelist: NODELIST.362"));
+  }
+}
+
+// The whole program killed with SIGKILL at random moments of a first compilation and of a
+// second week, then run again: one record per node, a sound index, and every line of an
+// uninterrupted run in the reports.
+TEST(TallymanProgram, KilledAtRandomMomentsThenRunAgain) {
+  constexpr int kNets = 30;
+  constexpr int kNodes = 120;
+  // The clean run, for what the reports must say and how long a run takes.
+  TestState clean;
+  const std::vector<float> nets = SetUpBigNetwork(clean, kNets, kNodes, 362);
+  platform::SystemClock clock;
+  const int64_t started = clock.MonotonicMilliseconds();
+  ASSERT_EQ(testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
+                                        {"TALLYMAN=" + clean.dir.path()})
+                .exit_status,
+            0);
+  const int64_t first_run_ms = clock.MonotonicMilliseconds() - started;
+  std::map<float, std::set<std::string>> week1_lines;
+  for (float net : nets) week1_lines[net] = ReportNodeLines(clean, net);
+  SetUpBigNetwork(clean, kNets, kNodes - 10, 3, 7);
+  ASSERT_EQ(testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
+                                        {"TALLYMAN=" + clean.dir.path()})
+                .exit_status,
+            0);
+  std::map<float, std::set<std::string>> all_lines;
+  for (float net : nets) all_lines[net] = ReportNodeLines(clean, net);
+
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int64_t> moment(0, first_run_ms * 1000);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int week = 1; week <= 2; ++week) {
+      const int64_t kill_after = moment(random);
+      const std::string when = "week " + std::to_string(week) + ", killed after " +
+                               std::to_string(kill_after / 1000) + " ms";
+      TestState t;
+      SetUpBigNetwork(t, kNets, kNodes, 362);
+      if (week == 2) {
+        ASSERT_EQ(testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
+                                              {"TALLYMAN=" + t.dir.path()})
+                      .exit_status,
+                  0);
+        SetUpBigNetwork(t, kNets, kNodes - 10, 3, 7);
+      }
+      testing_support::StartedProgram run = testing_support::StartProgram(
+          TALLYMAN_BINARY, {"NODELIST", "FIDONET"}, {"TALLYMAN=" + t.dir.path()});
+      std::this_thread::sleep_for(std::chrono::microseconds(kill_after));
+      testing_support::KillProgram(run);
+      ASSERT_EQ(testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U", "FIDONET"},
+                                            {"TALLYMAN=" + t.dir.path()})
+                    .exit_status,
+                0)
+          << when;
+      for (float net : nets) {
+        EXPECT_EQ(DatabaseFaults(t, 2, net), "") << when << " net " << net;
+        const std::set<std::string>& expected = week == 1 ? week1_lines[net] : all_lines[net];
+        EXPECT_EQ(FirstMissing(expected, ReportNodeLines(t, net)), "") << when << " net " << net;
+        if (week == 2) {
+          EXPECT_EQ(NodeRecords(t, 2, net).size(), NodeRecords(clean, 2, net).size()) << when;
+        }
+      }
+    }
+  }
+}
+
+// A disk that fills up during the compilation: the run fails with status 1; once there is room
+// again the next run leaves the same database as a run that never ran out. Needs root for a
+// small file system of its own (unshare -m and tmpfs); skipped elsewhere.
+TEST(TallymanProgram, FullDiskThenRoomAgain) {
+  if (testing_support::RunProgram("/usr/bin/unshare", {"-m", "true"}, {}).exit_status != 0) {
+    GTEST_SKIP() << "no mount namespace for a small file system here";
+  }
+  TestState clean;
+  const std::vector<float> nets = SetUpBigNetwork(clean, 6, 150, 362);
+  ASSERT_EQ(testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
+                                        {"TALLYMAN=" + clean.dir.path()})
+                .exit_status,
+            0);
+  for (const char* size : {"400k", "1200k", "2500k"}) {
+    TestState t;
+    SetUpBigNetwork(t, 6, 150, 362);
+    // Inside a mount namespace of its own: a tmpfs of `size` over the data directory, filled
+    // with its files, a run that runs out of room, more room, a run to the end, and the files
+    // copied back out for the checks.
+    const std::string dir = t.dir.path();
+    const std::string script =
+        "set -e; cp -a " + dir + " " + dir + ".copy; mount -t tmpfs -o size=" + size + " tmpfs " +
+        dir + "; cp -a " + dir + ".copy/. " + dir + "/; set +e; TALLYMAN=" + dir + " " +
+        TALLYMAN_BINARY + " NODELIST FIDONET; echo first=$?; mount -o remount,size=50m " + dir +
+        "; TALLYMAN=" + dir + " " + TALLYMAN_BINARY + " NODELIST FIDONET; echo second=$?; " +
+        "rm -rf " + dir + ".copy; cp -a " + dir + " " + dir + ".copy; umount " + dir + "; rm -rf " +
+        dir + "/*; cp -a " + dir + ".copy/. " + dir + "/; rm -rf " + dir + ".copy";
+    auto result = testing_support::RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", script}, {});
+    EXPECT_NE(result.output.find("first=1"), std::string::npos) << size << result.output;
+    EXPECT_NE(result.output.find("second=0"), std::string::npos) << size << result.output;
+    for (float net : nets) {
+      EXPECT_EQ(DatabaseFaults(t, 2, net), "") << size << " net " << net;
+      EXPECT_EQ(NodeRecords(t, 2, net).size(), 151u) << size << " net " << net;
+      EXPECT_EQ(FirstMissing(ReportNodeLines(clean, net), ReportNodeLines(t, net)), "")
+          << size << " net " << net;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "billing/compiler/compile_session.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
+#include "platform/text_file.h"
 
 namespace billing {
 
@@ -72,6 +73,27 @@ std::string SystemStateLine(const common::NodeAddress& address, std::string_view
 std::string RefusedEntryLine(std::string_view address_text, bool point_number) {
   return std::string(address_text) + (point_number ? " invalid point number - not compiled"
                                                    : " invalid node number - not compiled");
+}
+
+std::string DuplicateRecordLine(const common::NodeAddress& address, int64_t kept, int64_t dropped) {
+  return PaddedAddress(address) + " stood twice in the node file: record " + std::to_string(kept) +
+         " kept, record " + std::to_string(dropped) + " marked deleted";
+}
+
+void ReportWriter::Add(std::string_view line) {
+  pending_ += line;
+  pending_ += "\r\n";
+}
+
+void ReportWriter::AddText(std::string_view text) { pending_ += text; }
+
+void ReportWriter::Write() {
+  if (pending_.empty()) return;
+  // AppendTextLine adds the last line end back, in the same write.
+  std::string_view block(pending_);
+  if (block.ends_with("\r\n")) block.remove_suffix(2);
+  platform::AppendTextLine(file_name_, block);
+  pending_.clear();
 }
 
 }  // namespace billing

@@ -2,8 +2,10 @@
 // them, naming the records it added and changed and the systems that went down or came back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/node_address.h"
 
@@ -34,8 +36,27 @@ std::string NodelistLineChangedLine(const common::NodeAddress& address);
 // A system that came back up or went down.
 std::string SystemStateLine(const common::NodeAddress& address, std::string_view system_name,
                             std::string_view sysop_name);
+// A second live record of one address, marked deleted so that only the kept one remains.
+std::string DuplicateRecordLine(const common::NodeAddress& address, int64_t kept, int64_t dropped);
+
 // An entry that is not compiled because its number cannot be a node (0 to 9999) or a point
 // (1 to 32767) of the net: address_text is the address as the list spells it.
 std::string RefusedEntryLine(std::string_view address_text, bool point_number);
+
+// A net's compile report as a compilation writes it: lines gather here and reach the file with
+// one append when Write is called. The compiler writes them before the records they describe,
+// so that a compilation stopped in between repeats a line when it runs again and never loses
+// one.
+class ReportWriter {
+ public:
+  explicit ReportWriter(std::string file_name) : file_name_(std::move(file_name)) {}
+  void Add(std::string_view line);      // one line, without its line end
+  void AddText(std::string_view text);  // lines each ended by CR LF
+  void Write();
+
+ private:
+  std::string file_name_;
+  std::string pending_;
+};
 
 }  // namespace billing

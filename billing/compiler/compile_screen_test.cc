@@ -1,13 +1,13 @@
 // The compile box as the operator sees it while a net's entries are scanned.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "billing/compiler/compile_session.h"
 #include "billing/compiler/compile_target.h"
 #include "billing/compiler/compile_testing.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/script_console.h"
 #include "testing/screen_golden.h"
@@ -15,23 +15,27 @@
 namespace billing {
 namespace {
 
-// Keeps every screen shown, and takes long enough over each that the compiler's redraw throttle
-// lets every picture through.
+// Keeps every screen shown, and moves the test's clock on by the redraw interval with each, so
+// that the compiler's redraw throttle lets every picture through.
 class SlowRecordingConsole : public platform::Console {
  public:
+  explicit SlowRecordingConsole(platform::FixedClock& clock) : clock_(clock) {}
   void Show(const platform::Screen& screen) override {
     shown.push_back(screen);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clock_.Advance(kCompileShowIntervalMs);
   }
   platform::KeyStroke WaitKey() override { throw platform::ScriptExhausted(); }
   std::vector<platform::Screen> shown;
+
+ private:
+  platform::FixedClock& clock_;
 };
 
 // 2:250 compiled from NODELIST.362 a week after 355: the box of the nodelist scan, then the net's
 // own labels on blue.
 TEST(CompileNetEntries, ScanScreenMatchesItsGolden) {
   TestState t;
-  SlowRecordingConsole console;
+  SlowRecordingConsole console(t.clock);
   t.state.console = &console;
   t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
                                 t.dir.File("NODELIST") + "\r\n");

@@ -6,24 +6,17 @@
 
 namespace billing {
 
-namespace {
-
-// About 25 pictures a second: the counters still run smoothly.
-constexpr std::chrono::milliseconds kShowInterval{40};
-
-}  // namespace
-
 void ShowCompileProgress(BillingState& state, CompileSession& session) {
   if (!state.console->interactive()) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - session.last_shown < kShowInterval) return;
-  session.last_shown = now;
+  const int64_t now = state.clock->MonotonicMilliseconds();
+  if (session.last_shown_ms && now - *session.last_shown_ms < kCompileShowIntervalMs) return;
+  session.last_shown_ms = now;
   state.console->Show(state.screen);
 }
 
-void CreateNetFiles(BillingState& state, CompileSession& session, float zone, float net) {
+void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
   if (!session.data_files) session.data_files.emplace(state.data_dir);
-  const std::string base = "N" + common::NetFileKey(zone, net);
+  const std::string base = "N" + common::NetFileKey(net.zone, net.net);
   for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) {
     session.data_files->CreateIfAbsent(base + extension);
   }

@@ -1,11 +1,13 @@
 // What one nodelist compilation keeps from net to net, and the screen work its steps share.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "billing/frame/billing_state.h"
 #include "common/config_record_cache.h"
+#include "common/node_address.h"
 #include "platform/directory_listing.h"
 
 namespace billing {
@@ -16,17 +18,22 @@ struct CompileSession {
   common::ConfigRecordCache config_records;
   // NET.TMP is gone once a nodelist compilation has deleted it, until a pointlist writes it.
   bool listed_nodes_file_gone = false;
-  std::chrono::steady_clock::time_point last_shown;
+  // The clock's monotonic milliseconds when the screen was last shown; none before the first.
+  std::optional<int64_t> last_shown_ms;
   // The data directory as the compilation found it, listed at the first net.
   std::optional<platform::DirectoryListing> data_files;
 };
 
-// Creates the node file, index, reference list and compile report of zone:net that do not exist
+// Creates the node file, index, reference list and compile report of net that do not exist
 // yet, empty, so that the compilation opens them without searching the data directory for
 // another spelling of each.
-void CreateNetFiles(BillingState& state, CompileSession& session, float zone, float net);
+void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net);
 
-// Shows the screen to the operator at most every few hundredths of a second: the compiler
+// The shortest time between two pictures of the compile box: about 25 a second, so the
+// counters still run smoothly.
+inline constexpr int64_t kCompileShowIntervalMs = 40;
+
+// Shows the screen to the operator at most every kCompileShowIntervalMs milliseconds: the compiler
 // redraws its counters for every entry, far more often than anyone can read them, and a
 // terminal update costs more than compiling an entry. Without a person in front of the console
 // nothing is shown.

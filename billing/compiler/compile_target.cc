@@ -17,20 +17,22 @@ namespace billing {
 
 namespace {
 
-std::string ZoneNetWords(float zone, float net) {
-  return "Zone " + common::NumberText(zone) + " Net " + common::NumberText(net);
+std::string ZoneNetWords(common::ZoneNet net) {
+  return "Zone " + common::NumberText(net.zone) + " Net " + common::NumberText(net.net);
 }
 
 // The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net.
 std::vector<std::string> GroupList(const BillingState& state) {
   std::vector<std::string> items;
-  items.push_back("Current Net:    " + ZoneNetWords(state.current_net.zone, state.current_net.net));
+  items.push_back("Current Net:    " + ZoneNetWords(state.current_net));
   for (const NetworkDefinition& definition : ReadNetworkDefinitions(state.data_dir)) {
     items.push_back("Entire Network: " + definition.name);
   }
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
     if (net.key.zone == state.current_net.zone && net.key.net == state.current_net.net) continue;
-    items.push_back("Alternate Net:  " + ZoneNetWords(net.key.zone, net.key.net));
+    items.push_back("Alternate Net:  " +
+                    ZoneNetWords(common::ZoneNet{static_cast<float>(net.key.zone),
+                                                 static_cast<float>(net.key.net)}));
   }
   return items;
 }

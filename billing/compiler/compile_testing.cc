@@ -1,5 +1,10 @@
 #include "billing/compiler/compile_testing.h"
 
+#include <cstdio>
+#include <set>
+#include <span>
+
+#include "billing/compiler/nodelist_crc.h"
 #include "billing/settings/config_store.h"
 #include "common/net_config_record.h"
 #include "common/node_index.h"
@@ -38,6 +43,15 @@ std::string ListText(const std::vector<std::string>& lines) {
   return text + "\x1A";
 }
 
+std::string CheckedListText(const std::vector<std::string>& lines) {
+  std::string text = ListText(lines);
+  char value[8];
+  std::snprintf(value, sizeof value, "%05u", static_cast<unsigned>(NodelistBodyCrc(text)));
+  const size_t first_end = text.find("\r\n");
+  const size_t colon = text.rfind(':', first_end);
+  return text.substr(0, colon) + ": " + value + text.substr(first_end);
+}
+
 std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net) {
   std::string bytes =
       testing_support::ReadFileBytes(common::NodeFileName(t.dir.prefix(), zone, net));
@@ -47,6 +61,49 @@ std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, floa
         reinterpret_cast<const uint8_t*>(bytes.data()) + at, common::kNodeRecordSize)));
   }
   return records;
+}
+
+std::string DatabaseFaults(const TestState& t, float zone, float net, bool deleted_may_repeat) {
+  std::string faults;
+  const std::string node_file = "N" + common::NetFileKey(zone, net) + ".NOD";
+  const std::vector<common::NodeRecord> records =
+      t.dir.Exists(node_file) ? NodeRecords(t, zone, net) : std::vector<common::NodeRecord>{};
+  std::set<std::string> seen;
+  std::set<int64_t> live;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const common::NodeAddress& a = records[i].address;
+    const bool deleted = records[i].deleted_flag == -1;
+    if (a.zone == 0 || (deleted_may_repeat && deleted)) continue;
+    if (!seen.insert(common::FormatAddress(a)).second) {
+      faults += common::FormatAddress(a) + " twice\n";
+    }
+    if (!deleted) live.insert(static_cast<int64_t>(i) + 1);
+  }
+  const std::string index_file = "N" + common::NetFileKey(zone, net) + ".IDX";
+  const std::string index = t.dir.Exists(index_file) ? t.dir.Read(index_file) : "";
+  if (!records.empty() && index.size() < 20000) faults += "index shorter than its slots\n";
+  const auto words =
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size());
+  std::set<int64_t> named;
+  for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
+    const int16_t word = common::GetInt16(words, offset);
+    if (word == 0) continue;
+    const std::string where = "word " + std::to_string(offset / 2 + 1) + " ";
+    if (word < 0 || static_cast<size_t>(word) > records.size()) {
+      faults += where + "names missing record " + std::to_string(word) + "\n";
+      continue;
+    }
+    const common::NodeAddress& a = records[static_cast<size_t>(word - 1)].address;
+    if (offset < 20000 ? (a.node != static_cast<int16_t>(offset / 2) || a.point != 0)
+                       : a.point == 0) {
+      faults += where + "names " + common::FormatAddress(a) + "\n";
+    }
+    named.insert(word);
+  }
+  for (int64_t record : live) {
+    if (!named.count(record)) faults += "record " + std::to_string(record) + " not indexed\n";
+  }
+  return faults;
 }
 
 std::string CompileReport(const TestState& t, float zone, float net) {

@@ -20,8 +20,18 @@ void ConfigureDefaultNet(TestState& t, int16_t zone, int16_t net);
 // The lines, each ended by CR LF, and the ^Z every published list ends with.
 std::string ListText(const std::vector<std::string>& lines);
 
+// ListText of a nodelist whose first line ends with " : " and its check value: the value is
+// made to fit the other lines, as a published list's does.
+std::string CheckedListText(const std::vector<std::string>& lines);
+
 // Every record of the node file of zone:net, in record order.
 std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net);
+
+// What is wrong with the database of zone:net, one line per fault, or "" when it is sound: an
+// address with two records (two live ones when deleted_may_repeat), an index word that names no
+// record or one of another address, a live record no index word names.
+std::string DatabaseFaults(const TestState& t, float zone, float net,
+                           bool deleted_may_repeat = false);
 
 // The compile report's text of zone:net ("" when absent).
 std::string CompileReport(const TestState& t, float zone, float net);

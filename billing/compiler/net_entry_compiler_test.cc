@@ -29,7 +29,8 @@ std::string Compile(TestState& t, float zone, float net, const std::string& firs
   t.dir.Write("LIST.TXT", ListText(rest));
   NodelistReader input(t.dir.File("LIST.TXT"));
   CompileSession session;
-  return CompileNetEntries(t.state, session, input, zone, net, first_line, nodelist_number);
+  return CompileNetEntries(t.state, session, input, common::ZoneNet{zone, net}, first_line,
+                           nodelist_number);
 }
 
 std::string NewLine(const std::string& address, const std::string& system,
@@ -137,7 +138,7 @@ TEST(CompileNetEntries, FirstCompilationAddsEveryEntry) {
 
 // A week later: changed names, hub status and lines are reported and stored, a node missing
 // from the list goes down, a down node that is listed again comes back up, and a line longer
-// than the record holds is reported as changed every week.
+// than the record holds is compared after the same cut, so it is not reported while it stays.
 TEST(CompileNetEntries, NextWeekReportsChangesAndStateChanges) {
   TestState t;
   ConfigureNet(t, 2, 250, "FIDONET");
@@ -165,7 +166,6 @@ TEST(CompileNetEntries, NextWeekReportsChangesAndStateChanges) {
           " changed BBS name from HUB TWO to HUB TWO RENAMED\r\n" + Pad("2:250/2.0", 15) +
           "Admin-Hub Status Removed\r\n" + Pad("2:250/2.0", 15) + "Nodelist entry was changed\r\n" +
           updated + Pad("2:250/3.0", 15) + "Nodelist entry was changed\r\n" + updated +
-          Pad("2:250/7.0", 15) + "Nodelist entry was changed\r\n" + updated +
           NewLine("2:250/8.0", "NEW BOARD", "NEW SYSOP") +
           Tail(
               "2:250/3.0  " + Pad("DOWN BOARD", 25) + "  Sysop: DOWN SYSOP\r\n",

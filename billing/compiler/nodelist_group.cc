@@ -1,9 +1,11 @@
 #include "billing/compiler/nodelist_group.h"
 
 #include <cmath>
+#include <optional>
 
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/net_entry_compiler.h"
+#include "billing/compiler/nodelist_crc.h"
 #include "billing/compiler/nodelist_number.h"
 #include "billing/compiler/nodelist_reader.h"
 #include "billing/frame/keyboard.h"
@@ -18,15 +20,26 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "platform/text_file.h"
 
 namespace billing {
 
 namespace {
 
 constexpr char kSegmentKeywords[] = "ZONE,HOST,REGION,";
+// The highest zone or net number a record can hold.
+constexpr double kHighestSegmentNumber = 32767;
+// How much of a skipped segment's line the log shows.
+constexpr size_t kLoggedLineWidth = 60;
 constexpr char kSearchingStatus[] = "Searching for requested network(s) in the NODELIST...";
 // The line under the title of the box from column 10 to 70.
 const std::string kBoxDivider = "\xC3" + std::string(59, '\xC4') + "\xB4";
+
+// The file name of a path, for the log.
+std::string BaseName(std::string_view path) {
+  const size_t separator = path.find_last_of("/\\:");
+  return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
+}
 
 void PrintAt(platform::Screen& screen, int row, int column, std::string_view text) {
   screen.Locate(row, column);
@@ -51,6 +64,7 @@ std::string BuildTargetList(const BillingState& state, const std::string& target
 void EndFailedRequest(BillingState& state, const std::string& request,
                       std::string_view failure_text) {
   ShowStatusLine(state, "Press any key to return to the main menu");
+  state.compile_failed = true;
   if (!state.unattended()) {
     GetKeyName(state);
     return;
@@ -97,31 +111,78 @@ void ShowNoNodelistFile(BillingState& state) {
   PrintAt(state.screen, 14, 26, "CAN'T FIND ACTIVE NODELIST!");
 }
 
-// The expected nodelist a week after the last one compiled, or the one a search finds.
+// A list that is still too short to be one is passed over and left for its download to finish.
+void LogShortNodelist(BillingState& state, std::string_view file_name) {
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " +
+                                           BaseName(file_name) +
+                                           " shorter than 10 bytes - skipped");
+}
+
+std::vector<NodelistFile> NodelistFiles(const std::string& spec) {
+  std::vector<NodelistFile> files;
+  const std::string directory = platform::DosDirectoryPart(spec);
+  for (const std::string& name : platform::FindMatchingFiles(spec + ".*")) {
+    files.push_back(NodelistFile{name, platform::FileLength(directory + name)});
+  }
+  return files;
+}
+
+// The expected nodelist a week after the last one compiled, or the one a search finds; 0 when
+// there is none that is not behind the last one.
 int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std::string& spec,
                          int last) {
   platform::Screen& screen = state.screen;
-  int expected = 0;
   if (last != 0) {
-    expected = NextNodelistNumber(last);
+    const int expected = NextNodelistNumber(last);
     PrintAt(screen, 13, 22, "Last nodelist compiled: NODELIST." + NodelistExtension(last));
     PrintAt(screen, 14, 22, "Attempting to compile:  NODELIST." + NodelistExtension(expected));
-    const std::string expected_file = spec + "." + NodelistExtension(expected);
-    const int64_t length = platform::FileLength(expected_file);
-    // A list shorter than its first line is a broken download: it goes, and the search runs.
-    if (length < 10) {
-      if (length >= 0) platform::DeleteFileIfPresent(expected_file);
-      expected = 0;
+    const int64_t length = platform::FileLength(spec + "." + NodelistExtension(expected));
+    if (length >= kShortestNodelistBytes) return expected;
+  }
+  PrintAt(screen, 15, 22, "Searching for an active NODELIST.XXX");
+  ShowStatusLine(state, "Couldn't find expected NODELIST, searching for an active one...");
+  screen.Color(7, 1);
+  ShowCompileProgress(state, session);
+  const NodelistSearch search = SearchNodelistNumber(NodelistFiles(spec), last);
+  for (const std::string& name : search.short_lists) LogShortNodelist(state, name);
+  return search.number;
+}
+
+// The nodelist's name as the box shows it after "Using Nodelist: " (column 28): a path too
+// long for the frame loses its left part to "...".
+std::string ShownFileName(const std::string& file_name) {
+  constexpr size_t kWidth = 69 - 28 + 1;
+  if (file_name.size() <= kWidth) return file_name;
+  return "..." + file_name.substr(file_name.size() - (kWidth - 3));
+}
+
+// A list whose body does not give the check value of its first line (a download cut off, a
+// copy edited) is not compiled at all: nothing is written but a line in the log and in the
+// report of every requested net, and the list's number is not stored, so the repaired list is
+// compiled when it comes.
+void ReportDamagedNodelist(BillingState& state, const std::string& request,
+                           const std::string& target_list, const std::string& nodelist_file) {
+  const std::string text =
+      BaseName(nodelist_file) + ": nodelist damaged (CRC mismatch) - NOT COMPILED";
+  for (size_t start = target_list.find('_'); start != std::string::npos;) {
+    const size_t end = target_list.find('_', start + 1);
+    if (end == std::string::npos) break;
+    const std::string token = target_list.substr(start + 1, end - start - 1);
+    if (!token.empty()) {
+      float zone, net, node, point;
+      common::ParseAddress(token, state.current_net, zone, net, node, point);
+      platform::AppendTextLine(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"),
+                               "\r\n" + text);
     }
+    start = target_list.find('_', end + 1);
   }
-  if (expected == 0) {
-    PrintAt(screen, 15, 22, "Searching for an active NODELIST.XXX");
-    ShowStatusLine(state, "Couldn't find expected NODELIST, searching for an active one...");
-    screen.Color(7, 1);
-    ShowCompileProgress(state, session);
-    expected = SearchNodelistNumber(platform::FindMatchingFiles(spec + ".*"), last);
-  }
-  return expected;
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + text);
+  BlankCompileRows(state);
+  state.screen.Color(11, 1);
+  PrintAt(state.screen, 14, 20, "NODELIST DAMAGED (CRC MISMATCH) - NOT COMPILED");
+  state.screen.Color(7, 1);
+  PrintAt(state.screen, 15, 20, ShownFileName(nodelist_file));
+  EndFailedRequest(state, request, " > Nodelist damaged (CRC mismatch) - NOT COMPILED");
 }
 
 void DrawScanLabels(BillingState& state, const std::string& nodelist_file) {
@@ -131,44 +192,93 @@ void DrawScanLabels(BillingState& state, const std::string& nodelist_file) {
   PrintAt(screen, 13, 12, "Scanning Net:   ");
   PrintAt(screen, 15, 12, "Using Nodelist: ");
   screen.Color(15, 1);
-  screen.Print(nodelist_file);
+  screen.Print(ShownFileName(nodelist_file));
+}
+
+// The number of a "Zone,", "Host," or "Region," line, when it is a whole number that a zone
+// (1 to 32767) or a net (0 to 32767) can have.
+std::optional<float> SegmentNumber(std::string_view number_text, double lowest) {
+  double value;
+  try {
+    value = common::NumericValue(number_text);
+  } catch (const platform::Failure&) {
+    return std::nullopt;  // beyond any number at all
+  }
+  if (!std::isfinite(value) || value != std::floor(value) || value < lowest ||
+      value > kHighestSegmentNumber) {
+    return std::nullopt;
+  }
+  return static_cast<float>(value);
+}
+
+// A segment line whose number no net can have: its segment is passed over, with a log line
+// naming it, and the compilation counts as failed.
+void SkipBadSegment(BillingState& state, std::string_view line) {
+  state.compile_failed = true;
+  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) +
+                                           "   Segment skipped, no valid net number: " +
+                                           std::string(line.substr(0, kLoggedLineWidth)));
+}
+
+// Where the scan of the nodelist stands: the zone:net of the segment it is in, and whether that
+// number is one a net can have.
+struct SegmentPosition {
+  common::ZoneNet net{1, 1};
+  bool zone_valid = true;
+  bool net_valid = true;
+};
+
+// Moves the position on a segment line; only the keywords as the standard spells them move it:
+// "HOST," passes the keyword test but names no net.
+void EnterSegment(BillingState& state, std::string_view line, SegmentPosition& position) {
+  std::optional<float> number;
+  if (line.starts_with("Zone,")) {
+    number = SegmentNumber(line.substr(5), 1);
+    position.zone_valid = number.has_value();
+    position.net_valid = number.has_value();
+    if (number) position.net = common::ZoneNet{*number, *number};
+  } else if (line.starts_with("Host,") || line.starts_with("Region,")) {
+    number = SegmentNumber(line.substr(line.find(',') + 1), 0);
+    position.net_valid = number.has_value();
+    if (number) position.net.net = *number;
+  } else {
+    return;
+  }
+  // A bad zone takes its nets with it; only its own line is logged.
+  if (!number && (line.starts_with("Zone,") || position.zone_valid)) SkipBadSegment(state, line);
 }
 
 // One pass over the nodelist: every segment whose zone:net is still in the TargetList is
 // compiled, and its token struck out, until no requested net is left.
-void ScanNodelist(BillingState& state, CompileSession& session, const std::string& nodelist_file,
-                  int nodelist_number, std::string& target_list) {
-  NodelistReader input(nodelist_file);
-  float zone = 1;
-  float net = 1;
+void ScanNodelist(BillingState& state, CompileSession& session, NodelistReader& input,
+                  const std::string& nodelist_file, int nodelist_number, std::string& target_list) {
+  SegmentPosition position;
   std::string line;
   bool have_line = input.ReadLine(line);
   while (have_line) {
     if (!line.starts_with(";") &&
         std::string_view(kSegmentKeywords).find(common::UpperCase(line.substr(0, 5))) !=
             std::string_view::npos) {
-      // Only the keywords as the standard spells them move the scan; "HOST," passes the test
-      // above but names no net.
-      if (line.starts_with("Zone,")) {
-        zone = common::ToSingle(common::NumericValue(line.substr(5)));
-        net = zone;
-      } else if (line.starts_with("Host,")) {
-        net = common::ToSingle(common::NumericValue(line.substr(5)));
-      } else if (line.starts_with("Region,")) {
-        net = common::ToSingle(common::NumericValue(line.substr(7)));
+      EnterSegment(state, line, position);
+      if (!position.zone_valid || !position.net_valid) {
+        have_line = input.ReadLine(line);
+        continue;
       }
+      const common::ZoneNet net = position.net;
       state.screen.Color(15, 1);
-      PrintAt(state.screen, 13, 28, common::ZoneNetText(zone, net) + "    ");
-      const std::string token = "_" + common::ZoneNetText(zone, net) + "_";
+      PrintAt(state.screen, 13, 28, common::ZoneNetText(net.zone, net.net) + "    ");
+      const std::string token = "_" + common::ZoneNetText(net.zone, net.net) + "_";
       const size_t at = target_list.find(token);
       if (at != std::string::npos) {
         target_list.replace(at, token.size() - 1, std::string(token.size() - 1, '-'));
-        line = CompileNetEntries(state, session, input, zone, net, line, nodelist_number);
+        line = CompileNetEntries(state, session, input, net, line, nodelist_number);
         if (target_list.find(':') == std::string::npos) return;
         DrawScanLabels(state, nodelist_file);
         ShowStatusLine(state, kSearchingStatus);
         ShowCompileProgress(state, session);
-        continue;  // the line that ended the segment is examined next
+        // The line that ended the segment is examined next; after a net skipped by "/U" it is
+        // empty, and the scan reads on from the skipped segment's entries.
+        continue;
       }
       ShowCompileProgress(state, session);
     }
@@ -177,7 +287,7 @@ void ScanNodelist(BillingState& state, CompileSession& session, const std::strin
 }
 
 // The pointlists of POINTNET.DAT whose boss lies in a requested net, whether or not the
-// nodelist listed that net. A pointlist that cannot be read or compiled is passed over.
+// nodelist listed that net.
 void CompilePointlists(BillingState& state, CompileSession& session, const std::string& requested) {
   for (const PointNetEntry& entry : ReadPointNetTranslations(state.data_dir)) {
     const size_t slash = entry.boss.find('/');
@@ -186,14 +296,21 @@ void CompilePointlists(BillingState& state, CompileSession& session, const std::
     if (requested.find("_" + boss_net + "_") == std::string::npos || entry.nodelist.empty()) {
       continue;
     }
+    // A pointlist that is not there is passed over; any other failure (a full disk while its
+    // points are written) ends the program on the failure screen like any other.
+    std::optional<NodelistReader> input;
     try {
-      NodelistReader input(entry.nodelist);
-      float zone, net, node, point;
-      common::ParseAddress(entry.boss, state.current_net, zone, net, node, point);
-      CompileNetEntries(state, session, input, zone, net, kPointlistMark + entry.boss, 0);
-    } catch (const platform::Failure&) {
-      // A missing or unreadable pointlist must not stop the others.
+      input.emplace(entry.nodelist);
+    } catch (const platform::Failure& failure) {
+      if (failure.code() != platform::kFileNotFound && failure.code() != platform::kPathNotFound) {
+        throw;
+      }
+      continue;
     }
+    float zone, net, node, point;
+    common::ParseAddress(entry.boss, state.current_net, zone, net, node, point);
+    CompileNetEntries(state, session, *input, common::ZoneNet{zone, net},
+                      kPointlistMark + entry.boss, 0);
   }
 }
 
@@ -248,6 +365,11 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
 
   const int last = static_cast<int>(std::lround(state.config_buffer.last_nodelist_number));
   const int expected = ChooseNodelistNumber(state, session, spec, last);
+  if (expected == 0) {
+    ShowNoNodelistFile(state);
+    EndFailedRequest(state, target, " > No nodelist newer than the last one - NOT COMPILED");
+    return;
+  }
   const std::string nodelist_file = spec + "." + NodelistExtension(expected);
   ShowStatusLine(state, kSearchingStatus);
   DrawScanLabels(state, nodelist_file);
@@ -261,8 +383,14 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   screen.Color(7, 1);
   ShowCompileProgress(state, session);
 
+  const std::string list_bytes = platform::ReadWholeFile(nodelist_file);
+  if (CheckNodelist(list_bytes) == NodelistCheck::kDamaged) {
+    ReportDamagedNodelist(state, target, target_list, nodelist_file);
+    return;
+  }
+  NodelistReader input(platform::SplitTextLines(list_bytes));
   const std::string requested = target_list;
-  ScanNodelist(state, session, nodelist_file, expected, target_list);
+  ScanNodelist(state, session, input, nodelist_file, expected, target_list);
   CompilePointlists(state, session, requested);
 }
 

@@ -59,7 +59,7 @@ TEST(CompileNodelistGroup, OneScanCompilesTheNetworksNets) {
   ConfigureNet(t, 2, 251, "fidonet");
   ConfigureNet(t, 2, 999, "FIDONET");
   ConfigureNet(t, 2, 252, "Fidonet");
-  t.dir.Write("NL/NODELIST.362", ListText(kNodelist));
+  t.dir.Write("NL/NODELIST.362", CheckedListText(kNodelist));
   CompileNodelistGroup(t.state, "fidonet");
 
   EXPECT_EQ(Addresses(t, 2, 250), (std::vector<NodeAddress>{{2, 250, 0, 0}}));
@@ -78,7 +78,7 @@ TEST(CompileNodelistGroup, OneScanCompilesTheNetworksNets) {
 }
 
 // The nodelist a week after the last one; a file of that number too short to be a list is
-// deleted and the search takes another.
+// passed over (and kept) and the search takes another.
 TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
   struct Case {
     std::vector<std::pair<std::string, std::string>> files;
@@ -87,17 +87,18 @@ TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
     float compiled_number;
     std::vector<std::string> left;
   } cases[] = {
-      {{{"NODELIST.362", ListText(kNodelist)}, {"NODELIST.350", ListText(kNodelist)}},
+      {{{"NODELIST.362", CheckedListText(kNodelist)}, {"NODELIST.350", CheckedListText(kNodelist)}},
        355,
        "362",
        362,
        {"NODELIST.350", "NODELIST.362"}},
-      {{{"NODELIST.362", "short"}, {"NODELIST.350", ListText(kNodelist)}},
+      // Still being downloaded: passed over and left in place.
+      {{{"NODELIST.362", "short"}, {"NODELIST.357", CheckedListText(kNodelist)}},
        355,
-       "350",
-       350,
-       {"NODELIST.350"}},
-      {{{"nodelist.003", ListText(kNodelist)}, {"NODELIST.362", ListText(kNodelist)}},
+       "357",
+       357,
+       {"NODELIST.357", "NODELIST.362"}},
+      {{{"nodelist.003", CheckedListText(kNodelist)}, {"NODELIST.362", CheckedListText(kNodelist)}},
        362,
        "003",
        3,
@@ -193,13 +194,31 @@ TEST(CompileNodelistGroup, CompilesThePointlistsOfTheRequestedNets) {
   ConfigureNet(t, 2, 250, "FIDONET");
   ConfigureNet(t, 2, 300, "OTHERNET");
   ConfigureNet(t, 2, 999, "FIDONET");
-  t.dir.Write("NL/NODELIST.362", ListText(kNodelist));
+  t.dir.Write("NL/NODELIST.362", CheckedListText(kNodelist));
   t.dir.Write("POINTS.LST", ListText({"Point,1,Point_One,Town,P_Sysop,-Unpublished-"}));
   CompileNodelistGroup(t.state, "FIDONET");
   EXPECT_EQ(Addresses(t, 2, 250), (std::vector<NodeAddress>{{2, 250, 0, 0}, {2, 250, 1, 1}}));
   EXPECT_EQ(Addresses(t, 2, 999), (std::vector<NodeAddress>{{2, 999, 5, 1}}));
   EXPECT_FALSE(t.dir.Exists("N4F4C.NOD"));
   EXPECT_EQ(t.dir.Read("NET.TMP"), "*5*");
+}
+
+// A nodelist path too long for the box loses its left part to "...": the frame stays whole.
+TEST(CompileNodelistGroup, LongNodelistPathIsCutToTheBox) {
+  TestState t({}, "NODELIST 2:999");
+  const std::string deep = "NL/a_folder_with_a_rather_long_name/and_another_one_below_it";
+  std::filesystem::create_directories(t.dir.File(deep));
+  t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                t.dir.File(deep) + "/NODELIST\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+  ConfigureNet(t, 2, 999, "FIDONET");
+  t.dir.Write(deep + "/NODELIST.362", CheckedListText(kNodelist));
+  CompileNodelistGroup(t.state, "2:999");  // not in the list: the scan runs to its end
+  const platform::Screen& screen = t.state.screen;
+  EXPECT_EQ(screen.TextAt(15, 12, 16), "Using Nodelist: ");
+  EXPECT_EQ(screen.TextAt(15, 28, 42), "...e/and_another_one_below_it/NODELIST.362");
+  EXPECT_EQ(screen.CharAt(15, 70), 0xB3);
+  EXPECT_EQ(screen.CharAt(15, 10), 0xB3);
 }
 
 }  // namespace

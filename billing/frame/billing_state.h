@@ -55,6 +55,9 @@ struct BillingState {
   // Set when the run ends on the failure or menu-file error screen, whose text main prints to the
   // normal screen after the terminal is restored.
   bool ended_on_error_screen = false;
+  // Set when a requested compilation could not be done (no nets, no nodelist, a damaged list,
+  // a skipped segment): an unattended run then ends with status 1, so that cron reports it.
+  bool compile_failed = false;
 
   bool unattended() const { return command_line.find("NODELIST") != std::string::npos; }
   std::string DataFile(std::string_view name) const { return data_dir + std::string(name); }

@@ -1,4 +1,5 @@
 // The bank ledger TALLBANK.DAT: 47-byte records, record 1 the header holding the current balance.
+// Meant for other features: the program state holds the current bank record.
 #pragma once
 
 #include <cstdint>

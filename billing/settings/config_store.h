@@ -1,4 +1,5 @@
 // Storing configuration records: the billing program is the only writer of TALLYMAN.CFG.
+// Meant for other features: every feature that stores a net's record goes through here.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // DOMAIN.DAT, the network definitions: each network (domain) the operator bills and where its
 // weekly nodelist lies. Line 1 is the header, the editor's create entry; every reader skips it.
+// Meant for other features: the nodelist compiler looks up each network's nodelist here.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // POINTNET.DAT, the point-net translations: for a boss node, the fakenet under which its points
 // appear and the private nodelist (pointlist) that lists them. Line 1 is the header, the
 // editor's create entry; every reader skips it.
+// Meant for other features: the nodelist compiler reads the pointlists to compile here.
 #pragma once
 
 #include <string>

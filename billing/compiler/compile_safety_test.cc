@@ -1,0 +1,488 @@
+// The compiler stopped at every step: by a crash, a full disk, a broken disk or a torn write,
+// then run again without the fault. Whatever the step, the net ends with one record per
+// address, an index whose every word names its record and which names every live record, and
+// reports that, taken together, name every new node and every change an uninterrupted run names.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "billing/accounts/node_database_writer.h"
+#include "billing/compiler/compile_testing.h"
+#include "billing/compiler/nodelist_group.h"
+#include "common/net_config_record.h"
+#include "common/node_index.h"
+#include "common/record_bytes.h"
+#include "common/value_routines.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+
+namespace billing {
+namespace {
+
+using common::NodeAddress;
+
+const std::vector<std::string> kWeek1 = {
+    ";A Test Nodelist for Friday, December 27, 1996 -- Day number 362 : 00000",
+    "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+    "Host,250,Net_250,Town,Host_Sysop,1-1,9600",
+    ",1,First_BBS,Town,Jane_Doe,1-1,9600",
+    "Point,1,Point_One,Town,Point_Sysop,-Unpublished-,9600",
+    "Hub,2,Hub_Two,Town,Hub_Sysop,1-1,9600",
+    "Down,3,Down_Board,Town,Down_Sysop,1-1,9600",
+    ",4,Fourth_BBS,Town,Fourth_Sysop,1-1,9600",
+    ",5,Fifth_BBS,Town,Fifth_Sysop,1-1,9600",
+    "Point,2,Point_Two,Town,Point_Sysop,-Unpublished-,9600",
+    ",6,Sixth_BBS,Town,Sixth_Sysop,1-1,9600",
+    "Host,251,Net_251,Town,Other_Sysop,1-1,9600",
+    ",1,Other_Node,Town,Other,1-1,9600",
+};
+
+const std::vector<std::string> kWeek2 = {
+    ";A Test Nodelist for Friday, January 3, 1997 -- Day number 003 : 00000",
+    "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+    "Host,250,Net_250,Town,Host_Sysop,1-1,9600",
+    ",1,First_BBS,Town,John_Roe,1-1,9600",
+    "Point,1,Point_One,Town,Point_Sysop,-Unpublished-,9600",
+    "Point,3,Point_Three,Town,Point_Sysop,-Unpublished-,9600",
+    ",2,Hub_Two_Renamed,Town,Hub_Sysop,1-1,9600",
+    ",3,Down_Board,Town,Down_Sysop,1-1,9600",
+    "Down,4,Fourth_BBS,Town,Fourth_Sysop,1-1,9600",
+    ",6,Sixth_BBS,Town,Sixth_Sysop,1-1,9600",
+    ",7,Seventh_BBS,Town,Seventh_Sysop,1-1,9600",
+    ",8,Eighth_BBS,Town,Eighth_Sysop,1-1,9600",
+    "Host,251,Net_251,Town,Other_Sysop,1-1,9600",
+};
+
+const std::vector<std::string> kPoints1 = {"Point,7,Boss_Point,Town,P_Sysop,-Unpublished-"};
+const std::vector<std::string> kPoints2 = {"Point,7,Boss_Point,Town,P_Sysop,-Unpublished-",
+                                           "Point,8,New_Point,Town,P_Sysop,-Unpublished-"};
+
+// A data directory with net 2:250 of FIDONET, its nodelists in NL and a pointlist of 2:250/6.
+void SetUpNet(const TestState& t) {
+  std::filesystem::create_directory(t.dir.File("NL"));
+  t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                t.dir.File("NL") + "/NODELIST\r\n");
+  t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n" +
+                                  Pad("2:250/6", 20) + Pad("", 10) + t.dir.File("POINTS.LST") +
+                                  "\r\n");
+  ConfigureNet(t, 2, 250, "FIDONET");
+}
+
+void PutWeek(const TestState& t, int week) {
+  if (week == 1) {
+    t.dir.Write("NL/NODELIST.362", CheckedListText(kWeek1));
+    t.dir.Write("POINTS.LST", ListText(kPoints1));
+  } else {
+    t.dir.Write("NL/NODELIST.003", CheckedListText(kWeek2));
+    t.dir.Write("POINTS.LST", ListText(kPoints2));
+  }
+}
+
+// A run of its own on the directory, as a new start of the program would be.
+void Compile(const TestState& t) {
+  TestState run({}, "NODELIST 2:250");
+  run.state.data_dir = t.dir.prefix();
+  CompileNodelistGroup(run.state, "2:250");
+}
+
+std::vector<std::string> ReportLines(const TestState& t) {
+  std::vector<std::string> lines;
+  const std::string report = CompileReport(t, 2, 250);
+  for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(report.substr(at, end - at));
+  }
+  return lines;
+}
+
+// The lines of the report that name a node: new records, changes, back up and gone down.
+std::set<std::string> NodeLines(const std::vector<std::string>& lines) {
+  std::set<std::string> named;
+  for (const std::string& line : lines) {
+    if (line.starts_with("2:250/")) named.insert(line);
+  }
+  return named;
+}
+
+void ExpectSoundDatabase(const TestState& t, const std::string& when,
+                         bool deleted_may_repeat = false) {
+  EXPECT_EQ(DatabaseFaults(t, 2, 250, deleted_may_repeat), "") << when;
+}
+
+enum class Fault { kStop, kDiskFull, kIoError, kTear };
+
+// Runs one compilation with the fault at operation k; returns whether it ended early.
+bool CompileWithFault(const TestState& t, Fault fault, int64_t k) {
+  platform::ScopedFileFaults faults;
+  switch (fault) {
+    case Fault::kStop:
+      faults.StopAt(k);
+      break;
+    case Fault::kDiskFull:
+      faults.FailAt(k, ENOSPC);
+      break;
+    case Fault::kIoError:
+      faults.FailAt(k, EIO);
+      break;
+    case Fault::kTear:
+      faults.TearAt(k);
+      break;
+  }
+  try {
+    Compile(t);
+  } catch (const platform::SimulatedCrash&) {
+    return true;
+  } catch (const platform::Failure&) {
+    return true;
+  }
+  return false;
+}
+
+int64_t CountOperations(const TestState& t) {
+  platform::ScopedFileFaults faults;
+  Compile(t);
+  return faults.operations();
+}
+
+struct Baseline {
+  int64_t operations_week1 = 0;
+  int64_t operations_week2 = 0;
+  std::set<std::string> week1_lines;
+  std::set<std::string> week2_lines;
+  std::vector<common::NodeRecord> week2_records;
+};
+
+Baseline CleanRun() {
+  TestState t;
+  SetUpNet(t);
+  PutWeek(t, 1);
+  Baseline baseline;
+  baseline.operations_week1 = CountOperations(t);
+  baseline.week1_lines = NodeLines(ReportLines(t));
+  const size_t week1_count = ReportLines(t).size();
+  PutWeek(t, 2);
+  baseline.operations_week2 = CountOperations(t);
+  std::vector<std::string> lines = ReportLines(t);
+  baseline.week2_lines = NodeLines(
+      std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count), lines.end()));
+  baseline.week2_records = NodeRecords(t, 2, 250);
+  return baseline;
+}
+
+std::set<std::string> Missing(const std::set<std::string>& expected,
+                              const std::set<std::string>& got) {
+  std::set<std::string> missing;
+  for (const std::string& line : expected) {
+    if (!got.count(line)) missing.insert(line);
+  }
+  return missing;
+}
+
+std::set<std::string> LiveAddresses(const std::vector<common::NodeRecord>& records) {
+  std::set<std::string> addresses;
+  for (const common::NodeRecord& record : records) {
+    if (record.address.zone != 0 && record.deleted_flag != -1) {
+      addresses.insert(common::FormatAddress(record.address));
+    }
+  }
+  return addresses;
+}
+
+TEST(CompileSafety, BaselineNamesEveryKindOfLine) {
+  const Baseline baseline = CleanRun();
+  EXPECT_EQ(baseline.week1_lines.size(), 10u);  // 7 nodes of 2:250, 2 points, 1 pointlist point
+  // John Roe, Hub_Two renamed and its hub status, the changed lines, point 3, nodes 7 and 8,
+  // point 8, node 3 back up, nodes 4 and 5 gone down.
+  EXPECT_GE(baseline.week2_lines.size(), 11u);
+  EXPECT_GT(baseline.operations_week1, 20);
+  EXPECT_GT(baseline.operations_week2, 20);
+}
+
+class CompileFaultSweep : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(CompileFaultSweep, FirstCompilationStoppedAtEveryStep) {
+  const Baseline baseline = CleanRun();
+  for (int64_t k = 1; k <= baseline.operations_week1; ++k) {
+    const std::string when = "week 1, operation " + std::to_string(k);
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    // A failure never goes unnoticed: every counted operation lies on the compilation's path.
+    EXPECT_TRUE(CompileWithFault(t, GetParam(), k)) << when;
+    Compile(t);
+    ExpectSoundDatabase(t, when);
+    EXPECT_EQ(Missing(baseline.week1_lines, NodeLines(ReportLines(t))), std::set<std::string>{})
+        << when;
+  }
+}
+
+TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
+  const Baseline baseline = CleanRun();
+  for (int64_t k = 1; k <= baseline.operations_week2; ++k) {
+    const std::string when = "week 2, operation " + std::to_string(k);
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    Compile(t);
+    const size_t week1_count = ReportLines(t).size();
+    PutWeek(t, 2);
+    EXPECT_TRUE(CompileWithFault(t, GetParam(), k)) << when;
+    Compile(t);
+    ExpectSoundDatabase(t, when);
+    std::vector<std::string> lines = ReportLines(t);
+    lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
+    EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{}) << when;
+    EXPECT_EQ(LiveAddresses(NodeRecords(t, 2, 250)), LiveAddresses(baseline.week2_records)) << when;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
+                         ::testing::Values(Fault::kStop, Fault::kDiskFull, Fault::kIoError,
+                                           Fault::kTear),
+                         [](const ::testing::TestParamInfo<Fault>& fault) {
+                           switch (fault.param) {
+                             case Fault::kStop:
+                               return std::string("Crash");
+                             case Fault::kDiskFull:
+                               return std::string("DiskFull");
+                             case Fault::kIoError:
+                               return std::string("IoError");
+                             case Fault::kTear:
+                               return std::string("TornWrite");
+                           }
+                           return std::string();
+                         });
+
+// A net larger than one batch of held records: the records of every batch are indexed when the
+// batch is written, the last record of a batch included.
+TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
+  std::vector<std::string> list = {";A Large list -- Day number 362 : 00000",
+                                   "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+                                   "Host,250,Net_250,Town,Host_Sysop,1-1,9600"};
+  for (int node = 1; node <= 300; ++node) {
+    list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) + ",Town,Sysop_" +
+                   std::to_string(node) + ",1-1,9600");
+  }
+  int64_t operations;
+  {
+    TestState t;
+    SetUpNet(t);
+    t.dir.Write("NL/NODELIST.362", CheckedListText(list));
+    operations = CountOperations(t);
+  }
+  for (int64_t k = 1; k <= operations; ++k) {
+    const std::string when = "operation " + std::to_string(k);
+    TestState t;
+    SetUpNet(t);
+    t.dir.Write("NL/NODELIST.362", CheckedListText(list));
+    EXPECT_TRUE(CompileWithFault(t, Fault::kStop, k)) << when;
+    // Before the rerun: no word names a missing record, whatever the stop left.
+    {
+      const std::string index = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".IDX")
+                                    ? t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX")
+                                    : "";
+      const size_t records = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")
+                                 ? NodeRecords(t, 2, 250).size()
+                                 : 0;
+      for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
+        const int16_t word = common::GetInt16(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
+            offset);
+        ASSERT_TRUE(word >= 0 && static_cast<size_t>(word) <= records) << when;
+      }
+    }
+    Compile(t);
+    ExpectSoundDatabase(t, when);
+    EXPECT_EQ(NodeRecords(t, 2, 250).size(), 301u) << when;
+    std::set<std::string> lines = NodeLines(ReportLines(t));
+    EXPECT_EQ(lines.size(), 301u) << when;
+  }
+}
+
+void SetBalance(TestState& t, int16_t node, float balance) {
+  t.state.node_work_record.address = NodeAddress{2, 250, node, 0};
+  ASSERT_TRUE(common::FindNodeRecord(t.dir.prefix(), t.state.node_work_record,
+                                     t.state.node_compare_record));
+  t.state.node_work_record = t.state.node_compare_record;
+  t.state.node_work_record.balance = balance;
+  WriteNodeRecord(t.state, WriteMode::kAddOrReplace);
+}
+
+void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
+  std::string index = t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  common::PutInt16(std::span<uint8_t>(reinterpret_cast<uint8_t*>(index.data()), index.size()),
+                   static_cast<size_t>(2 * (word_number - 1)), value);
+  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+}
+
+// An index word past the end of the node file (or negative) is no empty slot: the index is
+// built again from the node file before the scan, so the node keeps its record and balance and
+// is not reported as new.
+TEST(CompileSafety, IndexWordPastTheNodeFileIsRepairedNotTakenAsEmpty) {
+  for (int16_t bad_word : {int16_t{40}, int16_t{-3}}) {
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    Compile(t);
+    SetBalance(t, 4, 250.75f);
+    const size_t records_before = NodeRecords(t, 2, 250).size();
+    const size_t week1_count = ReportLines(t).size();
+    PutIndexWord(t, 4 + 1, bad_word);
+    PutWeek(t, 2);
+    Compile(t);
+    ExpectSoundDatabase(t, "word " + std::to_string(bad_word));
+    int fours = 0;
+    for (const common::NodeRecord& record : NodeRecords(t, 2, 250)) {
+      if (record.address == NodeAddress{2, 250, 4, 0}) {
+        ++fours;
+        EXPECT_EQ(record.balance, 250.75f);
+        EXPECT_EQ(record.system_state, 2);  // "Down," this week
+      }
+    }
+    EXPECT_EQ(fours, 1);
+    // Week 2 adds nodes 7, 8 and points 1.3, 6.8.
+    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4);
+    std::vector<std::string> lines = ReportLines(t);
+    for (size_t i = week1_count; i < lines.size(); ++i) {
+      EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << lines[i];
+    }
+  }
+}
+
+// A node file damaged by an older release holds two live records of node 5: the one with the
+// account data stays, the other is marked deleted and reported, and node 5 goes down once.
+TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
+  TestState t;
+  SetUpNet(t);
+  PutWeek(t, 1);
+  Compile(t);
+  SetBalance(t, 5, -12.5f);
+  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  int64_t with_money = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].address == NodeAddress{2, 250, 5, 0}) with_money = static_cast<int64_t>(i) + 1;
+  }
+  ASSERT_NE(with_money, 0);
+  // The copy without the money, appended behind the others and indexed, as a rebuild would.
+  common::NodeRecord copy = records[static_cast<size_t>(with_money - 1)];
+  copy.balance = 0;
+  std::string bytes(common::kNodeRecordSize, '\0');
+  common::EncodeNodeRecord(
+      copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
+  t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
+  const auto copy_number = static_cast<int64_t>(records.size()) + 1;
+  PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
+
+  PutWeek(t, 2);
+  Compile(t);
+  ExpectSoundDatabase(t, "after", true);
+  records = NodeRecords(t, 2, 250);
+  EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].deleted_flag, 0);
+  EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].balance, -12.5f);
+  EXPECT_EQ(records[static_cast<size_t>(copy_number - 1)].deleted_flag, -1);
+  const std::string report = CompileReport(t, 2, 250);
+  EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
+                        std::to_string(with_money) + " kept, record " +
+                        std::to_string(copy_number) + " marked deleted\r\n"),
+            std::string::npos)
+      << report;
+  const std::string gone_down = "2:250/5.0  " + Pad("FIFTH BBS", 25) + "  Sysop: FIFTH SYSOP";
+  EXPECT_EQ(report.find(gone_down), report.rfind(gone_down));
+  EXPECT_NE(report.find(gone_down), std::string::npos);
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// A list whose check value the body does not give is not compiled: nothing is written to the
+// net's database, the number is not stored, the log and the report say why. A copy whose lines
+// end with LF alone checks the same as the published one.
+TEST(CompileSafety, DamagedListIsNotCompiled) {
+  const std::string good = CheckedListText(kWeek1);
+  std::string wrong_value = good;
+  wrong_value.replace(wrong_value.find(": ") + 2, 5, "12345");
+  const std::string cut = good.substr(0, good.find("Fifth_BBS"));
+  struct Case {
+    std::string name;
+    std::string list;
+    bool compiled;
+  } cases[] = {
+      {"wrong check value", wrong_value, false},
+      {"cut in the middle of a line", cut, false},
+      {"lines ending in LF", WithoutCarriageReturns(good), true},
+      {"no check value", ListText(std::vector<std::string>(kWeek1.begin() + 1, kWeek1.end())),
+       true},
+  };
+  for (const Case& c : cases) {
+    TestState t({}, "NODELIST 2:250");
+    SetUpNet(t);
+    t.dir.Write("NL/NODELIST.362", c.list);
+    CompileNodelistGroup(t.state, "2:250");
+    common::NetConfigRecord config;
+    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    const std::string log = t.dir.Read("TALLYMAN.LOG");
+    if (c.compiled) {
+      EXPECT_FALSE(t.state.compile_failed) << c.name;
+      EXPECT_EQ(config.last_nodelist_number, 362.0f) << c.name;
+      EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(t.state.compile_failed) << c.name;
+    EXPECT_EQ(config.last_nodelist_number, 0.0f) << c.name;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")) << c.name;
+    EXPECT_NE(log.find(" > NODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n"),
+              std::string::npos)
+        << c.name << log;
+    EXPECT_EQ(CompileReport(t, 2, 250),
+              "\r\nNODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n")
+        << c.name;
+  }
+}
+
+// A segment whose number no net can have skips that segment alone, with a log line naming it:
+// the nets before and after it compile, and the run counts as failed.
+TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
+  for (const std::string bad : {"Host,1e39,Bad_Net,Town,Bad,1-1", "Region,1D400,Bad,Town,Bad,1-1",
+                                "Host,25.5,Half_Net,Town,Bad,1-1", "Zone,0,No_Zone,Town,Bad,1-1"}) {
+    TestState t({}, "NODELIST FIDONET");
+    SetUpNet(t);
+    ConfigureNet(t, 2, 252, "FIDONET");
+    t.dir.Write(
+        "NL/NODELIST.362",
+        CheckedListText(
+            {";A Test list -- Day number 362 : 00000", "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+             "Host,250,Net_250,Town,Host_Sysop,1-1,9600", ",1,First_BBS,Town,Jane_Doe,1-1,9600",
+             bad, ",1,Bad_Node,Town,Bad,1-1", "Zone,2,Europe,Town,Zone_Sysop,1-1",
+             "Host,252,Net_252,Town,Host_Sysop,1-1,9600", ",1,Other_BBS,Town,Other,1-1,9600"}));
+    CompileNodelistGroup(t.state, "FIDONET");
+    EXPECT_TRUE(t.state.compile_failed) << bad;
+    EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
+    EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
+    EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
+                  .find(std::string(17, ' ') + "   Segment skipped, no valid net number: " + bad +
+                        "\r\n"),
+              std::string::npos)
+        << bad << t.dir.Read("TALLYMAN.LOG");
+  }
+}
+
+// A pointlist that is not there is passed over; a full disk while a pointlist's points are
+// written is a failure like any other (the sweep above checks every step of it).
+TEST(CompileSafety, OnlyAMissingPointlistIsPassedOver) {
+  TestState t({}, "NODELIST 2:250");
+  SetUpNet(t);
+  PutWeek(t, 1);
+  std::filesystem::remove(t.dir.File("POINTS.LST"));
+  CompileNodelistGroup(t.state, "2:250");
+  EXPECT_FALSE(t.state.compile_failed);
+  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u);
+}
+
+}  // namespace
+}  // namespace billing
