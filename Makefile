@@ -1,5 +1,8 @@
-# The two commands of the README. Everything else is CMake.
-.PHONY: run test asan bench release clang fuzz fuzz-run
+# The commands of the README. Everything else is CMake.
+.PHONY: run test asan bench release install clang fuzz fuzz-run
+
+# Where make install puts the programs: $(PREFIX)/bin must be on PATH.
+PREFIX ?= $(HOME)/.local
 
 run:
 	cmake --preset dev >/dev/null
@@ -19,6 +22,11 @@ asan:
 release:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
+
+install:
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build --preset release
+	cmake --install build/release
 
 bench: release
 	bench/run-all.sh build/release

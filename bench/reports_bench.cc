@@ -60,7 +60,9 @@ void RunReport(benchmark::State& bench, const reports::ReportProgram& program) {
     state.data_dir = net.prefix();
     state.clock = &clock;
     std::ostringstream errors;
-    if (reports::RunReportProgram(program, state, errors) != 0) bench.SkipWithError("failed");
+    if (reports::RunReportProgram(program, state, errors, errors) != 0) {
+      bench.SkipWithError("failed");
+    }
   }
   bench.SetItemsProcessed(bench.iterations() * (kNodes + kPoints));
 }

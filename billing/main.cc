@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,19 @@
 
 namespace {
 
-// The terminal serves every run it is big enough for; without one only an unattended run can
-// go on, drawing into nothing.
+// The terminal serves every run it can: one that knows cursor addressing and is big enough.
+// Without such a terminal only an unattended run can go on, drawing into nothing, as from cron.
 std::unique_ptr<platform::Console> ChooseConsole(billing::BillingState& state) {
   platform::TerminalInfo terminal = platform::ProbeTerminal();
   if (terminal.is_terminal) {
-    if (terminal.rows < platform::kNeededRows || terminal.columns < platform::kNeededColumns) {
-      state.console_problem = platform::TerminalTooSmallMessage(terminal);
+    std::optional<std::string> problem = platform::TerminalCapabilityProblem(std::getenv("TERM"));
+    if (!problem &&
+        (terminal.rows < platform::kNeededRows || terminal.columns < platform::kNeededColumns)) {
+      problem = platform::TerminalTooSmallMessage(terminal);
     }
-    return platform::MakeCursesConsole();
+    if (!problem) return platform::MakeCursesConsole();
+    if (!state.unattended()) state.console_problem = *problem;
+    return std::make_unique<platform::NullConsole>();
   }
   if (!state.unattended()) {
     state.console_problem =

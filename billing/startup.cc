@@ -42,8 +42,10 @@ void PrintBanner(BillingState& state) {
   out.WriteLine();
 }
 
+// The whole command line, upper-cased: the DOS words and the ones a Linux user types.
 bool IsUsageRequest(const std::string& command_line) {
-  return command_line == "/?" || command_line == "/H";
+  return command_line == "/?" || command_line == "/H" || command_line == "-H" ||
+         command_line == "--HELP";
 }
 
 // Before anything else reads or writes a file: a money step that an earlier run left unfinished
@@ -159,9 +161,13 @@ void StoreCurrentNet(BillingState& state) {
   }
   SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
   if (state.config_buffer.rebuild_flag != 0.0f) {
+    // A plain line, as at the start; a full screen that a compilation at the version question
+    // has opened is handed back around it, so no part of the line is left on the screen.
+    state.console->Suspend();
     state.plain->Write("The database index files are corrupted -- Rebuilding index files...");
     RebuildNetIndex(state, state.current_net.zone, state.current_net.net);
     state.plain->WriteLine();
+    state.console->Resume();
   }
 }
 

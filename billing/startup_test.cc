@@ -37,7 +37,7 @@ void ConfigureDefaultNet(const TestState& t, int16_t zone, int16_t net,
 }
 
 TEST(RunTallyman, UsageCreatesNoFile) {
-  for (const char* line : {"/?", "/H"}) {
+  for (const char* line : {"/?", "/H", "-H", "--HELP"}) {
     TestState t({}, line);
     EXPECT_EQ(RunTallyman(t.state), 0);
     EXPECT_EQ(t.plain.output(), std::string(kBanner) +
@@ -130,6 +130,9 @@ TEST(RunTallyman, InteractiveStartStampsTheVersionAndRepairsTheIndex) {
   EXPECT_NE(t.plain.output().find("The database index files are corrupted -- Rebuilding index "
                                   "files..."),
             std::string::npos);
+  // The plain line is written with the full screen handed back, never over it.
+  EXPECT_EQ(t.console.suspend_count(), 1);
+  EXPECT_EQ(t.console.resume_count(), 1);
   NetConfigRecord record;
   ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, record));
   EXPECT_EQ(common::TrimText(record.data_version), "2.10");
@@ -145,9 +148,13 @@ TEST(RunTallyman, UnreadableDataDirectoryEndsOnTheFailureScreenAndLogs) {
   EXPECT_TRUE(t.state.ended_on_error_screen);
   EXPECT_EQ(t.state.screen.TextAt(1, 28, 29), "** GENERAL PROGRAM FAILURE **");
   EXPECT_EQ(t.state.screen.TextAt(3, 1, 29), "ERROR: Path/File Access Error");
+  const std::string path = t.dir.File("TALLYMAN.CFG");
+  EXPECT_EQ(t.state.screen.TextAt(4, 1, static_cast<int>(path.size())), path);
   std::string log = t.dir.Read("TALLYMAN.LOG");
-  EXPECT_NE(log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error: " + path + "\r\n"),
+      std::string::npos)
+      << log;
 }
 
 TEST(RunTallyman, MissingDataDirectoryIsPathNotFound) {

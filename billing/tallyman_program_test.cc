@@ -47,7 +47,11 @@ TEST(TallymanProgram, FailureScreenTextStaysReadableAndExitsOne) {
   auto result = RunProgram(TALLYMAN_BINARY, {"nodelist"}, {"TALLYMAN=" + dir.path() + "/missing"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_NE(result.output.find("** GENERAL PROGRAM FAILURE **"), std::string::npos);
-  EXPECT_NE(result.output.find("ERROR: Path Not Found"), std::string::npos);
+  // TALLYMAN names a directory that is not there: the screen (printed once the terminal is
+  // back) says which.
+  EXPECT_NE(result.output.find("ERROR: Path Not Found\n" + dir.path() + "/missing/\n"),
+            std::string::npos)
+      << result.output;
 }
 
 TEST(TallymanProgram, DataDirectoryDefaultsToTheCurrentDirectory) {

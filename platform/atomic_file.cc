@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -46,12 +47,61 @@ void SyncDirectoryOf(const std::string& host_path) {
   close(fd);
 }
 
-void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flush) {
-  std::string target = HostPath(dos_name);
-  std::string temporary = target + ".new~";
+// The file a name stands for: a symbolic link is followed to the file it names, so that the
+// file is replaced and the link stays a link. A dangling link names the file still to be made.
+std::string ResolveLinks(const std::string& host_path) {
+  std::string path = host_path;
+  // As many links as the kernel follows before it gives up (ELOOP).
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+    ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) ThrowErrnoFailure(errno, "readlink", path);
+    link.resize(static_cast<size_t>(length));
+    if (!link.empty() && link.front() != '/') {
+      size_t slash = path.rfind('/');
+      if (slash != std::string::npos) link = path.substr(0, slash + 1) + link;
+    }
+    path = link;
+  }
+  ThrowErrnoFailure(ELOOP, "readlink", host_path);
+}
+
+// The permission bits the new file takes: the old file's, or those a file created afresh gets.
+mode_t ModeForReplacement(const std::string& target) {
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0644 & ~mask);
+}
+
+// The temporary beside the target, made fresh: whatever stands under its name (a leftover of a
+// crash, or a link someone planted) is removed, not followed, and the name is created
+// exclusively.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  temporary = target + ".new~";
   CheckFileFault(FileOperation::kCreate, temporary);
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    ThrowErrnoFailure(errno, "remove", temporary);
+  }
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) ThrowErrnoFailure(errno, "create", temporary);
+  return fd;
+}
+
+void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flush) {
+  const std::string target = ResolveLinks(HostPath(dos_name));
+  const mode_t mode = ModeForReplacement(target);
+  std::string temporary;
+  int fd = CreateTemporary(target, temporary);
+  if (fchmod(fd, mode) != 0) {
+    int error = errno;
+    close(fd);
+    unlink(temporary.c_str());
+    ThrowErrnoFailure(error, "chmod", temporary);
+  }
   WriteAll(fd, bytes, temporary);
   if (flush) CheckFileFault(FileOperation::kSync, temporary);
   if ((flush && fsync(fd) != 0) || close(fd) != 0) {

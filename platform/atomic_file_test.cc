@@ -69,6 +69,52 @@ TEST(ReplaceDerivedFile, WritesOnlyWhatChangesAndRenamesOverContents) {
             2);
 }
 
+size_t EntryCount(const std::string& directory) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(directory),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST(ReplaceFile, KeepsThePermissionBitsOfTheOldFile) {
+  testing_support::TempDir dir;
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0444}}) {
+    dir.Write("AREASUM.DAT", "old");
+    ::chmod(dir.File("AREASUM.DAT").c_str(), mode);
+    ReplaceFile(dir.File("AREASUM.DAT"), "new");
+    struct stat info;
+    ASSERT_EQ(::stat(dir.File("AREASUM.DAT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(dir.Read("AREASUM.DAT"), "new");
+    ::chmod(dir.File("AREASUM.DAT").c_str(), 0644);
+  }
+}
+
+// A link stays a link: the file it names is replaced, wherever it lies, relative or absolute.
+TEST(ReplaceFile, ReplacesTheTargetOfASymlink) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory(dir.File("real"));
+  dir.Write("real/AREASUM.DAT", "old");
+  std::filesystem::create_symlink("real/AREASUM.DAT", dir.File("LINK1"));
+  std::filesystem::create_symlink(dir.File("LINK1"), dir.File("AREASUM.DAT"));
+  ReplaceFile(dir.File("AREASUM.DAT"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("AREASUM.DAT")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("LINK1")));
+  EXPECT_EQ(dir.Read("real/AREASUM.DAT"), "new");
+  EXPECT_EQ(EntryCount(dir.File("real")), 1u);
+}
+
+// Someone who can write into the data directory plants a link where a temporary name used to
+// be: the file it points at is never written.
+TEST(ReplaceFile, NeverFollowsALinkPlantedAtATemporaryName) {
+  testing_support::TempDir dir;
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("victim", "precious");
+  dir.Write("AREASUM.DAT", "old");
+  std::filesystem::create_symlink(elsewhere.File("victim"), dir.File("AREASUM.DAT.new~"));
+  ReplaceFile(dir.File("AREASUM.DAT"), "new");
+  EXPECT_EQ(dir.Read("AREASUM.DAT"), "new");
+  EXPECT_EQ(elsewhere.Read("victim"), "precious");
+}
+
 TEST(CreateFileExclusively, NeverReplacesAFile) {
   testing_support::TempDir dir;
   EXPECT_TRUE(CreateFileExclusively(dir.File("Z070509.TMZ"), "first"));

@@ -4,11 +4,19 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
+
+// The terminal description names its capabilities as macros; these two are plain words here.
+#undef columns
+#undef lines
+#undef cursor_visible
 
 #include <array>
 #include <bitset>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +26,15 @@
 #include "platform/code_page_437.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
+#include "platform/terminal_input.h"
 
 namespace platform {
 namespace {
 
 constexpr KeyStroke kEscapeKey{27, 0, false};
+constexpr size_t kLongestSequence = 32;
+// The raw terminal hands Ctrl+Z over as this character instead of stopping the program.
+constexpr wint_t kCtrlZ = 26;
 
 // A plain ESC is only known once nothing follows it, so the wait is kept short; the operator's
 // own ESCDELAY, when set, is left alone.
@@ -105,10 +117,17 @@ int ReadWithin(int milliseconds, wint_t& input) {
   return status;
 }
 
-// Parameter and intermediate bytes up to the final byte (0x40-0x7E) of a control sequence.
-void SkipControlSequence() {
+// The rest of an escape sequence that ncurses did not take as a key, read whole and named by the
+// plain table. That happens when the cursor keys arrive in the other of their two modes: the
+// first key after the program was stopped from outside and continued, before ncurses has
+// switched the keypad mode back on.
+std::optional<KeyStroke> KeyOfSequence(std::string bytes) {
   wint_t input = 0;
-  while (ReadWithin(kAltLetterWaitMs, input) == OK && (input < 0x40 || input > 0x7E)) continue;
+  while (!IsWholeEscapeSequence(bytes) && bytes.size() < kLongestSequence &&
+         ReadWithin(kAltLetterWaitMs, input) == OK && input <= 0x7E) {
+    bytes += static_cast<char>(input);
+  }
+  return KeyFromTerminalInput(bytes);
 }
 
 // The glyphs need a UTF-8 terminal. A locale left at plain ASCII (LANG unset, as under sudo or
@@ -147,7 +166,16 @@ class CursesConsole : public Console {
         }
         key = KeyFromFunctionKey(input);
       } else if (status == OK) {
+        if (input == kCtrlZ) {
+          SuspendToShell();
+          continue;
+        }
         key = input == 27 ? KeyAfterEscape() : KeyFromCharacter(input);
+      } else if (errno == EINTR) {
+        // A signal came in while waiting (the program was stopped from outside and continued):
+        // the key the operator presses next is still to come, and the screen is drawn whole.
+        Redraw();
+        continue;
       } else {
         // The terminal is gone: behave like the console without one, whose every wait is ESC,
         // so the program can still wind down.
@@ -155,6 +183,21 @@ class CursesConsole : public Console {
       }
       if (key) return *key;
     }
+  }
+
+  // Ctrl+Z as in every other program of a Linux terminal: the shell gets the terminal as it
+  // was; after fg the screen is drawn again, whole, and the next key acts.
+  void SuspendToShell() {
+    Suspend();
+    struct sigaction stop {
+    }, previous{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &previous);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+    Resume();
+    Redraw();
   }
 
   void Suspend() override {
@@ -295,13 +338,13 @@ class CursesConsole : public Console {
       unget_wch(static_cast<wchar_t>(next));
       return kEscapeKey;
     }
-    if (next == L'[') {
-      SkipControlSequence();
-      return std::nullopt;
-    }
+    if (next == L'[') return KeyOfSequence("\x1b[");
     // ESC O starts the sequences of F1-F4 and the keypad; alone it is Alt+Shift+O.
     wint_t after = 0;
-    if (next == L'O' && ReadWithin(kAltLetterWaitMs, after) != ERR) return std::nullopt;
+    if (next == L'O' && ReadWithin(kAltLetterWaitMs, after) != ERR) {
+      return after <= 0x7E ? KeyOfSequence(std::string("\x1bO") + static_cast<char>(after))
+                           : std::nullopt;
+    }
     if (IsAsciiLetter(next)) {
       const char letter = static_cast<char>(next & ~static_cast<wint_t>(0x20));
       return NamedKey(std::string("ALT-") + letter);
@@ -330,6 +373,23 @@ TerminalInfo ProbeTerminal() {
     info.columns = size.ws_col;
   }
   return info;
+}
+
+std::optional<std::string> TerminalCapabilityProblem(const char* term) {
+  const std::string name = term != nullptr ? term : "";
+  bool usable = false;
+  if (!name.empty()) {
+    int error = 0;
+    TERMINAL* previous = cur_term;
+    if (setupterm(name.c_str(), STDOUT_FILENO, &error) == OK) {
+      const char* cup = tigetstr("cup");
+      usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && tigetflag("hc") <= 0;
+      del_curterm(cur_term);
+    }
+    set_curterm(previous);
+  }
+  if (usable) return std::nullopt;
+  return "tallyman needs a terminal with cursor addressing; TERM=" + name + " cannot do it";
 }
 
 std::string TerminalTooSmallMessage(const TerminalInfo& info) {

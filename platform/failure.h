@@ -27,17 +27,21 @@ inline constexpr int kPathNotFound = 76;
 
 class Failure : public std::runtime_error {
  public:
-  Failure(int code, const std::string& detail);
+  // path: the file or directory the failure concerns, as the host names it; empty when none.
+  Failure(int code, const std::string& detail, std::string path = {});
   int code() const { return code_; }
+  const std::string& path() const { return path_; }
 
  private:
   int code_;
+  std::string path_;
 };
 
 // ENOENT 53, ENOTDIR 76, ENOSPC 61, EACCES/EPERM 70, EMFILE 67, EIO 57, anything else 75.
 int FailureCodeFromErrno(int error_number);
 
-// Throws the failure for errno, naming the operation and the host path in its detail.
+// Throws the failure for errno, naming the operation and the host path in its detail. Its path
+// is the file, or, when a directory on the way is missing, that directory with a trailing "/".
 [[noreturn]] void ThrowErrnoFailure(int error_number, const std::string& operation,
                                     const std::string& host_path);
 

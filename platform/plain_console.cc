@@ -1,11 +1,15 @@
 #include "platform/plain_console.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/keys.h"
+#include "platform/terminal_input.h"
 
 namespace platform {
 
@@ -13,8 +17,14 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 
-// One byte from standard input; a terminal is read raw and restored before returning.
-int ReadOneByte() {
+// How long the rest of an escape sequence may take to arrive after its ESC. A person cannot
+// type a second key that fast; a terminal sends a whole sequence at once.
+constexpr int kSequenceWaitMs = 100;
+constexpr size_t kLongestSequence = 32;
+
+// The bytes of one key press from standard input: one byte, or an escape sequence read whole. A
+// terminal is read raw and restored before returning. Empty at the end of input.
+std::string ReadKeyBytes() {
   termios saved;
   bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
   if (terminal) {
@@ -24,10 +34,19 @@ int ReadOneByte() {
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
-  unsigned char byte = 0;
-  ssize_t got = read(STDIN_FILENO, &byte, 1);
+  std::string bytes;
+  char byte = 0;
+  if (read(STDIN_FILENO, &byte, 1) == 1) {
+    bytes += byte;
+    while (bytes[0] == static_cast<char>(kEsc) && bytes.size() < kLongestSequence &&
+           !IsWholeEscapeSequence(bytes)) {
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      if (poll(&input, 1, kSequenceWaitMs) != 1 || read(STDIN_FILENO, &byte, 1) != 1) break;
+      bytes += byte;
+    }
+  }
   if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return got == 1 ? byte : -1;
+  return bytes;
 }
 
 }  // namespace
@@ -44,10 +63,12 @@ void StandardPlainConsole::Write(std::string_view text) {
 }
 
 KeyStroke StandardPlainConsole::ReadKey() {
-  int byte = ReadOneByte();
-  if (byte < 0) return KeyStroke{kEsc, 0, false};
-  if (byte == '\n') byte = '\r';
-  return KeyStroke{static_cast<uint8_t>(byte), 0, false};
+  for (;;) {
+    std::string bytes = ReadKeyBytes();
+    if (bytes.empty()) return KeyStroke{kEsc, 0, false};
+    // A key the system has no name for is dropped whole; the next one is read.
+    if (std::optional<KeyStroke> key = KeyFromTerminalInput(bytes)) return *key;
+  }
 }
 
 KeyStroke CapturingPlainConsole::ReadKey() {

@@ -15,6 +15,8 @@ class PlainConsole {
   virtual ~PlainConsole() = default;
   virtual void Write(std::string_view text) = 0;
   void WriteLine(std::string_view text = {});
+  // Makes what was written so far visible (a line that waits for its end while work goes on).
+  virtual void Flush() {}
   // One key, not echoed; ESC at the end of input.
   virtual KeyStroke ReadKey() = 0;
 };

@@ -25,13 +25,24 @@ RecordFile::RecordFile(std::string_view dos_name, int64_t record_size, Mode mode
     case Mode::kCreateEmpty:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
+    case Mode::kCreateFresh:
+      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+      break;
     case Mode::kReadOnly:
       flags |= O_RDONLY;
       break;
   }
   if (mode != Mode::kReadOnly && ActiveFileFaults() != nullptr &&
-      (mode == Mode::kCreateEmpty || access(host_path_.c_str(), F_OK) != 0)) {
+      (mode == Mode::kCreateEmpty || mode == Mode::kCreateFresh ||
+       access(host_path_.c_str(), F_OK) != 0)) {
     CheckFileFault(FileOperation::kCreate, host_path_);
+  }
+  struct stat existing;
+  if (mode == Mode::kCreateFresh && lstat(host_path_.c_str(), &existing) == 0) {
+    CheckFileFault(FileOperation::kDelete, host_path_);
+    if (unlink(host_path_.c_str()) != 0 && errno != ENOENT) {
+      ThrowErrnoFailure(errno, "remove", host_path_);
+    }
   }
   fd_ = open(host_path_.c_str(), flags, 0644);
   if (fd_ < 0) ThrowErrnoFailure(errno, "open", host_path_);

@@ -12,7 +12,10 @@ namespace platform {
 
 class RecordFile {
  public:
-  enum class Mode { kOpenOrCreate, kCreateEmpty, kReadOnly };
+  // kCreateFresh: a temporary of a known name, made new: whatever stands under the name (an
+  // old file, or a link someone planted) is removed, not followed, and the name is created
+  // exclusively.
+  enum class Mode { kOpenOrCreate, kCreateEmpty, kCreateFresh, kReadOnly };
 
   RecordFile(std::string_view dos_name, int64_t record_size, Mode mode = Mode::kOpenOrCreate);
   ~RecordFile();

@@ -6,15 +6,20 @@
 
 namespace reports {
 
-const ReportProgram kTmr0001 = {"TMR-0001", [](const ReportState& state) {
+const ReportProgram kTmr0001 = {"TMR-0001",
+                                [](const ReportState& state) {
                                   WriteFinancialStatusReport(state,
                                                              StatusSelection::kAllCurrentMembers);
-                                }};
-const ReportProgram kTmr0002 = {"TMR-0002", WriteWriteOffList};
-const ReportProgram kTmr0003 = {"TMR-0003", [](const ReportState& state) {
+                                },
+                                "the financial status of all current members"};
+const ReportProgram kTmr0002 = {"TMR-0002", WriteWriteOffList, "the write-off list"};
+const ReportProgram kTmr0003 = {"TMR-0003",
+                                [](const ReportState& state) {
                                   WriteFinancialStatusReport(
                                       state, StatusSelection::kActiveCurrentMembers);
-                                }};
-const ReportProgram kTmr0004 = {"TMR-0004", WriteNodeContactList};
+                                },
+                                "the financial status of active current members"};
+const ReportProgram kTmr0004 = {"TMR-0004", WriteNodeContactList,
+                                "the contact list of the nodes as comma-separated values"};
 
 }  // namespace reports

@@ -2,6 +2,7 @@
 // (or not), the command line as argument words.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -76,7 +77,15 @@ TEST(ReportPrograms, AFailureIsReportedAndExitsOne) {
   TempDir dir;
   auto result = RunProgram(Binary("tmr-0002"), {}, {"TALLYMAN=" + dir.path() + "/missing"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_NE(result.output.find("TMR-0002: error 76"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output, "TMR-0002: Error 76: " + dir.path() + "/missing/\n");
+}
+
+TEST(ReportPrograms, NoDefaultNetSaysWhatToTypeAndCreatesNothing) {
+  TempDir dir;
+  auto result = RunProgram(Binary("tmr-0001"), {}, {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, "no default net: give the net, e.g. tmr-0001 2:250\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

@@ -8,31 +8,82 @@
 #include "common/net_config_record.h"
 #include "common/program_start.h"
 #include "common/value_routines.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
 
 namespace reports {
 
-void StartReportProgram(ReportState& state) {
-  common::NetConfigRecord global;
-  common::ReadNetConfig(state.data_dir, 0, 0, global);
-  state.report_net = {static_cast<float>(global.net_address.zone),
-                      static_cast<float>(global.net_address.net)};
-  if (state.command_tail.empty()) return;
-  // Only zone and net count; the node and point the tail spells are thrown away.
-  float zone = 0.0f, net = 0.0f, node = 0.0f, point = 0.0f;
-  common::ParseAddress(state.command_tail, state.report_net, zone, net, node, point);
-  state.report_net = {zone, net};
+namespace {
+
+// The binary's name, as the operator types it: "tmr-0001".
+std::string CommandName(const ReportProgram& program) {
+  std::string name = program.name;
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
 }
 
-int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostream& errors) {
+}  // namespace
+
+bool StartReportProgram(ReportState& state) {
+  if (!state.data_dir.empty() && !platform::DirectoryExists(state.data_dir)) {
+    std::string host = platform::HostPath(state.data_dir);
+    if (!host.empty() && host.back() != '/') host += '/';
+    throw platform::Failure(platform::kPathNotFound, "no data directory " + host, host);
+  }
+  // A report only reads: a data directory without a configuration stays without one.
+  common::NetConfigRecord global;
+  if (platform::FileExists(state.DataFile(common::kConfigFileName))) {
+    common::ReadNetConfig(state.data_dir, 0, 0, global);
+  }
+  state.report_net = {static_cast<float>(global.net_address.zone),
+                      static_cast<float>(global.net_address.net)};
+  const bool has_default_net = state.report_net.zone != 0.0f;
+  if (!state.command_tail.empty()) {
+    // Only zone and net count; the node and point the tail spells are thrown away.
+    float zone = 0.0f, net = 0.0f, node = 0.0f, point = 0.0f;
+    common::ParseAddress(state.command_tail, state.report_net, zone, net, node, point);
+    state.report_net = {zone, net};
+  }
+  return has_default_net || state.report_net.zone != 0.0f;
+}
+
+bool IsUsageRequest(const std::string& command_tail) {
+  return command_tail == "-H" || command_tail == "--HELP" || command_tail == "/?" ||
+         command_tail == "/H";
+}
+
+std::vector<std::string> UsageLines(const ReportProgram& program) {
+  const std::string command = CommandName(program);
+  return {
+      "Usage: " + command + " [<zone>:<net>] [RCF]",
+      "  Writes " + std::string(program.name) + ".TXT, " + program.what + ", and " + program.name +
+          ".RCF",
+      "  into the data directory named by TALLYMAN (the current directory when it is unset).",
+      "  Without a net the default net of the configuration is reported; RCF adds a title line.",
+  };
+}
+
+int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostream& output,
+                     std::ostream& errors) {
   state.program_name = program.name;
+  if (IsUsageRequest(state.command_tail)) {
+    for (const std::string& line : UsageLines(program)) output << line << '\n';
+    return 0;
+  }
   try {
-    StartReportProgram(state);
+    if (!StartReportProgram(state)) {
+      const std::string command = CommandName(program);
+      errors << "no default net: give the net, e.g. " << command << " 2:250\n";
+      return 1;
+    }
     program.write_report(state);
   } catch (const platform::Failure& failure) {
     // The text file keeps its last complete version; the status tells a script it is not new.
-    errors << program.name << ": error " << failure.code() << ": " << failure.what() << '\n';
+    errors << program.name << ": Error " << failure.code() << ": "
+           << (failure.path().empty() ? std::string(failure.what()) : failure.path()) << '\n';
     return 1;
   } catch (const std::exception& problem) {
     errors << program.name << ": " << problem.what() << '\n';
@@ -49,7 +100,7 @@ int ReportProgramMain(const ReportProgram& program, int argc, char** argv) {
   const std::optional<std::string> tallyman = platform::EnvironmentVariable("TALLYMAN");
   state.data_dir = common::DataDirectoryFromEnvironment(tallyman ? tallyman->c_str() : nullptr);
   state.clock = &clock;
-  return RunReportProgram(program, state, std::cerr);
+  return RunReportProgram(program, state, std::cout, std::cerr);
 }
 
 }  // namespace reports

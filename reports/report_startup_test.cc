@@ -47,15 +47,33 @@ TEST(StartReportProgram, WithoutConfigurationTheDefaultNetIsZero) {
   TempDir dir;
   EXPECT_EQ(StartedState(dir, "").report_net, (common::ZoneNet{0, 0}));
   EXPECT_EQ(StartedState(dir, "2:250").report_net, (common::ZoneNet{2, 250}));
-  // Reading the configuration creates it, as record access always did.
-  EXPECT_EQ(dir.Size("TALLYMAN.CFG"), 0);
+  // A report only reads: the configuration is not created.
+  EXPECT_FALSE(dir.Exists("TALLYMAN.CFG"));
+}
+
+// Without a default net and without a net on the command line there is nothing to report on:
+// a line that says what to type, status 1, and no file at all.
+TEST(RunReportProgram, NoDefaultNetAndNoNetCreatesNothing) {
+  for (const char* tail : {"", "RCF"}) {
+    for (bool empty_configuration : {false, true}) {
+      TempDir dir;
+      if (empty_configuration) dir.Write("TALLYMAN.CFG", "");
+      std::string errors;
+      EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), tail, &errors), 1);
+      EXPECT_EQ(errors, "no default net: give the net, e.g. tmr-0001 2:250\n");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                              std::filesystem::directory_iterator()),
+                empty_configuration ? 1 : 0)
+          << '"' << tail << '"';
+    }
+  }
 }
 
 TEST(RunReportProgram, AMissingDataDirectoryFailsWithStatusOne) {
   TempDir dir;
   std::string errors;
   EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix() + "missing/", "", &errors), 1);
-  EXPECT_EQ(errors.rfind("TMR-0001: error 76: ", 0), 0u) << errors;
+  EXPECT_EQ(errors, "TMR-0001: Error 76: " + dir.prefix() + "missing/\n");
 }
 
 // A failure after the control file is written leaves the last complete report in place and is

@@ -123,8 +123,9 @@ int RunReportInDir(const ReportProgram& program, const std::string& data_dir,
   state.data_dir = data_dir;
   state.command_tail = tail;
   state.clock = &clock;
+  std::ostringstream output_text;
   std::ostringstream error_text;
-  const int status = RunReportProgram(program, state, error_text);
+  const int status = RunReportProgram(program, state, output_text, error_text);
   if (errors != nullptr) *errors = error_text.str();
   return status;
 }

@@ -1,5 +1,10 @@
 // The areasum binary run as cron runs it: no terminal, so nothing is polled.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "common/traffic_data.h"
 #include "testing/program_run.h"
@@ -47,10 +52,112 @@ TEST(AreasumProgram, ErrorLineExitsOneAndLogsBesideTallyman) {
   auto result =
       RunProgram(AREASUM_BINARY, {"DATA:" + dir.path() + "/nowhere"}, {"TALLYMAN=" + dir.path()});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.output, std::string(kBanner) + "Error  76   at line  100 \n");
+  // Both lines name the directory that is not there.
+  const std::string missing = dir.path() + "/nowhere/";
+  EXPECT_EQ(result.output, std::string(kBanner) + "Error  76   at line  100: " + missing + "\n");
   std::string log = dir.Read("TALLYMAN.LOG");
-  EXPECT_EQ(log.size(), 52u) << log;
-  EXPECT_EQ(log.substr(17), " > AREASUM: Error 76 at line 100 \r\n");
+  EXPECT_EQ(log.size(), 17 + 34 + missing.size() + 2) << log;
+  EXPECT_EQ(log.substr(17), " > AREASUM: Error 76 at line 100: " + missing + "\r\n");
+}
+
+common::TrafficData SavedData(const TempDir& dir) {
+  return common::DecodeTrafficData(dir.Read(common::kTrafficDataFileName));
+}
+
+int64_t MessagesOf(const common::TrafficData& data, const std::string& tag) {
+  for (const common::EchoTraffic& echo : data.echos) {
+    if (echo.tag == tag) return echo.messages;
+  }
+  return 0;
+}
+
+// One packet with a 32,740-byte AREA: line used to fill AREASUM.DAT to its limit, after which
+// every new echo failed the run. Its tag is now cut to 80 characters.
+TEST(AreasumProgram, AHugeTagThenANewEchoAreBothCountedAndSaved) {
+  TempDir data;
+  TempDir first, second;
+  first.Write("a.pkt", Packet({PackedMessage("AREA:" + std::string(32740, 'w') + "\rbody\r")}));
+  second.Write("b.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  for (const TempDir* in : {&first, &second}) {
+    auto result = RunProgram(AREASUM_BINARY, {"SCAN:" + in->path(), "DATA:" + data.path()},
+                             {"TALLYMAN=" + data.path()});
+    EXPECT_EQ(result.exit_status, 0) << result.output;
+  }
+  common::TrafficData saved = SavedData(data);
+  ASSERT_EQ(saved.echos.size(), 2u);
+  EXPECT_EQ(saved.echos[0].tag, std::string(80, 'W'));
+  EXPECT_EQ(saved.echos[1].tag, "BOATS");
+  EXPECT_LT(data.Size(common::kTrafficDataFileName), 200);
+}
+
+TEST(AreasumProgram, AMissingScanDirectoryIsAnErrorLine) {
+  TempDir dir;
+  auto result = RunProgram(AREASUM_BINARY, {"SCAN:" + dir.path() + "/no-such-inbound"},
+                           {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, std::string(kBanner) + "Error  76   at line  300: " + dir.path() +
+                               "/no-such-inbound/\n");
+  // Nothing was saved: the run failed before it counted anything (loading made the file, empty).
+  EXPECT_EQ(dir.Size(common::kTrafficDataFileName), 0);
+}
+
+TEST(AreasumProgram, ScanKeepsThePermissionBitsOfTheDataFile) {
+  TempDir dir;
+  dir.Write("0001.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  dir.Write(common::kTrafficDataFileName, common::EncodeTrafficData({33998, {}}));
+  ::chmod(dir.File(common::kTrafficDataFileName).c_str(), 0600);
+  auto result = RunProgram(AREASUM_BINARY, {"SCAN"}, {"TALLYMAN"}, dir.path());
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  struct stat info;
+  ASSERT_EQ(::stat(dir.File(common::kTrafficDataFileName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(MessagesOf(SavedData(dir), "BOATS"), 1);
+}
+
+// head ends after the first line while the scan still writes its "Processing" lines: the scan
+// goes on, saves and ends normally.
+TEST(AreasumProgram, OutputIntoAPipeThatClosesEarlyStillSaves) {
+  TempDir data, in;
+  constexpr int kPackets = 200;
+  for (int i = 0; i < kPackets; ++i) {
+    in.Write("p" + std::to_string(1000 + i) + ".pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  }
+  const std::string command = "('" + std::string(AREASUM_BINARY) + "' 'SCAN:" + in.path() +
+                              "' 'DATA:" + data.path() + "' SHOW; echo $? > '" +
+                              data.File("status") + "') | head -1";
+  auto result = RunProgram("/bin/sh", {"-c", command}, {"TALLYMAN=" + data.path()});
+  EXPECT_EQ(result.output, "\n");
+  EXPECT_EQ(data.Read("status"), "0\n");
+  EXPECT_EQ(MessagesOf(SavedData(data), "BOATS"), kPackets);
+}
+
+// Two scans of different packet folders started together on one data directory: the second
+// waits for the first, so AREASUM.DAT holds the sum of both.
+TEST(AreasumProgram, TwoScansAtOnceBothCount) {
+  constexpr int kPackets = 60;
+  TempDir first, second;
+  for (int i = 0; i < kPackets; ++i) {
+    first.Write("a" + std::to_string(1000 + i) + ".pkt", Packet({PackedMessage(EchoText("ONE"))}));
+    second.Write("b" + std::to_string(1000 + i) + ".pkt",
+                 Packet({PackedMessage(EchoText("TWO")), PackedMessage(EchoText("ONE"))}));
+  }
+  for (int round = 0; round < 5; ++round) {
+    TempDir data;
+    testing_support::ProgramResult results[2];
+    std::vector<std::thread> runs;
+    const TempDir* inbound[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+      runs.emplace_back([&, i] {
+        results[i] =
+            RunProgram(AREASUM_BINARY, {"SCAN:" + inbound[i]->path()}, {"TALLYMAN=" + data.path()});
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    for (const auto& result : results) ASSERT_EQ(result.exit_status, 0) << result.output;
+    common::TrafficData saved = SavedData(data);
+    EXPECT_EQ(MessagesOf(saved, "ONE"), 2 * kPackets) << round;
+    EXPECT_EQ(MessagesOf(saved, "TWO"), kPackets) << round;
+  }
 }
 
 }  // namespace

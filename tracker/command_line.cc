@@ -24,7 +24,9 @@ bool IsHelpRequest(const TrackerCommandLine& command_line) {
     size_t end = line.find(' ', start);
     if (end == std::string_view::npos) end = line.size();
     std::string_view word = line.substr(start, end - start);
-    if (word == "/?" || word == "/H" || word == "-?" || word == "-H") return true;
+    if (word == "/?" || word == "/H" || word == "-?" || word == "-H" || word == "--HELP") {
+      return true;
+    }
     start = end + 1;
   }
   return false;

@@ -17,8 +17,8 @@ struct TrackerCommandLine {
 
 TrackerCommandLine CommandLineFromArguments(const std::vector<std::string>& arguments);
 
-// A word that is exactly "/?", "/H", "-?" or "-H" (either case); a path such as /home/fido is
-// no help request.
+// A word that is exactly "/?", "/H", "-?", "-H" or "--help" (either case); a path such as
+// /home/fido is no help request.
 bool IsHelpRequest(const TrackerCommandLine& command_line);
 
 bool HasKeyword(const TrackerCommandLine& command_line, std::string_view keyword);

@@ -1,11 +1,8 @@
 #include "tracker/packet_scan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "platform/atomic_file.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/read_only_file.h"
 #include "tracker/echo_tally.h"
 #include "tracker/packet_walk.h"
 #include "tracker/tracker_text.h"
@@ -24,39 +22,26 @@ namespace {
 constexpr char kPacketPattern[] = "*.PKT";
 constexpr float kShortestElapsedSeconds = 0.05f;
 
-// The whole packet in one read into a buffer kept from packet to packet. False when the name
-// no longer stands for a regular file (it was replaced after the directory was listed); opened
-// without blocking so that a pipe put in its place cannot hold the scan.
-bool ReadPacket(const std::string& host_path, std::vector<uint8_t>& buffer) {
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) platform::ThrowErrnoFailure(errno, "open", host_path);
-  struct stat info;
-  if (fstat(fd, &info) != 0) {
-    int error = errno;
-    close(fd);
-    platform::ThrowErrnoFailure(error, "stat", host_path);
+// The packet read through the platform's file, a window at a time.
+class FilePacketBytes : public PacketBytes {
+ public:
+  explicit FilePacketBytes(const platform::ReadOnlyFile& file) : file_(file) {}
+  int64_t size() const override { return file_.length_bytes(); }
+  size_t CopyAt(int64_t offset, std::span<uint8_t> out) override {
+    return file_.CopyAt(offset, out);
   }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    return false;
-  }
-  // A packet still being written is read as far as it was when it was opened.
-  buffer.resize(static_cast<size_t>(info.st_size));
-  size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t got = read(fd, buffer.data() + done, buffer.size() - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      close(fd);
-      platform::ThrowErrnoFailure(error, "read", host_path);
-    }
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  buffer.resize(done);
-  close(fd);
-  return true;
+
+ private:
+  const platform::ReadOnlyFile& file_;
+};
+
+// False for a name that no longer stands for a regular file (it was replaced after the
+// directory was listed) or a header that fails the test.
+bool HasSoundHeader(const std::optional<platform::ReadOnlyFile>& file) {
+  if (!file) return false;
+  std::array<uint8_t, kPacketHeaderSize> header{};
+  size_t got = file->CopyAt(0, header);
+  return IsSoundPacketHeader(std::span<const uint8_t>(header.data(), got));
 }
 
 std::string HostDirectory(const std::string& dos_directory) {
@@ -80,21 +65,30 @@ std::string CountedLine(int64_t messages, float elapsed_seconds) {
 void ScanMailPackets(TrackerState& state) {
   state.step = kStepFindPackets;
   std::string directory = PacketDirectory(state.command_line);
+  // A directory that is not there is a mistyped path, not a directory without packets.
+  if (!directory.empty() && !platform::DirectoryExists(directory)) {
+    throw platform::Failure(platform::kPathNotFound, "no packet directory " + directory,
+                            HostDirectory(directory));
+  }
   std::vector<std::string> names = platform::FindMatchingFiles(directory + kPacketPattern);
   std::string host_directory = HostDirectory(directory);
 
   EchoTally tally(state.traffic);
   ScanControl& control = *state.scan_control;
   PollingScope polling(control);
-  std::vector<uint8_t> packet;
   for (const std::string& name : names) {
     state.console->Write("Processing " + ShownText(name) + "     ");
+    // A large packet takes a while; its name shows while it is walked.
+    state.console->Flush();
     state.step = kStepReadPacket;
-    if (!ReadPacket(host_directory + name, packet) || !IsSoundPacketHeader(packet)) {
+    std::optional<platform::ReadOnlyFile> file =
+        platform::ReadOnlyFile::OpenRegularFile(host_directory + name);
+    if (!HasSoundHeader(file)) {
       state.console->WriteLine("Garbled Packet--Skipped");
       continue;
     }
     state.step = kStepCountMessages;
+    FilePacketBytes packet(*file);
     const double started = control.Seconds();
     int64_t messages = WalkPackedMessages(
         packet, control,

@@ -43,7 +43,9 @@ struct ScanRun {
     state.clock = &clock;
     state.scan_control = &control;
   }
-  common::TrafficData Saved() const { return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName)); }
+  common::TrafficData Saved() const {
+    return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName));
+  }
 };
 
 std::map<std::string, std::pair<int64_t, int64_t>> ByTag(const common::TrafficData& data) {
@@ -152,7 +154,8 @@ TEST(ScanMailPackets, GarbledPacketsAreSkippedAndTheScanGoesOn) {
                                       "Processing 5.PKT" + garbled +
                                       "Processing 6.PKT      1 counted in 0 seconds "
                                       "(20.00/second)\n\n");
-  EXPECT_EQ(run.Saved().echos, (std::vector<common::EchoTraffic>{{"FISH", int32_t(message.size()), 1}}));
+  EXPECT_EQ(run.Saved().echos,
+            (std::vector<common::EchoTraffic>{{"FISH", int32_t(message.size()), 1}}));
 }
 
 TEST(ScanMailPackets, NoPacketStillWritesTheFile) {
@@ -207,12 +210,12 @@ TEST(ScanMailPackets, HostilePacketsLeaveASoundFile) {
 TEST(ScanMailPackets, AFailedScanLeavesTheFileAsItWas) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
-  in.Write("b.pkt", Packet({PackedMessage("AREA:" + std::string(32 * 1024, 'X') + "\r")}));
+  in.Write("b.pkt", testing::PacketOfManyEchos(400));
   ScanRun run(in.path());
   run.data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(run.state.traffic));
   try {
     ScanMailPackets(run.state);
-    ADD_FAILURE() << "a 32 KB tag was stored";
+    ADD_FAILURE() << "400 echos of 80-character tags were stored";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), kStringTooLong);
   }

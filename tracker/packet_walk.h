@@ -1,6 +1,7 @@
-// The walk of one FidoNet type-2 mail packet (FTS-0001) held in memory: the header test, then
-// each packed message with its echo tag and its size in bytes. Packets come from outside: any
-// bytes at all give an answer, and the walk always ends.
+// The walk of one FidoNet type-2 mail packet (FTS-0001): the header test, then each packed
+// message with its echo tag and its size in bytes. The packet is read through a window of a
+// fixed size, so a packet of gigabytes costs no more memory than a small one. Packets come from
+// outside: any bytes at all give an answer, and the walk always ends.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,10 @@ inline constexpr size_t kMessageFixedSize = 34;
 inline constexpr size_t kSearchChunkSize = 2000;
 inline constexpr double kMessageSearchSeconds = 5.0;
 
+// Tags are cut to this many characters when stored: real tags are far shorter, and one damaged
+// packet must not fill the traffic data to its limit.
+inline constexpr size_t kLongestTag = 80;
+
 inline constexpr char kNetmailTag[] = "NETMAIL";   // an "AREA:" line naming no tag
 inline constexpr char kNoAreaTag[] = "/NETMAIL/";  // no "AREA:" line
 
@@ -36,13 +41,34 @@ inline constexpr char kNoAreaTag[] = "/NETMAIL/";  // no "AREA:" line
 // above 59 or a packet type other than 2.
 bool IsSoundPacketHeader(std::span<const uint8_t> packet);
 
+// The bytes of one packet: a file, or memory in tests.
+class PacketBytes {
+ public:
+  virtual ~PacketBytes() = default;
+  virtual int64_t size() const = 0;
+  // Copies up to out.size() bytes from offset on; fewer only at the end of the packet.
+  virtual size_t CopyAt(int64_t offset, std::span<uint8_t> out) = 0;
+};
+
+class MemoryPacketBytes : public PacketBytes {
+ public:
+  explicit MemoryPacketBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
+  size_t CopyAt(int64_t offset, std::span<uint8_t> out) override;
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
 // Calls on_message(tag, size_bytes) for each packed message in order and returns their number.
 // The tag is the text after "AREA:" at the very start of the message text, up to the first CR
-// or the end of the text, trimmed of blanks and upper-cased; "NETMAIL" when that is empty,
-// "/NETMAIL/" without "AREA:". The size runs from the type word through the text's byte 0; a
-// message without that byte ends with the file, or, when ESC is pressed or its search takes
-// more than 5 seconds, where its last chunk began.
+// or the end of the text, trimmed of blanks, cut to 80 characters and upper-cased; "NETMAIL"
+// when that is empty, "/NETMAIL/" without "AREA:". The size runs from the type word through the
+// text's byte 0; a message without that byte ends with the file, or, when ESC is pressed or its
+// search takes more than 5 seconds, where its last chunk began.
 using MessageSink = std::function<void(const std::string& tag, int64_t size_bytes)>;
+int64_t WalkPackedMessages(PacketBytes& packet, ScanControl& control,
+                           const MessageSink& on_message);
 int64_t WalkPackedMessages(std::span<const uint8_t> packet, ScanControl& control,
                            const MessageSink& on_message);
 

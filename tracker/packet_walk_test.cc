@@ -169,11 +169,26 @@ TEST(WalkPackedMessages, RandomBytesAfterASoundHeaderAlwaysEnd) {
   }
 }
 
-TEST(WalkPackedMessages, LongAreaLineIsOneTagAcrossChunks) {
-  std::string tag(32 * 1024, 'X');
-  Walked walked = Walk(Packet({PackedMessage("AREA:" + tag + "\rbody\r")}));
-  ASSERT_EQ(walked.count, 1);
-  EXPECT_EQ(walked.messages[0].first, tag);
+// A tag is cut to 80 characters, wherever its line ends and however many blanks stand in front.
+TEST(WalkPackedMessages, LongAreaLineIsCutTo80Characters) {
+  const std::string tag80 = std::string(79, 'X') + "Y";
+  struct Case {
+    std::string line;
+    std::string tag;
+  } cases[] = {
+      {std::string(32740, 'x') + "\r", std::string(80, 'X')},
+      {std::string(32740, 'x'), std::string(80, 'X')},  // no CR: the text ends the line
+      {tag80 + std::string(5000, 'Z') + "\r", tag80},
+      {std::string(3000, ' ') + tag80 + "Z\r", tag80},
+      {"ABC" + std::string(77, ' ') + "D\r", "ABC"},  // cut, then the blanks at its end go
+      {std::string(81, ' ') + "\r", kNetmailTag},
+  };
+  for (const Case& c : cases) {
+    std::string message = PackedMessage("AREA:" + c.line + "body\r");
+    Walked walked = Walk(Packet({message}));
+    ASSERT_EQ(walked.count, 1);
+    EXPECT_EQ(walked.messages[0], std::make_pair(c.tag, int64_t(message.size()))) << c.line.size();
+  }
 }
 
 TEST(WalkPackedMessages, KeyboardIsPolledAfterEveryChunk) {

@@ -47,6 +47,17 @@ std::string Packet(std::initializer_list<std::string> messages) {
   return packet;
 }
 
+std::string PacketOfManyEchos(int count) {
+  std::string packet = PacketHeader();
+  for (int i = 0; i < count; ++i) {
+    std::string tag = "ECHO" + std::to_string(1000 + i);
+    tag += std::string(80 - tag.size(), 'X');
+    packet += PackedMessage(EchoText(tag));
+  }
+  packet += std::string(2, '\0');
+  return packet;
+}
+
 std::string EchoText(std::string_view tag, std::string_view body) {
   return "AREA:" + std::string(tag) + "\r" + std::string(body);
 }

@@ -24,6 +24,10 @@ std::string PackedMessage(std::string_view text, std::string_view to = "All",
 // Header, the messages, and the two closing zero bytes.
 std::string Packet(std::initializer_list<std::string> messages);
 
+// A packet of count messages, each of another echo with an 80-character tag: 400 of them fill
+// the traffic data past its limit.
+std::string PacketOfManyEchos(int count);
+
 // A message text that names its echo.
 std::string EchoText(std::string_view tag, std::string_view body = "Some words.\r");
 

@@ -2,6 +2,7 @@
 // builds a fresh one with a capturing console, a fixed clock and a scripted scan control.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -27,12 +28,17 @@ enum TrackerStep : int {
   kStepSummary = 400,
 };
 
+// Held in the data directory while a run works on AREASUM.DAT.
+inline constexpr char kTrackerLockFileName[] = "AREASUM.LCK";
+
 struct TrackerState {
   TrackerCommandLine command_line;
   std::optional<std::string> tallyman;  // the value of TALLYMAN; none when unset
   std::string data_file;                // data directory + AREASUM.DAT
   common::TrafficData traffic;
   TrackerStep step = kStepStart;
+  // How long a run waits for another run on the same data directory to end.
+  std::chrono::milliseconds lock_wait{std::chrono::minutes(2)};
 
   platform::PlainConsole* console = nullptr;
   const platform::Clock* clock = nullptr;

@@ -12,6 +12,8 @@
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
+#include "platform/directory_lock.h"
+#include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "tracker/failure_codes.h"
@@ -36,22 +38,41 @@ int32_t TodayDayNumber(const platform::Clock& clock) {
   return static_cast<int32_t>(common::DateToDayNumber(clock.DateText()));
 }
 
-void RunAfterBanner(TrackerState& state) {
+// "Error 76 at line 100: /srv/fido/tallyman/": the failure's line, then what it concerns.
+std::string WithPath(std::string line, const std::string& path) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line + ": " + ShownText(path);
+}
+
+int RunAfterBanner(TrackerState& state) {
   const TrackerCommandLine& command_line = state.command_line;
   if (IsHelpRequest(command_line)) {
     for (std::string_view line : kHelpLines) state.console->WriteLine(line);
-    return;
+    return 0;
   }
-  state.data_file =
-      TrafficDataDirectory(command_line, state.tallyman_value()) + common::kTrafficDataFileName;
+  const std::string data_directory = TrafficDataDirectory(command_line, state.tallyman_value());
+  state.data_file = data_directory + common::kTrafficDataFileName;
+  // Two runs on one data directory would each save their own figures over the other's: the
+  // second waits for the first, from loading the data file to saving it.
+  state.step = kStepLoad;
+  std::optional<platform::DirectoryLock> lock =
+      platform::DirectoryLock::Acquire(data_directory + kTrackerLockFileName, state.lock_wait);
+  if (!lock) {
+    const std::string shown =
+        data_directory.empty() ? "the current directory" : platform::HostPath(data_directory);
+    state.console->WriteLine("Another AREASUM run is using " + ShownText(shown) +
+                             " -- try again when it has ended");
+    return 1;
+  }
   LoadTrafficData(state);
   if (std::optional<std::string> tag = DeleteTag(command_line)) {
     DeleteEcho(state, *tag);
-    return;
+    return 0;
   }
   const bool scan = HasKeyword(command_line, "SCAN");
   if (scan) ScanMailPackets(state);
   if (HasKeyword(command_line, "SHOW") || !scan) ShowTrafficSummary(state);
+  return 0;
 }
 
 }  // namespace
@@ -61,10 +82,9 @@ int RunTrafficTracker(TrackerState& state) {
   state.console->WriteLine(kTitle);
   state.console->WriteLine();
   try {
-    RunAfterBanner(state);
-    return 0;
+    return RunAfterBanner(state);
   } catch (const platform::Failure& failure) {
-    OnTrackerError(state, failure.code());
+    OnTrackerError(state, failure.code(), failure.path());
   } catch (const std::bad_alloc&) {
     OnTrackerError(state, platform::kOutOfMemory);
   } catch (const std::exception&) {
@@ -86,7 +106,8 @@ void LoadTrafficData(TrackerState& state) {
       return;
     }
     if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
-      throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes");
+      throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes",
+                              file.host_path());
     }
     bytes.resize(static_cast<size_t>(length));
     file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
@@ -128,12 +149,17 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   state.console->WriteLine(ShownText(deleted) + " succesfully deleted from data file");
 }
 
-void OnTrackerError(TrackerState& state, int code) {
+void OnTrackerError(TrackerState& state, int code, const std::string& path) {
   const int line = state.step;
-  state.console->WriteLine("Error " + common::PlainNumberText(code) + "  at line " +
-                           common::PlainNumberText(line));
+  std::string console_line =
+      "Error " + common::PlainNumberText(code) + "  at line " + common::PlainNumberText(line);
   std::string log_line = common::LogStamp(*state.clock) + " > AREASUM: Error" +
                          common::PlainNumberText(code) + "at line" + common::PlainNumberText(line);
+  if (!path.empty()) {
+    console_line = WithPath(console_line, path);
+    log_line = WithPath(log_line, path);
+  }
+  state.console->WriteLine(console_line);
   try {
     common::WriteLogLine(TrackerLogDirectory(state.tallyman_value()), log_line);
   } catch (const platform::Failure&) {

@@ -19,7 +19,7 @@ void LoadTrafficData(TrackerState& state);
 void DeleteEcho(TrackerState& state, const std::string& tag);
 
 // The console's error line and the log's error line for a failure with this code at the
-// current step.
-void OnTrackerError(TrackerState& state, int code);
+// current step; both name the file or directory concerned when there is one.
+void OnTrackerError(TrackerState& state, int code, const std::string& path = {});
 
 }  // namespace tracker

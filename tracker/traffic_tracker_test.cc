@@ -43,11 +43,13 @@ struct TrackerRun {
   void WriteData(const common::TrafficData& traffic) const {
     data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(traffic));
   }
-  common::TrafficData ReadData() const { return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName)); }
+  common::TrafficData ReadData() const {
+    return common::DecodeTrafficData(data.Read(common::kTrafficDataFileName));
+  }
 };
 
 const common::TrafficData kThreeEchos{kToday - 10,
-                              {{"BOATS", 1000, 3}, {"FISH", 50, 1}, {"R50.SYSOP", 7, 1}}};
+                                      {{"BOATS", 1000, 3}, {"FISH", 50, 1}, {"R50.SYSOP", 7, 1}}};
 
 TEST(RunTrafficTracker, HelpShowsTheCallingFormatAndTouchesNothing) {
   TrackerRun run;
@@ -161,7 +163,8 @@ TEST(DeleteEcho, UnknownOrEmptyTagChangesNothing) {
   };
   for (const Case& c : cases) {
     TrackerRun run;
-    const std::string bytes = common::EncodeTrafficData(common::TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
+    const std::string bytes =
+        common::EncodeTrafficData(common::TrafficData{kToday, {{"BOATS", 0x00580100, 3}}});
     ASSERT_NE(bytes.find("\x01X\x00"s), std::string::npos);
     run.data.Write(common::kTrafficDataFileName, bytes);
     EXPECT_EQ(run.Run(c.words), kBanner + c.message);
@@ -173,27 +176,32 @@ TEST(DeleteEcho, UnknownOrEmptyTagChangesNothing) {
 TEST(OnTrackerError, ConsoleLineAndLogLineInTheTallymanDirectory) {
   TrackerRun run;
   std::string output = run.Run({"DATA:" + run.data.path() + "/missing/dir"});
-  EXPECT_EQ(output, kBanner + "Error  76   at line  100 \n");
+  const std::string missing = run.data.path() + "/missing/dir/";
+  EXPECT_EQ(output, kBanner + "Error  76   at line  100: " + missing + "\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.data.Read("TALLYMAN.LOG"),
-            "03-07-93 12:30:00 > AREASUM: Error 76 at line 100 \r\n");
+            "03-07-93 12:30:00 > AREASUM: Error 76 at line 100: " + missing + "\r\n");
 }
 
 TEST(OnTrackerError, DamagedOrOversizedDataFile) {
   struct Case {
     std::string bytes;
-    const char* error_line;
+    std::string error_line;
   } cases[] = {
-      {std::string(32768, '\0'), "Error  15   at line  100 \n"},
+      {std::string(32768, '\0'), "Error  15   at line  100: {dir}/AREASUM.DAT\n"},
       {"\x01\x02"s, "Error  5   at line  100 \n"},
       {common::EncodeTrafficData(kThreeEchos) + "\x01"
-                                        "BROKEN"s,
+                                                "BROKEN"s,
        "Error  5   at line  120 \n"},
   };
   for (const Case& c : cases) {
     TrackerRun run;
     run.data.Write(common::kTrafficDataFileName, c.bytes);
-    EXPECT_EQ(run.Run({"SHOW"}), kBanner + c.error_line);
+    std::string error_line = c.error_line;
+    if (size_t at = error_line.find("{dir}"); at != std::string::npos) {
+      error_line.replace(at, 5, run.data.path());
+    }
+    EXPECT_EQ(run.Run({"SHOW"}), kBanner + error_line);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), c.bytes);
   }
@@ -202,7 +210,7 @@ TEST(OnTrackerError, DamagedOrOversizedDataFile) {
 TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
-  in.Write("b.pkt", Packet({PackedMessage("AREA:" + std::string(32 * 1024, 'X') + "\r")}));
+  in.Write("b.pkt", testing::PacketOfManyEchos(400));
   TrackerRun run;
   run.WriteData(kThreeEchos);
   std::string output = run.Run({"SCAN:" + in.path(), "SHOW"});

@@ -45,14 +45,28 @@ std::string FailureMessage(int code) {
   }
 }
 
-void ShowProgramFailure(BillingState& state, int code) {
+std::string FailurePathRow(const std::string& path) {
+  constexpr size_t kWidth = 80;
+  if (path.size() <= kWidth) return path;
+  // The end of a long path names the file; its start is the same for every file of the run.
+  return "..." + path.substr(path.size() - (kWidth - 3));
+}
+
+void ShowProgramFailure(BillingState& state, int code, const std::string& path) {
   std::string message = FailureMessage(code);
-  common::DrawErrorScreen(state.screen, "** GENERAL PROGRAM FAILURE **", {message});
+  if (path.empty()) {
+    common::DrawErrorScreen(state.screen, "** GENERAL PROGRAM FAILURE **", {message});
+  } else {
+    common::DrawErrorScreen(state.screen, "** GENERAL PROGRAM FAILURE **",
+                            {message, FailurePathRow(path)});
+  }
   state.ended_on_error_screen = true;
   if (state.unattended()) {
+    std::string logged = message;
+    if (!path.empty()) logged += ": " + path;
     try {
       common::WriteLogLine(state.data_dir,
-                           common::LogStamp(*state.clock) + " > TALLYMAN.EXE " + message);
+                           common::LogStamp(*state.clock) + " > TALLYMAN.EXE " + logged);
     } catch (const platform::Failure&) {
       // The log cannot take the line (a full disk, say): the screen already tells the failure.
     }
@@ -71,7 +85,7 @@ int RunWithFailureHandling(BillingState& state, const std::function<int()>& body
     if (failure.code() == kMenuFileFailure) {
       ShowMenuFileError(state);
     } else {
-      ShowProgramFailure(state, failure.code());
+      ShowProgramFailure(state, failure.code(), failure.path());
     }
   } catch (const std::bad_alloc&) {
     ShowProgramFailure(state, platform::kOutOfMemory);

@@ -20,8 +20,13 @@ inline constexpr int kInternalFailure = 51;
 std::string FailureMessage(int code);
 
 // Draws the failure screen for code and, in an unattended run, logs " > TALLYMAN.EXE " and the
-// message. The run then ends with exit status 1.
-void ShowProgramFailure(BillingState& state, int code);
+// message. The file or directory the failure concerns, when known, stands on the row below the
+// message and after it in the log line. The run then ends with exit status 1.
+void ShowProgramFailure(BillingState& state, int code, const std::string& path = {});
+
+// The path as row 4 of the failure screen shows it: whole when it fits in 80 columns, else its
+// last 77 characters after "...".
+std::string FailurePathRow(const std::string& path);
 
 // Draws the menu-file error screen; the run then ends with exit status 1.
 void ShowMenuFileError(BillingState& state);

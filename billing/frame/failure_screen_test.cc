@@ -57,6 +57,25 @@ TEST(ShowProgramFailure, ScreenRowsAndColours) {
   EXPECT_FALSE(t.dir.Exists("TALLYMAN.LOG"));      // an interactive run logs nothing
 }
 
+// The file or directory the failure concerns stands on the row below the message, and after the
+// message in the log line of an unattended run.
+TEST(ShowProgramFailure, NamesThePathBelowTheMessageAndInTheLog) {
+  TestState t({}, "NODELIST");
+  ShowProgramFailure(t.state, platform::kPathNotFound, "/srv/fido/tallyman/");
+  testing_support::ExpectScreenGolden(t.state.screen, "billing/frame/testdata/failure_screen_path");
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+            "03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path Not Found: /srv/fido/tallyman/\r\n");
+}
+
+TEST(FailurePathRow, ALongPathKeepsItsEnd) {
+  EXPECT_EQ(FailurePathRow("/short"), "/short");
+  EXPECT_EQ(FailurePathRow(std::string(80, 'a')), std::string(80, 'a'));
+  const std::string long_path = "/" + std::string(100, 'd') + "/N4F1A.NOD";
+  const std::string row = FailurePathRow(long_path);
+  EXPECT_EQ(row.size(), 80u);
+  EXPECT_EQ(row, "..." + long_path.substr(long_path.size() - 77));
+}
+
 TEST(ShowProgramFailure, UnattendedRunLogsTheMessage) {
   TestState t({}, "NODELIST 2:250");
   ShowProgramFailure(t.state, platform::kDiskFull);

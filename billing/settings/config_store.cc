@@ -104,7 +104,7 @@ void CompactConfigFile(const std::string& data_dir, float zone, float net,
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   {
     platform::RecordFile rewrite(rewrite_name, common::kNetConfigRecordSize,
-                                 platform::RecordFile::Mode::kCreateEmpty);
+                                 platform::RecordFile::Mode::kCreateFresh);
     platform::RecordFile config(config_name, common::kNetConfigRecordSize);
     int64_t count = config.RecordCount();
     if (count >= 1) {

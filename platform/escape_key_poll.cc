@@ -1,4 +1,4 @@
-#include "tracker/terminal_scan_control.h"
+#include "platform/escape_key_poll.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
-namespace tracker {
+namespace platform {
 
 namespace {
 
@@ -20,8 +20,9 @@ termios g_polling_terminal;
 volatile sig_atomic_t g_terminal_changed = 0;
 std::atomic<int64_t> g_stopped_nanoseconds{0};
 
-// The signals that end the program and can be caught; output into a closed pipe is one of them.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
+// The signals that end the program and can be caught. A closed output pipe is not one of them:
+// the program ignores it and finishes its work.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 struct sigaction g_previous_actions[sizeof kEndingSignals / sizeof kEndingSignals[0]];
 struct sigaction g_previous_stop_action;
 
@@ -71,7 +72,7 @@ bool InForegroundOfTerminal() {
 
 }  // namespace
 
-void TerminalScanControl::BeginPolling() {
+void EscapeKeyPoll::BeginPolling() {
   // In the background a terminal read or mode change would stop the program.
   if (polling_ || !InForegroundOfTerminal()) return;
   if (tcgetattr(STDIN_FILENO, &g_saved_terminal) != 0) return;
@@ -97,7 +98,7 @@ void TerminalScanControl::BeginPolling() {
   polling_ = true;
 }
 
-void TerminalScanControl::EndPolling() {
+void EscapeKeyPoll::EndPolling() {
   if (!polling_) return;
   RestoreTerminal();
   g_terminal_changed = 0;
@@ -108,11 +109,11 @@ void TerminalScanControl::EndPolling() {
   polling_ = false;
 }
 
-double TerminalScanControl::Seconds() {
+double EscapeKeyPoll::RunningSeconds() {
   return static_cast<double>(MonotonicNanoseconds() - g_stopped_nanoseconds.load()) / 1e9;
 }
 
-bool TerminalScanControl::TakeEscape() {
+bool EscapeKeyPoll::TakeEscape() {
   if (!polling_ || !g_terminal_changed) return false;
   unsigned char keys[8];
   ssize_t got = read(STDIN_FILENO, keys, sizeof keys);
@@ -121,4 +122,11 @@ bool TerminalScanControl::TakeEscape() {
   return got > 0 && keys[0] == kEsc && (got == 1 || keys[1] == kEsc);
 }
 
-}  // namespace tracker
+void IgnoreBrokenPipe() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+}  // namespace platform
