@@ -1,6 +1,6 @@
-// A mail packet from outside, any bytes: the header test answers, the walk of its packed
-// messages ends, calls back once per message counted, and never counts more bytes than the
-// packet holds after its header.
+// A mail packet from outside, any bytes, through the walk a packet file streams through: the
+// header test answers, the walk ends, calls back once per message counted with a tag of at most
+// 80 characters, and never counts more bytes than the packet holds after its header.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++calls;
         total += bytes;
         FUZZ_CHECK(bytes > 0);
-        FUZZ_CHECK(tag.find('\r') == std::string::npos);
+        FUZZ_CHECK(tag.find('\r') == std::string::npos && tag.size() <= 80);
       });
   FUZZ_CHECK(count == calls);
   FUZZ_CHECK(total <= static_cast<int64_t>(size > tracker::kPacketHeaderSize
