@@ -174,10 +174,19 @@ TEST(TallymanTerminal, SmallTerminalRefusesTheScreenButCompilesUnattended) {
     EXPECT_NE(session.ScreenText().find("at least 80 columns by 25 rows"), std::string::npos)
         << session.ScreenText();
   }
+  // A net of FidoNet with a list of its own, so the compilation has something to do.
+  common::NetConfigRecord record;
+  common::ReadNetConfig(dir.prefix(), 2, 250, record);
+  record.domain_name = common::FixedText("FIDONET", 40);
+  SaveNetConfig(dir.prefix(), 2, 250, record);
+  dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                              dir.prefix() + "NODELIST\r\n");
+  dir.Write("NODELIST.017",
+            ";A test list\r\nHost,250,Net_250,London,Host_Sysop,1-555,9600,CM\r\n"
+            ",1,First_Node,London,First_Sysop,1-555,9600\r\n\x1a");
   TerminalSession session(TallymanIn(dir, "NODELIST"), 80, 24);
-  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
-  EXPECT_NE(dir.Read("TALLYMAN.LOG").find("Nodelist Compile Requested for: 2:250"),
-            std::string::npos)
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText() << dir.Read("TALLYMAN.LOG");
+  EXPECT_NE(dir.Read("TALLYMAN.LOG").find("> Processed FIDONET nodelist #017"), std::string::npos)
       << dir.Read("TALLYMAN.LOG");
 }
 
