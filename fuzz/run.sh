@@ -12,12 +12,14 @@ work=$(mktemp -d)
 # Targets that work on a data directory are many times faster in memory.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 trap 'rm -rf "$work"' EXIT
+# Reproducers outlive the run.
+crashes=$build/fuzz-crashes
 failed=0
 for program in "$build"/fuzz/*_fuzz; do
   [ -x "$program" ] || continue
   name=$(basename "$program")
   corpus="$work/$name"
-  mkdir -p "$corpus" "$work/crashes"
+  mkdir -p "$corpus" "$crashes"
   [ -d "$here/corpus/$name" ] && cp "$here/corpus/$name"/* "$corpus"/ 2>/dev/null || true
   case $name in
     packet_fuzz) [ -d "$shared/packets" ] && find "$shared/packets" -name '*.pkt' -size -64k -exec cp {} "$corpus"/ \; ;;
@@ -27,10 +29,10 @@ for program in "$build"/fuzz/*_fuzz; do
   [ -f "$here/$name.options" ] && options="$options $(cat "$here/$name.options")"
   echo "== $name ($seconds s)"
   # shellcheck disable=SC2086
-  if ! "$program" $options -artifact_prefix="$work/crashes/$name-" "$corpus" >"$work/$name.log" 2>&1; then
+  if ! "$program" $options -artifact_prefix="$crashes/$name-" "$corpus" >"$work/$name.log" 2>&1; then
     failed=1
     tail -n 60 "$work/$name.log"
-    for crash in "$work/crashes/$name-"*; do
+    for crash in "$crashes/$name-"*; do
       [ -f "$crash" ] || continue
       echo "reproducer: $crash"
       od -A d -t x1z "$crash" | head -n 40

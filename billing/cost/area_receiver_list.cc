@@ -16,7 +16,9 @@ namespace billing {
 
 namespace {
 
-bool IsWordBreak(char c) { return c == ' ' || c == '\t'; }
+// Control characters (a lone CR, a form feed, the DOS end-of-file mark) separate words like
+// blanks: inside a tag they would break the lines of AREAS.NET.
+bool IsWordBreak(char c) { return c == ' ' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7F; }
 
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;

@@ -131,6 +131,13 @@ TEST(BuildAreaReceiverList, FilesAreReadInNameOrderWhateverTheirCase) {
             Line("BOATS", {"2:250/17.0", "2:250/18.0"}) + Line("FISH", {"2:250/18.0"}));
 }
 
+TEST(BuildAreaReceiverList, ControlCharactersSeparateWordsAndNeverReachTheList) {
+  // A lone CR inside a tag would break the line of AREAS.NET in two.
+  EXPECT_EQ(Build({{"250-17.ELS", "\rBOATS\r\x1A\r\n\x0c\r\n"},
+                   {"1.ARE", "first\r\nC:\\MSG\\X\tFISH\r 250/5\r\n"}}),
+            Line("BOATS", {"2:250/17.0"}) + Line("FISH", {"2:250/1.0", "2:250/5.0"}));
+}
+
 TEST(ReceiverToken, NumbersAsPlainNumberText) {
   EXPECT_EQ(ReceiverToken({2, 250, 17, 0}), "2:250/17.0");
   EXPECT_EQ(ReceiverToken({-1, 9999999, 1e7f, 1.2f}), "-1:9999999/1E+07.1.2");

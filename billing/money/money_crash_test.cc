@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "billing/money/bank_ledger_screen.h"
 #include "billing/money/deposit_funds.h"
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
@@ -71,6 +72,10 @@ std::vector<Scenario> Scenarios() {
          WriteItems(t, {{"1234", 30}, {"CASH", 5.05f}});
        },
        [](BillingState& state) { DepositFundsScreen(state); }},
+      {"ledger posting",
+       Keys({{"I"}, Typed("12.50"), {"ENTER", "Y", "ESC"}}),
+       [](TestState& t) { MakeBankHeader(t.state, 100); },
+       [](BillingState& state) { BankLedgerScreen(state); }},
   };
 }
 
