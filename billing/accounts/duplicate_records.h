@@ -1,6 +1,6 @@
 // Two live records of one address in a net's node file: a lookup finds only the one the index
 // names, and every week's state pass reports both. One of them is kept, the others are marked
-// deleted.
+// deleted. Meant for other features: the nodelist compiler repairs a net with it before its scan.
 #pragma once
 
 #include <cstdint>
