@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/value_routines.h"
+#include "platform/failure.h"
+#include "platform/file_faults.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
 #include "tracker/tracker_text.h"
@@ -219,6 +221,44 @@ TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.ReadData(), kThreeEchos);
   EXPECT_EQ(run.control.polling_depth(), 0);
+}
+
+// A scan saving its counts, failed, stopped or torn at every file change: AREASUM.DAT holds the
+// counts before the scan or after it, never a mixture, and never a lost echo.
+TEST(SaveTrafficData, EveryStepFailingOrStoppingLeavesTheOldOrTheNewFile) {
+  TempDir in;
+  in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS")), PackedMessage(EchoText("NEWS"))}));
+  TrackerRun clean;
+  clean.WriteData(kThreeEchos);
+  const std::string before = clean.data.Read(common::kTrafficDataFileName);
+  int64_t steps = 0;
+  {
+    platform::ScopedFileFaults count;
+    clean.Run({"SCAN:" + in.path()});
+    steps = count.operations();
+  }
+  ASSERT_EQ(clean.status, 0);
+  const std::string after = clean.data.Read(common::kTrafficDataFileName);
+  ASSERT_NE(after, before);
+  ASSERT_GE(steps, 3);
+  for (platform::FileFault fault : platform::kEveryFileFault) {
+    for (int64_t k = 1; k <= steps; ++k) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at " + std::to_string(k));
+      TrackerRun run;
+      run.WriteData(kThreeEchos);
+      {
+        platform::ScopedFileFaults faults;
+        faults.Plan(fault, k);
+        try {
+          run.Run({"SCAN:" + in.path()});
+        } catch (const platform::SimulatedCrash&) {
+        } catch (const platform::Failure&) {
+        }
+      }
+      const std::string stored = run.data.Read(common::kTrafficDataFileName);
+      EXPECT_TRUE(stored == before || stored == after);
+    }
+  }
 }
 
 }  // namespace
