@@ -119,9 +119,10 @@ AreaReceiverList::AreaReceiverList(const std::vector<PointNetEntry>& translation
                                    const common::ZoneNet& current_net) {
   for (const PointNetEntry& entry : translations) {
     if (entry.fakenet.empty() || boss_by_fakenet_.contains(entry.fakenet)) continue;
-    float zone = 0, net = 0, node = 0, point = 0;
-    common::ParseAddress(entry.boss, current_net, zone, net, node, point);
-    boss_by_fakenet_.emplace(entry.fakenet, Boss{zone, net, node});
+    // A boss address beyond the number range (a hand-edited POINTNET.DAT) translates nothing.
+    ReceiverAddress boss{0, 0, 0, 0};
+    if (!ParseDownlink(entry.boss, current_net, boss)) continue;
+    boss_by_fakenet_.emplace(entry.fakenet, Boss{boss.zone, boss.net, boss.node});
   }
 }
 

@@ -74,6 +74,13 @@ TEST(BuildAreaReceiverList, WritesEveryAreaWithItsReceivers) {
       {"a point-net system becomes a point of its boss (first translation wins)",
        {{"POINTNET.DAT", kPointNet}, {"250-20.ARE", "Hub\r\nC:\\MSG\\BOATS BOATS 2:900/5\r\n"}},
        Line("BOATS", {"2:250/20.0", "2:250/17.5"})},
+      {"a boss address beyond the number range translates nothing",
+       {{"POINTNET.DAT",
+         "                << New Translation Entry >>\r\n"
+         "2:1E99/17           2:900     POINTS.LST\r\n"
+         "2:250/40            2:900     OTHER.LST\r\n"},
+        {"250-20.ARE", "Hub\r\nC:\\MSG\\BOATS BOATS 2:900/5\r\n"}},
+       Line("BOATS", {"2:250/20.0", "2:250/40.5"})},
       {"one system twice, from two files, is listed once",
        {{"250-17.ELS", "BOATS\r\n"},
         {"250-20.ARE", "Hub\r\nC:\\MSG\\BOATS BOATS 17 250/17.0 2:250/17\r\n"}},
