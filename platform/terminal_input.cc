@@ -14,9 +14,8 @@ bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
 KeyStroke Named(std::string_view name) { return *KeyStrokeFromName(name); }
 
-// CSI sequences: ESC [ parameters final. Only unmodified keys have names.
-std::optional<KeyStroke> KeyFromControlSequence(std::string_view parameters, char final) {
-  if (parameters.find(';') != std::string_view::npos) return std::nullopt;
+// The cursor keys by the final letter they share in both cursor-key modes (ESC [ A, ESC O A).
+std::optional<KeyStroke> CursorKey(char final) {
   switch (final) {
     case 'A':
       return Named("UP");
@@ -30,6 +29,16 @@ std::optional<KeyStroke> KeyFromControlSequence(std::string_view parameters, cha
       return Named("HOME");
     case 'F':
       return Named("END");
+    default:
+      return std::nullopt;
+  }
+}
+
+// CSI sequences: ESC [ parameters final. Only unmodified keys have names.
+std::optional<KeyStroke> KeyFromControlSequence(std::string_view parameters, char final) {
+  if (parameters.find(';') != std::string_view::npos) return std::nullopt;
+  if (std::optional<KeyStroke> cursor = CursorKey(final)) return cursor;
+  switch (final) {
     case 'Z':
       return Named("BACKTAB");
     case '~':
@@ -96,20 +105,8 @@ std::optional<KeyStroke> KeyFromSingleShift(char c) {
       return Named("F3");
     case 'S':
       return Named("F4");
-    case 'A':
-      return Named("UP");
-    case 'B':
-      return Named("DOWN");
-    case 'C':
-      return Named("RIGHT");
-    case 'D':
-      return Named("LEFT");
-    case 'H':
-      return Named("HOME");
-    case 'F':
-      return Named("END");
     default:
-      return std::nullopt;
+      return CursorKey(c);
   }
 }
 
