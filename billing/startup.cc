@@ -189,8 +189,8 @@ std::optional<platform::DirectoryLock> LockDataDirectory(BillingState& state) {
 }
 
 // Everything after the banner and the console check, under the program-wide failure handling:
-// the data directory's lock, a leftover money step, first-run files, the current net, then the unattended compilation or the
-// version check, the title screen and the main menu.
+// the data directory's lock, a leftover money step, first-run files, the current net, then the
+// unattended compilation or the version check, the title screen and the main menu.
 int RunUnderFailureHandling(BillingState& state) {
   const std::optional<platform::DirectoryLock> lock = LockDataDirectory(state);
   if (!lock) return 1;

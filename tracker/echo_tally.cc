@@ -18,7 +18,8 @@ int32_t CheckedCounter(int64_t value, const std::string& tag) {
 
 }  // namespace
 
-EchoTally::EchoTally(common::TrafficData& data) : data_(data), encoded_size_(common::EncodedSize(data)) {
+EchoTally::EchoTally(common::TrafficData& data)
+    : data_(data), encoded_size_(common::EncodedSize(data)) {
   for (size_t i = 0; i < data_.echos.size(); ++i) echo_index_.emplace(data_.echos[i].tag, i);
 }
 

@@ -28,7 +28,8 @@ TEST(EchoTally, AddsToKnownEchosAndAppendsNewOnesInFirstSeenOrder) {
   tally.AddMessage("FISH", 70);
   tally.AddMessage("NETMAIL", 10);
   tally.AddMessage("BOATS", 1);
-  EXPECT_EQ(data, (common::TrafficData{100, {{"FISH", 120, 2}, {"BOATS", 201, 2}, {"NETMAIL", 10, 1}}}));
+  EXPECT_EQ(data,
+            (common::TrafficData{100, {{"FISH", 120, 2}, {"BOATS", 201, 2}, {"NETMAIL", 10, 1}}}));
 }
 
 TEST(EchoTally, FirstOfTwoEqualTagsCounts) {

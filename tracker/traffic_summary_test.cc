@@ -41,8 +41,8 @@ TEST(ShowTrafficSummary, NewDataFile) {
 }
 
 TEST(ShowTrafficSummary, RowsTotalsAndAverageEcho) {
-  SummaryRun run(
-      common::TrafficData{kToday - 6, {{"BOATS", 1000, 3}, {"FIDO.GENERAL.DISCUSSION", 70000, 140}}});
+  SummaryRun run(common::TrafficData{
+      kToday - 6, {{"BOATS", 1000, 3}, {"FIDO.GENERAL.DISCUSSION", 70000, 140}}});
   EXPECT_EQ(run.Show(),
             "Traffic Summary Since 03-01-1993  (7 days recorded)\n"
             "\n"
@@ -73,8 +73,8 @@ TEST(ShowTrafficSummary, HeaderRepeatsAfterMoreThanTwentyEchos) {
 
 TEST(ShowTrafficSummary, TagsAreCutPaddedAndMadeHarmless) {
   std::string shown =
-      SummaryRun(common::TrafficData{kToday,
-                             {{"SEVENTEEN_CHARS_X", 1, 1}, {"", 1, 1}, {"\x1b]0;owned\x07", 1, 1}}})
+      SummaryRun(common::TrafficData{
+                     kToday, {{"SEVENTEEN_CHARS_X", 1, 1}, {"", 1, 1}, {"\x1b]0;owned\x07", 1, 1}}})
           .Show();
   EXPECT_NE(shown.find("\nSEVENTEEN_CHARS_            1"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\n(UNDEFINED)                 1"), std::string::npos) << shown;

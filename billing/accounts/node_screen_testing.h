@@ -68,8 +68,7 @@ struct NodeScreen {
   }
 
   common::NodeRecord Record(common::NodeAddress address, std::string_view sysop) const {
-    common::NodeRecord record =
-        common::NewNodeRecord(address, t.state.config_buffer, "03-07-1993");
+    common::NodeRecord record = common::NewNodeRecord(address, t.state.config_buffer, "03-07-1993");
     record.sysop_name = common::FixedText(sysop, 25);
     record.system_name = common::FixedText(std::string(sysop) + " BBS", 25);
     return record;

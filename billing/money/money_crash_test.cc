@@ -72,8 +72,7 @@ std::vector<Scenario> Scenarios() {
          WriteItems(t, {{"1234", 30}, {"CASH", 5.05f}});
        },
        [](BillingState& state) { DepositFundsScreen(state); }},
-      {"ledger posting",
-       Keys({{"I"}, Typed("12.50"), {"ENTER", "Y", "ESC"}}),
+      {"ledger posting", Keys({{"I"}, Typed("12.50"), {"ENTER", "Y", "ESC"}}),
        [](TestState& t) { MakeBankHeader(t.state, 100); },
        [](BillingState& state) { BankLedgerScreen(state); }},
   };
