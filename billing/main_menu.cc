@@ -54,7 +54,7 @@ void DrawMenuScreen(BillingState& state) {
   screen.Locate(5, 34);
   screen.Print("Menu Options");
   screen.Locate(6, 22);
-  screen.Print("\xC3" + std::string(35, '\xC4') + "\xB4");
+  screen.Print(common::BoxDivider(35));
   screen.Color(7, 1);
 }
 

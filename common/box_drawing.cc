@@ -4,6 +4,10 @@
 
 namespace common {
 
+std::string BoxDivider(int run) {
+  return "\xC3" + std::string(static_cast<size_t>(run > 0 ? run : 0), '\xC4') + "\xB4";
+}
+
 namespace {
 
 constexpr int kShadowForeground = 8;

@@ -26,6 +26,9 @@ void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right,
 // The same with the single-line frame every caller uses.
 void DrawBox(platform::Screen& screen, int top, int left, int bottom, int right, int fg, int bg);
 
+// A divider across a box: character 195, run times character 196, character 180.
+std::string BoxDivider(int run);
+
 // The screens a run ends on after a failure: cleared in 7 on 0, a grey bar on row 1 with the
 // title at column 28, an empty row, then the lines from row 3.
 void DrawErrorScreen(platform::Screen& screen, std::string_view title,

@@ -193,7 +193,7 @@ bool ShowAccountHistory(NodeEntryScreen& screen) {
   BlankRows23And24(state);
   common::DrawBox(s, 8, 6, 20, 74, 15, 1);
   s.Locate(10, 6);
-  s.Print("\xC3" + std::string(67, '\xC4') + "\xB4");
+  s.Print(common::BoxDivider(67));
   int top = OpeningHistoryTop(state.node_work_record);
   DrawWindowRows(state, top);
   for (;;) {

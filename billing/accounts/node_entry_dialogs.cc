@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kSavedScreenPage = 1;
 
-std::string Separator(int length) { return "\xC3" + std::string(size_t(length), '\xC4') + "\xB4"; }
+std::string Separator(int length) { return common::BoxDivider(length); }
 
 void SaveScreen(BillingState& state) { state.screen.CopyPage(0, kSavedScreenPage); }
 void RestoreScreen(BillingState& state) { state.screen.CopyPage(kSavedScreenPage, 0); }

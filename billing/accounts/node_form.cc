@@ -8,6 +8,7 @@
 #include "billing/frame/form_drawing.h"
 #include "billing/frame/menu_file.h"
 #include "billing/frame/title_screen.h"
+#include "common/box_drawing.h"
 #include "common/money.h"
 #include "common/node_index.h"
 #include "common/number_text.h"
@@ -201,7 +202,7 @@ void DrawNodeForm(NodeEntryScreen& screen) {
   platform::Screen& s = screen.state.screen;
   DrawForm(screen.state);
   s.Locate(13, 5);
-  s.Print("\xC3" + std::string(69, '\xC4') + "\xB4");
+  s.Print(common::BoxDivider(69));
   s.Color(7, 1);
   s.Locate(23, 7);
   s.Print("F1 To View Account History  F2 To List Nodes In Net  F3 To Delete Node");

@@ -42,7 +42,7 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 10, 15, 18, 65, 15, 1);
   screen.Locate(12, 15);
-  screen.Print("\xC3" + std::string(49, '\xC4') + "\xB4");
+  screen.Print(common::BoxDivider(49));
   screen.Color(11, 1);
   screen.Locate(11, 28);
   screen.Print("SELECT GROUP TO COMPILE");

@@ -33,7 +33,7 @@ constexpr double kHighestSegmentNumber = 32767;
 constexpr size_t kLoggedLineWidth = 60;
 constexpr char kSearchingStatus[] = "Searching for requested network(s) in the NODELIST...";
 // The line under the title of the box from column 10 to 70.
-const std::string kBoxDivider = "\xC3" + std::string(59, '\xC4') + "\xB4";
+const std::string kBoxDivider = common::BoxDivider(59);
 
 // The file name of a path, for the log.
 std::string BaseName(std::string_view path) {

@@ -40,7 +40,7 @@ void Put(BillingState& state, int row, int column, std::string_view text) {
   state.screen.Print(text);
 }
 
-std::string Divider() { return "\xC3" + std::string(59, '\xC4') + "\xB4"; }
+std::string Divider() { return common::BoxDivider(59); }
 
 void DrawDepositFrame(BillingState& state) {
   common::DrawBox(state.screen, 10, 10, 20, 70, 15, 1);

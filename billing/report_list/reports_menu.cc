@@ -112,7 +112,7 @@ void ReportsMenu(BillingState& state) {
   screen.Locate(5, 31);
   screen.Print("AVAILABLE REPORTS");
   screen.Locate(6, 20);
-  screen.Print("\xC3" + std::string(39, '\xC4') + "\xB4");
+  screen.Print(common::BoxDivider(39));
   ReportList list = DrawReportList(state);
   int highlighted = FirstUsedSlot(list);
 

@@ -22,7 +22,7 @@ void DrawEditorBox(platform::Screen& screen) {
   screen.Locate(11, 30);
   screen.Print("NETWORK DEFINITIONS");
   screen.Locate(12, 10);
-  screen.Print("\xC3" + std::string(59, '\xC4') + "\xB4");
+  screen.Print(common::BoxDivider(59));
 }
 
 // ENTER on entry `item`: the two prompts, then the rewritten file. An empty answer or ESC

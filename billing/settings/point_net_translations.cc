@@ -31,7 +31,7 @@ void DrawEditorScreen(BillingState& state) {
   screen.Locate(7, 30);
   screen.Print("POINT-NET TRANSLATION");
   screen.Locate(8, 10);
-  screen.Print("\xC3" + std::string(59, '\xC4') + "\xB4");
+  screen.Print(common::BoxDivider(59));
 }
 
 // zone:net/node of a typed boss address, the point dropped; missing parts from the current net.

@@ -17,7 +17,7 @@ constexpr int kMessageWidth = 61;
 
 void DrawDivider(platform::Screen& screen, int row, int column, int run) {
   screen.Locate(row, column);
-  screen.Print("\xC3" + std::string(static_cast<size_t>(run), '\xC4') + "\xB4");
+  screen.Print(common::BoxDivider(run));
 }
 
 void ShowSettingsMessage(BillingState& state, std::string_view text) {
