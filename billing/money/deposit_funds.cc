@@ -161,10 +161,7 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
   const std::string today = state.clock->DateText();
   const common::ZoneNet payer_net{static_cast<float>(address->zone),
                                   static_cast<float>(address->net)};
-  const std::string notes = AdjustmentNoteFileName(payer_net);
-  const int64_t note_offset = AppendOffset(state.data_dir, notes, kAdjustmentNoteSize);
-  posting.Write(notes, note_offset, common::FixedText(kCorrectionNote, kAdjustmentNoteSize));
-  const int64_t note_number = note_offset / kAdjustmentNoteSize + 1;
+  const int64_t note_number = PlanAdjustmentNote(posting, state, payer_net, kCorrectionNote);
 
   common::NodeRecord after = stored->record;
   after.balance = common::AddMoneyInCents(stored->record.balance, difference);
