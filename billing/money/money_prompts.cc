@@ -116,6 +116,7 @@ bool GoOnWithBalance(BillingState& state, float balance_after) {
       "From $100,000 the screens show a balance rounded to 7 digits;",
       "above $131,071.99 the files cannot keep every cent of it.",
   };
+  ShowStatusLine(state, "Y posts it; N or ESC leaves everything as it was");
   return ShowBox(state, lines, "Post it all the same (Y/N)? ",
                  [&state] { return ConfirmYes(state); });
 }
