@@ -61,6 +61,11 @@ TEST(AddMoneyInCents, AddsWholeCents) {
   for (const Case& c : cases) {
     EXPECT_EQ(AddMoneyInCents(c.a, c.b), c.sum) << c.a << " + " << c.b;
   }
+  // Above 131,071.99 singles are more than a cent apart: the limit the README states.
+  float balance = 131072.0f;
+  for (int i = 0; i < 3; ++i) balance = AddMoneyInCents(balance, 0.01f);
+  EXPECT_EQ(MoneyToCents(balance), 13107205);
+  EXPECT_EQ(AddMoneyInCents(131071.98f, 0.01f), 131071.99f);
 }
 
 TEST(MoneyToCents, RoundsTheDecimalValueToTheNearestCent) {
