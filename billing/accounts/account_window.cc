@@ -84,10 +84,11 @@ constexpr char kChangeRefusedMessage[] =
 // The balance change as a money step: the note, the node's balance and history entry, and the
 // "ADJUST" entry, through the posting file, so that a stop at any point leaves all of it or none
 // (the next start completes it). The record is read afresh: only the change is applied to it.
-void PostBalanceChange(BillingState& state, int64_t difference, std::string_view note) {
+// False when the record is not on file (nothing is changed).
+bool PostBalanceChange(BillingState& state, int64_t difference, std::string_view note) {
   const common::NodeAddress address = state.node_work_record.address;
   std::optional<StoredNode> stored = ReadStoredNode(state.data_dir, address);
-  if (!stored) return;
+  if (!stored) return false;
   const std::string today = state.clock->DateText();
   const float amount = common::CentsToMoney(difference);
   const std::string what =
@@ -107,6 +108,7 @@ void PostBalanceChange(BillingState& state, int64_t difference, std::string_view
                       queue + ": ADJUST entry of " + what);
   state.node_work_record = after;
   ShowLeftToCheck(state, CarryOutPosting(state.data_dir, posting));
+  return true;
 }
 
 // SPACE: the new balance, an explanation, the form stored, then the change as a money step.
@@ -151,8 +153,10 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
 
   // The form's own fields first, as any store of the form: the money step changes only the
   // balance and the history.
-  if (SaveNodeForm(screen) != SaveResult::kStored) return {};
-  PostBalanceChange(state, difference, common::TrimText(explanation));
+  if (SaveNodeForm(screen) != SaveResult::kStored ||
+      !PostBalanceChange(state, difference, common::TrimText(explanation))) {
+    return {ChangeEnd::kStayOpen, "The node could not be stored: the balance was not changed"};
+  }
   return {};
 }
 
