@@ -55,6 +55,14 @@ TEST(MoneyScreens, PaymentOfAnUnknownNode) {
   ExpectScreenGolden(t.state.screen, "billing/money/testdata/payment_not_active");
 }
 
+// A node above 9,999 after an unknown one: the longer message, and nothing of the shorter one.
+TEST(MoneyScreens, PaymentOfANodeAbove9999) {
+  TestState t(Keys({Typed("3:640/999"), {"ENTER"}, Typed("1:134/13401"), {"ENTER"}}));
+  MakeNode(t.state, kNode, 0);
+  EXPECT_TRUE(RunToKeyWait([&] { ReceiveNodePayments(t.state); }));
+  ExpectScreenGolden(t.state.screen, "billing/money/testdata/payment_node_above_9999");
+}
+
 TEST(MoneyScreens, DepositSummary) {
   TestState t;
   MakeItems(t);
