@@ -70,7 +70,8 @@ void TerminalSession::SendKeys(const std::vector<std::string>& keys) {
 }
 
 void TerminalSession::Type(const std::string& text) {
-  Tmux({"send-keys", "-t", "test", "-l", text});
+  // "--": a text that begins with "-" is typed, not read as an option of send-keys.
+  Tmux({"send-keys", "-t", "test", "-l", "--", text});
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
