@@ -4,10 +4,16 @@
 # Where make install puts the programs: $(PREFIX)/bin must be on PATH.
 PREFIX ?= $(HOME)/.local
 
+# The demo net is made once (make-demo leaves a directory with a default net alone); tallyman
+# finds the report programs through PATH.
+DEMO_DIR := $(CURDIR)/build/dev/demo/data
+
 run:
 	cmake --preset dev >/dev/null
-	cmake --build --preset dev
-	cd build/dev/demo && TALLYMAN=$(CURDIR)/build/dev/demo $(CURDIR)/build/dev/billing/tallyman
+	cmake --build --preset dev --target tallyman tmr-0001 tmr-0002 tmr-0003 tmr-0004 make-demo
+	build/dev/demo/make-demo $(DEMO_DIR)
+	cd $(DEMO_DIR) && PATH=$(CURDIR)/build/dev/reports:$$PATH TALLYMAN=$(DEMO_DIR) \
+	  $(CURDIR)/build/dev/billing/tallyman
 
 test:
 	cmake --preset dev >/dev/null

@@ -5,6 +5,7 @@
 
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_target.h"
+#include "billing/compiler/nodelist_group.h"
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
@@ -113,6 +114,28 @@ void LoadCurrentNet(BillingState& state) {
                         state.config_buffer);
 }
 
+// A word that begins with a number names a net; the compiler matches it as written against the
+// nets of the nodelist. One that is neither the default net nor a configured net (a typo such as
+// 2:999 or 2:0250) would compile nothing, or a net nobody set up.
+bool IsUnknownNet(const BillingState& state, const std::string& word) {
+  if (common::NumericValue(word) == 0.0) return false;  // a network name
+  if (word == common::ZoneNetText(state.current_net.zone, state.current_net.net)) return false;
+  for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
+    if (word == common::ZoneNetText(net.key.zone, net.key.net)) return false;
+  }
+  return true;
+}
+
+// Said on the output that cron mails and in the log, like every request that is not compiled.
+void RefuseUnknownNet(BillingState& state, const std::string& word) {
+  const std::string reason = "Net " + word + " is not configured in TALLYMAN.CFG - NOT COMPILED";
+  state.plain->WriteLine(reason);
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) +
+                                           " > Nodelist Compile Requested for: " + word);
+  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + " > " + reason);
+  state.compile_failed = true;
+}
+
 // Unattended run: the words after NODELIST name the nets or networks to compile. "/U" is an option
 // of the compilation, never a target; with no other word the default net is compiled.
 void RunUnattendedCompilation(BillingState& state) {
@@ -131,7 +154,13 @@ void RunUnattendedCompilation(BillingState& state) {
     state.plain->WriteLine(net);
     words.push_back(net);
   }
-  for (const std::string& word : words) SelectCompileTarget(state, word);
+  for (const std::string& word : words) {
+    if (IsUnknownNet(state, word)) {
+      RefuseUnknownNet(state, word);
+    } else {
+      SelectCompileTarget(state, word);
+    }
+  }
 }
 
 // Data version check: a net whose files were built by another version asks for a

@@ -100,6 +100,32 @@ TEST(RunTallyman, UnattendedWithDefaultNetEndsOnTheExitScreenWithoutWaiting) {
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
 }
 
+// A net on the command line that is not configured is a typo: it is named on the output and in
+// the log, nothing is compiled or created for it, and the run ends with status 1. The nets and
+// networks beside it are still compiled.
+TEST(RunTallyman, UnattendedNetThatIsNotConfiguredIsAnError) {
+  for (const char* word : {"2:999", "2:0250", "250"}) {
+    TestState t({}, std::string("NODELIST 2:250 ") + word);
+    ConfigureDefaultNet(t, 2, 250);
+    const std::string config = t.dir.Read("TALLYMAN.CFG");
+    EXPECT_EQ(RunTallyman(t.state), 1) << word;
+    const std::string reason =
+        std::string("Net ") + word + " is not configured in TALLYMAN.CFG - NOT COMPILED";
+    EXPECT_NE(t.plain.output().find(reason + "\n"), std::string::npos) << t.plain.output();
+    const std::string log = t.dir.Read("TALLYMAN.LOG");
+    EXPECT_NE(log.find("03-07-93 14:05:09 > Nodelist Compile Requested for: " + std::string(word) +
+                       "\r\n" + std::string(17, ' ') + " > " + reason + "\r\n"),
+              std::string::npos)
+        << log;
+    // 2:250 was compiled (its nodelist is missing: one request for it in the log).
+    EXPECT_NE(log.find("Requested for: 2:250\r\n"), std::string::npos) << log;
+    EXPECT_EQ(t.dir.Read("TALLYMAN.CFG"), config) << word;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.path())) {
+      EXPECT_NE(entry.path().filename().string()[0], 'N') << entry.path();
+    }
+  }
+}
+
 TEST(RunTallyman, UnattendedWithoutDefaultNetWaitsOnTheTitleScreenThenExits) {
   TestState t({"ENTER"}, "NODELIST");
   EXPECT_EQ(RunTallyman(t.state), 0);

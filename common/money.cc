@@ -109,6 +109,8 @@ std::string FormatWholeMoney(double amount) {
       cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
   const uint64_t whole = magnitude / 100;
   const uint64_t rest = magnitude % 100;
+  // No zero before the point, as in every money text, except for nothing at all: "$0.00".
+  if (magnitude == 0) return sign + "0.00";
   return sign + (whole == 0 ? "" : std::to_string(whole)) + (rest < 10 ? ".0" : ".") +
          std::to_string(rest);
 }

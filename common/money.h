@@ -28,9 +28,9 @@ std::string FormatMoney(float amount);
 
 // The money text of a double total: "$" ("-$" below 0), the amount floored to cents on the
 // decimal its 15 significant digits spell, no zero before the point: 1234.56 gives "$1234.56",
-// -5 "-$5.00", 0.5 "$.50", -0.004 "-$.01". Every digit is shown (123456789012.34 stays whole).
-// A total beyond the cents an int64_t holds shows its plain number text after the sign; one that
-// is not finite (a damaged record) shows "$?".
+// -5 "-$5.00", 0.5 "$.50", -0.004 "-$.01", 0 "$0.00" as FormatMoney shows it. Every digit is shown
+// (123456789012.34 stays whole). A total beyond the cents an int64_t holds shows its plain number
+// text after the sign; one that is not finite (a damaged record) shows "$?".
 std::string FormatWholeMoney(double amount);
 
 // The money text of a form value: at least two decimals, no dollar sign, no leading zero before

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "common/node_index.h"
 #include "common/value_routines.h"
 
 namespace common {
 
 namespace {
+
+constexpr int kHighestNodePart = 32767;
 
 // Digits only, at most 5 of them, and no more than limit.
 std::optional<int> WholePart(std::string_view digits, int limit) {
@@ -29,10 +32,10 @@ std::optional<int> WholeNet(float value, int low, int limit) {
   return whole;
 }
 
-}  // namespace
-
-std::optional<NodeAddress> ReadTypedAddress(std::string_view text, const ZoneNet& current_net,
-                                            int node_shown) {
+// The address rules with the highest node number given: the node database's, or that of a
+// 16-bit part, to tell a node the database has no slot for from a text that is no address.
+std::optional<NodeAddress> ReadAddressUpTo(std::string_view text, const ZoneNet& current_net,
+                                           int node_shown, int highest_node) {
   const std::string t = TrimBlanks(text);
   std::string_view rest = t;
   std::optional<int> zone = WholeNet(current_net.zone, 1, 32767);
@@ -56,14 +59,27 @@ std::optional<NodeAddress> ReadTypedAddress(std::string_view text, const ZoneNet
   if (dot != std::string_view::npos) {
     point = WholePart(rest.substr(dot + 1), 32767);
     rest = rest.substr(0, dot);
-    if (rest.empty() && slash == std::string_view::npos && node_shown >= 0 && node_shown <= 9999) {
+    if (rest.empty() && slash == std::string_view::npos && node_shown >= 0 &&
+        node_shown <= highest_node) {
       node = node_shown;
     }
   }
-  if (!node) node = WholePart(rest, 9999);
+  if (!node) node = WholePart(rest, highest_node);
   if (!zone || !net || !node || !point) return std::nullopt;
   return NodeAddress{static_cast<int16_t>(*zone), static_cast<int16_t>(*net),
                      static_cast<int16_t>(*node), static_cast<int16_t>(*point)};
+}
+
+}  // namespace
+
+std::optional<NodeAddress> ReadTypedAddress(std::string_view text, const ZoneNet& current_net,
+                                            int node_shown) {
+  return ReadAddressUpTo(text, current_net, node_shown, kHighestNodeNumber);
+}
+
+bool NamesNodeBeyondDatabase(std::string_view text, const ZoneNet& current_net) {
+  std::optional<NodeAddress> address = ReadAddressUpTo(text, current_net, -1, kHighestNodePart);
+  return address && address->node > kHighestNodeNumber;
 }
 
 }  // namespace common

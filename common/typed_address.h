@@ -18,4 +18,10 @@ namespace common {
 std::optional<NodeAddress> ReadTypedAddress(std::string_view text, const ZoneNet& current_net,
                                             int node_shown = -1);
 
+// True when text is an address by the rules above but for its node number, which lies from
+// 10,000 to 32,767: real nodelists hold such nodes (1:134/13401), and the node database has no
+// slot for them, so a screen says why it refuses one rather than calling it no address.
+bool NamesNodeBeyondDatabase(std::string_view text, const ZoneNet& current_net);
+inline constexpr char kNodeBeyondDatabaseMessage[] = "The database holds node numbers up to 9,999";
+
 }  // namespace common

@@ -47,5 +47,33 @@ TEST(ReadTypedAddress, TheCurrentNetMustBeInRangeWhenItFillsIn) {
   EXPECT_EQ(ReadTypedAddress("5", ZoneNet{2.0f, 250.5f}), std::nullopt);
 }
 
+TEST(NamesNodeBeyondDatabase, OnlyAnAddressWhoseNodeHasNoSlot) {
+  const ZoneNet net250{2.0f, 250.0f};
+  struct Case {
+    const char* text;
+    bool beyond;
+  } cases[] = {
+      {"2:5020/10000", true},
+      {"1:134/13401", true},
+      {"13401.2", true},
+      {"250/32767", true},
+      {"2:250/9999", false},
+      {"5", false},
+      {"2:250/32768", false},
+      {"2:250/123456", false},
+      {"0:250/10000", false},
+      {"10000.x", false},
+      {"", false},
+      {"abc", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NamesNodeBeyondDatabase(c.text, net250), c.beyond) << c.text;
+    // Never both: an address the screens take is never refused for its node number.
+    if (c.beyond) {
+      EXPECT_EQ(ReadTypedAddress(c.text, net250), std::nullopt) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace common

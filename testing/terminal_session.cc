@@ -70,7 +70,8 @@ void TerminalSession::SendKeys(const std::vector<std::string>& keys) {
 }
 
 void TerminalSession::Type(const std::string& text) {
-  Tmux({"send-keys", "-t", "test", "-l", text});
+  // "--": a text that begins with "-" is typed, not read as an option of send-keys.
+  Tmux({"send-keys", "-t", "test", "-l", "--", text});
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
@@ -123,10 +124,26 @@ void TerminalSession::WaitForQuiet(std::chrono::milliseconds quiet,
 }
 
 int TerminalSession::ChildPid() const {
-  const std::string pane_pid = Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"});
-  ProgramResult children =
-      RunProgram("/bin/sh", {"-c", "pgrep -P " + std::to_string(std::atoi(pane_pid.c_str()))}, {});
-  return std::atoi(children.output.c_str());
+  const int pane_pid =
+      std::atoi(Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"}).c_str());
+  if (pane_pid <= 0) return 0;
+  // The process whose parent is the pane's shell, found in /proc: every /proc/<pid>/stat reads
+  // "pid (command) state ppid ...", and the command may hold blanks and parentheses itself.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(file, stat)) continue;  // the process ended meanwhile
+    const size_t command_end = stat.rfind(')');
+    if (command_end == std::string::npos) continue;
+    std::istringstream rest(stat.substr(command_end + 1));
+    std::string state;
+    int parent = 0;
+    if (rest >> state >> parent && parent == pane_pid) return std::atoi(name.c_str());
+  }
+  return 0;
 }
 
 int TerminalSession::WaitForExit(std::chrono::milliseconds timeout) const {

@@ -89,7 +89,7 @@ TEST(EditNodeEntry, TypingTheAddressShownLooksNothingUp) {
 
 TEST(EditNodeEntry, RefusedAddressesChangeNothing) {
   for (const Keys& typed : {Keys(12, "BACKSPACE"), Type("N/A"), Type("2:250/5.x"), Type("-1"),
-                            Type("2:250/10000"), Type("0:250/5"), Type("2.5:250/5")}) {
+                            Type("2:250/40000"), Type("0:250/5"), Type("2.5:250/5")}) {
     NodeScreen s(LookUp("2:250/5") + Keys{"HOME"} + typed + Keys{"ENTER"});
     s.Store(s.Record(kNode5, "FIVE"));
     s.Run();
@@ -99,6 +99,20 @@ TEST(EditNodeEntry, RefusedAddressesChangeNothing) {
     EXPECT_EQ(s.t.state.node_work_record.address, kNode5);
     EXPECT_EQ(s.t.state.page_buffer.current_field, kAddressField);
     EXPECT_NE(s.Row(24).find("is no node address"), std::string::npos) << typed.size();
+  }
+}
+
+// Real nodelists hold nodes above 9,999, which the node database has no slot for: the refusal
+// says so instead of calling the text no node address.
+TEST(EditNodeEntry, ANodeAbove9999IsRefusedForWhatTheDatabaseHolds) {
+  for (const char* typed : {"2:5020/10000", "1:134/13401", "13401"}) {
+    NodeScreen s(LookUp("2:250/5") + Keys{"HOME"} + Type(typed) + Keys{"ENTER"});
+    s.Store(s.Record(kNode5, "FIVE"));
+    s.Run();
+    EXPECT_EQ(s.Field(kAddressField), "2:250/5.0") << typed;
+    EXPECT_EQ(s.t.state.current_net, (common::ZoneNet{2, 250})) << typed;
+    EXPECT_EQ(common::TrimText(s.Row(24)),
+              std::string("\"") + typed + "\": The database holds node numbers up to 9,999");
   }
 }
 
@@ -344,6 +358,14 @@ TEST(NodeEntryGolden, TheFormOfAStoredNode) {
   EXPECT_TRUE(testing_support::RunToKeyWait([&] { EditNodeEntry(s.t.state); }));
   testing_support::ExpectScreenGolden(s.t.state.screen, "billing/accounts/testdata/node_form",
                                       testing_support::GoldenPlanes::kTextAndColours);
+}
+
+TEST(NodeEntryGolden, ANodeAbove9999Refused) {
+  NodeScreen s(LookUp("2:250/5") + Keys{"HOME"} + Type("2:5020/10000") + Keys{"ENTER"});
+  StoreNodeFive(s);
+  EXPECT_TRUE(testing_support::RunToKeyWait([&] { EditNodeEntry(s.t.state); }));
+  testing_support::ExpectScreenGolden(s.t.state.screen,
+                                      "billing/accounts/testdata/node_above_9999");
 }
 
 TEST(NodeEntryGolden, TheAccountWindow) {

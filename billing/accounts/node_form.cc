@@ -235,8 +235,11 @@ bool LookUpNodeAddress(NodeEntryScreen& screen) {
   if (!address) {
     SetValue(screen, kAddressField, screen.previous_address);
     DrawNodeForm(screen);
-    ShowNodeFormMessage(
-        screen, "\"" + typed.substr(0, 30) + "\" is no node address: type zone:net/node.point");
+    ShowNodeFormMessage(screen,
+                        "\"" + typed.substr(0, 30) +
+                            (common::NamesNodeBeyondDatabase(typed, state.current_net)
+                                 ? std::string("\": ") + common::kNodeBeyondDatabaseMessage
+                                 : std::string("\" is no node address: type zone:net/node.point")));
     return false;
   }
   if (!screen.previous_address.empty()) {

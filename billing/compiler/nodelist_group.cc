@@ -41,6 +41,15 @@ std::string BaseName(std::string_view path) {
   return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
+// Columns 12 to 68 inside the frame of the boxes from column 10 to 70, a blank either side.
+constexpr size_t kBoxTextWidth = 57;
+
+// A path in at most width columns: one too long loses its left part to "...".
+std::string ShownPath(const std::string& path, size_t width) {
+  if (path.size() <= width) return path;
+  return "..." + path.substr(path.size() - (width - 3));
+}
+
 // The TargetList: one "_zone:net_" token per requested net, in the order of the configuration.
 std::string BuildTargetList(const BillingState& state, const std::string& target) {
   if (common::NumericValue(target) != 0.0) return "_" + target + "_";
@@ -101,9 +110,15 @@ void ShowNoNodelistSpec(BillingState& state) {
   screen.PrintAt(15, 20, "compiling a nodelist.");
 }
 
-void ShowNoNodelistFile(BillingState& state) {
+// The box's empty row, and the log, name what was looked for: the spec is the one thing the
+// operator can mend.
+void ShowNoNodelistFile(BillingState& state, const std::string& spec) {
   common::DrawBox(state.screen, 13, 10, 17, 70, 15, 1);
   state.screen.PrintAt(14, 26, "CAN'T FIND ACTIVE NODELIST!");
+  const std::string looked_for = "Looked for " + ShownPath(spec + ".*", kBoxTextWidth - 11);
+  state.screen.PrintAt(16, 40 - static_cast<int>(looked_for.size() / 2), looked_for);
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) +
+                                           " > Can't find active nodelist: " + spec + ".*");
 }
 
 // A list that is still too short to be one is passed over and left for its download to finish.
@@ -146,9 +161,7 @@ int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std
 // The nodelist's name as the box shows it after "Using Nodelist: " (column 28): a path too
 // long for the frame loses its left part to "...".
 std::string ShownFileName(const std::string& file_name) {
-  constexpr size_t kWidth = 69 - 28 + 1;
-  if (file_name.size() <= kWidth) return file_name;
-  return "..." + file_name.substr(file_name.size() - (kWidth - 3));
+  return ShownPath(file_name, 69 - 28 + 1);
 }
 
 // A list whose body does not give the check value of its first line (a download cut off, a
@@ -353,7 +366,7 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
     return;
   }
   if (platform::FindMatchingFiles(spec + ".*").empty()) {
-    ShowNoNodelistFile(state);
+    ShowNoNodelistFile(state, spec);
     EndFailedRequest(state, target, " > Nodelist not defined - NOT COMPILED");
     return;
   }
@@ -361,7 +374,7 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   const int last = static_cast<int>(std::lround(state.config_buffer.last_nodelist_number));
   const int expected = ChooseNodelistNumber(state, session, spec, last);
   if (expected == 0) {
-    ShowNoNodelistFile(state);
+    ShowNoNodelistFile(state, spec);
     EndFailedRequest(state, target, " > No nodelist newer than the last one - NOT COMPILED");
     return;
   }

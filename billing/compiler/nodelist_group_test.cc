@@ -155,14 +155,51 @@ TEST(CompileNodelistGroup, FailureBoxesWaitForAKeyOrLogUnattended) {
       EXPECT_NE(screen.RowText(25).find("Press any key to return to the main menu"),
                 std::string::npos);
       EXPECT_EQ(t.console.keys_left(), 0u);
+      // A missing nodelist is logged with the spec looked for, also at the screen.
+      const std::string looked_for =
+          c.target == "2:250"
+              ? std::string(kStamp) + " > Can't find active nodelist: " + t.dir.File("NL") +
+                    "/NODELIST.*\r\n"
+              : "";
       if (unattended) {
-        EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"), std::string(kStamp) +
+        EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"), looked_for + kStamp +
                                                   " > Nodelist Compile Requested for: " + c.target +
                                                   "\r\n" + kIndent + c.log_reason + "\r\n");
-      } else {
+      } else if (looked_for.empty()) {
         EXPECT_FALSE(t.dir.Exists("TALLYMAN.LOG"));
+      } else {
+        EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"), looked_for);
       }
     }
+  }
+}
+
+// The box names the files it looked for on its empty row, centred; a spec too long for the
+// box loses its left part, never the frame.
+TEST(CompileNodelistGroup, NoNodelistBoxNamesTheSpecLookedFor) {
+  struct Case {
+    std::string spec;
+    std::string shown;
+  } cases[] = {
+      {"/srv/fido/NODELIST", "Looked for /srv/fido/NODELIST.*"},
+      {"/srv/" + std::string(50, 'x') + "/NODELIST",
+       "Looked for ..." + std::string(32, 'x') + "/NODELIST.*"},
+  };
+  for (const Case& c : cases) {
+    TestState t({"ENTER"});
+    t.dir.Write("DOMAIN.DAT",
+                "              << Create a New Network >>\r\nFidonet       " + c.spec + "\r\n");
+    t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+    ConfigureNet(t, 2, 250, "FIDONET");
+    CompileNodelistGroup(t.state, "2:250");
+    const platform::Screen& screen = t.state.screen;
+    const int column = 40 - static_cast<int>(c.shown.size() / 2);
+    EXPECT_EQ(screen.TextAt(16, column, static_cast<int>(c.shown.size())), c.shown);
+    EXPECT_GE(column, 12);
+    EXPECT_EQ(screen.CharAt(16, 10), 0xB3);
+    EXPECT_EQ(screen.CharAt(16, 70), 0xB3);
+    EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+              std::string(kStamp) + " > Can't find active nodelist: " + c.spec + ".*\r\n");
   }
 }
 

@@ -19,15 +19,18 @@ namespace {
 constexpr FieldColours kEntryColours{0, 7, 15, 1};
 constexpr int kMessageRow = 24;
 
-void ShowMessage(BillingState& state, std::string_view message) {
-  state.screen.Locate(kMessageRow, 28);
-  state.screen.Print(message);
-}
-
 void ClearMessageRow(BillingState& state) {
   state.screen.Color(7, 1);
   state.screen.Locate(kMessageRow, 1);
   state.screen.Print(std::string(80, ' '));
+}
+
+// On the row cleared first: a shorter message leaves nothing of a longer one behind.
+void ShowMessage(BillingState& state, std::string_view message) {
+  ClearMessageRow(state);
+  state.screen.Color(15, 1);
+  state.screen.Locate(kMessageRow, 28);
+  state.screen.Print(message);
 }
 
 std::string ReadYesNoEscape(BillingState& state) {
@@ -51,7 +54,6 @@ std::optional<float> AskStatementDay(BillingState& state) {
     EditField(state, text, 16, 48, 8, true, kEntryColours);
     if (state.last_key != "ENTER") return std::nullopt;
     if (std::optional<float> day = common::ReadTypedDate(text)) return day;
-    screen.Color(15, 1);
     ShowMessage(state, "That is not a date (MM-DD-YY)!");
   }
 }
@@ -91,7 +93,9 @@ void ForceNodeBilling(BillingState& state, int mode) {
           common::FindNodeRecord(state.data_dir, state.node_work_record, state.node_compare_record);
     }
     if (!found) {
-      ShowMessage(state, "That node is not active!");
+      ShowMessage(state, common::NamesNodeBeyondDatabase(text, state.current_net)
+                             ? common::kNodeBeyondDatabaseMessage
+                             : "That node is not active!");
       continue;
     }
 

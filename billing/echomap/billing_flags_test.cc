@@ -81,6 +81,21 @@ TEST(ForceNodeBilling, AddressesThatNameNoLiveNodeAreRefused) {
   }
 }
 
+// Real nodelists hold nodes above 9,999 (1:134/13401), which the database has no slot for; a
+// message for another address after it leaves nothing of it behind.
+TEST(ForceNodeBilling, ANodeAbove9999IsRefusedForWhatTheDatabaseHolds) {
+  for (int mode : {kForceBillingMode, kReissueStatementMode}) {
+    FlagRun run(Keys({"1:134/13401", "ENTER"}));
+    EXPECT_THROW(ForceNodeBilling(run.t.state, mode), platform::ScriptExhausted);
+    EXPECT_EQ(common::TrimText(run.t.state.screen.RowText(24)),
+              "The database holds node numbers up to 9,999");
+    FlagRun after(Keys({"2:250/10000", "ENTER", "2:250/77", "ENTER"}));
+    EXPECT_THROW(ForceNodeBilling(after.t.state, mode), platform::ScriptExhausted);
+    EXPECT_EQ(common::TrimText(after.t.state.screen.RowText(24)), "That node is not active!");
+    EXPECT_EQ(NodeFileBytes(after.t), after.before);
+  }
+}
+
 TEST(ForceNodeBilling, AStatementNeedsAWholeDateEndedWithEnter) {
   FlagRun run(Keys({"201", "ENTER", "Y", "3-1-93", "ENTER", "ENTER"}));
   ForceNodeBilling(run.t.state, kReissueStatementMode);

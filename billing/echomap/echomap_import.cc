@@ -65,7 +65,8 @@ void ImportEchomap(BillingState& state, float zone, float net) {
   screen.Print("IMPORTING NETWORK ECHOMAP");
   screen.Color(15);
   const std::string file_name = EchomapFileName(state, zone, net);
-  const std::string file_line = "ECHOMAP Filename: " + file_name;
+  // The name as the operator finds the file on this system, not as it is built.
+  const std::string file_line = "ECHOMAP Filename: " + platform::HostPath(file_name);
   WriteCentred(screen, 15, "Importing Net " + common::ZoneNetText(zone, net));
   WriteCentred(screen, 16, file_line);
 

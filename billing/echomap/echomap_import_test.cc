@@ -60,6 +60,17 @@ TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(t.console.keys_left(), 0u);
 }
 
+// The data directory as the program builds it from TALLYMAN ends in "\": the name shown is the
+// host path, with "/".
+TEST(ImportEchomap, TheFileIsShownByItsHostPath) {
+  TestState t({"x"});
+  t.state.data_dir = t.dir.path() + "\\";
+  ImportEchomap(t.state, 2.0f, 250.0f);
+  const std::string row = common::TrimText(t.state.screen.RowText(15));
+  EXPECT_NE(row.find("ECHOMAP Filename: " + t.dir.path() + "/N4F1A.MAP"), std::string::npos) << row;
+  EXPECT_EQ(row.find('\\'), std::string::npos) << row;
+}
+
 TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
   TestState t({"ENTER"});
   StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 0, 0}});

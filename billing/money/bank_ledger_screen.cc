@@ -1,6 +1,7 @@
 #include "billing/money/bank_ledger_screen.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "billing/accounts/pending_queue.h"
@@ -25,6 +26,9 @@ constexpr int kListRows = 12;
 constexpr int kFirstListRow = 6;
 constexpr char kVerticalBar = '\xBA';
 constexpr char kEntryPicture[] = "#####.##";
+constexpr size_t kAmountWidth = 8;
+constexpr int kBarColumns[] = {2, 13, 46, 56, 66, 77};
+constexpr int kBalanceLineColumn = 48;
 constexpr char kAddressRefusedMessage[] =
     "Enter a node address of whole numbers, zone 1 or more (zone:net/node.point)";
 
@@ -44,6 +48,59 @@ int64_t LedgerRecordCount(BillingState& state) {
   return file.RecordCount();
 }
 
+// An amount column of the list: its 8-character picture ends at last, and the blanks between the
+// bar before it and the picture (from first on) are room for an amount too wide for the picture.
+struct AmountColumn {
+  int first;
+  int last;
+  size_t room() const { return static_cast<size_t>(last - first + 1); }
+};
+constexpr AmountColumn kDebitColumn{47, 55};
+constexpr AmountColumn kCreditColumn{57, 65};
+constexpr AmountColumn kBalanceColumn{67, 76};
+
+// An amount right-aligned in its column. The picture writes a number too wide for it whole after
+// a "%", which may run over the bar; such an amount keeps the "%" and shows as much as the room
+// before the bar holds: all of it, or its whole dollars, or, when not even those fit, a picture
+// of "%".
+std::string LedgerAmountText(float value, const AmountColumn& column) {
+  const size_t room = column.room();
+  std::string text = common::FormatPicture(kEntryPicture, value);
+  if (text.size() > room) {
+    const std::string whole = common::TrimBlanks(common::FormatPicture("##########", value));
+    text = whole.size() + 1 <= room ? "%" + whole : std::string(kAmountWidth, '%');
+  }
+  return std::string(room - text.size(), ' ') + text;
+}
+
+void PutAmount(BillingState& state, int row, const AmountColumn& column,
+               std::optional<float> amount) {
+  Put(state, row, column.first,
+      amount ? LedgerAmountText(*amount, column) : std::string(column.room(), ' '));
+}
+
+// The balance above the list, padded to the end of the row: one shown with "%" is wider than its
+// picture, and the line drawn after it must leave none of its digits behind. One too wide even
+// for the row fills the rest of it with "%" rather than wrap onto the list.
+std::string BalanceLine(float balance) {
+  constexpr char kPrompt[] = "Account Balance = $";
+  constexpr size_t kRoom = 80 - kBalanceLineColumn + 1;
+  std::string line = common::FormatPicture(std::string(kPrompt) + "###,###.##", balance);
+  if (line.size() > kRoom) {
+    line = kPrompt;
+    line.resize(kRoom, '%');
+  }
+  line.resize(kRoom, ' ');
+  return line;
+}
+
+// The bars of one list row, drawn again with the row so that nothing written before can have
+// taken one away.
+void DrawBars(BillingState& state, int row) {
+  state.screen.Color(0, 3);
+  for (int column : kBarColumns) Put(state, row, column, std::string(1, kVerticalBar));
+}
+
 void DrawLedgerFrame(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.Color(7, 1);
@@ -52,10 +109,7 @@ void DrawLedgerFrame(BillingState& state) {
   screen.Color(0);
   Put(state, 5, 2, "    DATE     ITEM DESCRIPTION                  DEBIT     CREDIT    BALANCE  ");
   Put(state, 18, 2, std::string(76, ' '));
-  for (int row = 5; row <= 17; ++row) {
-    for (int column : {2, 13, 46, 56, 66, 77})
-      Put(state, row, column, std::string(1, kVerticalBar));
-  }
+  for (int row = 5; row <= 17; ++row) DrawBars(state, row);
   screen.Color(7, 1);
   Put(state, 20, 4, "Interest Applied             Service Charge            Adjusting Entry");
   Put(state, 21, 4, "Forward Bank Account via Netmail            Echomail Post Bank Account");
@@ -68,12 +122,14 @@ void DrawLedgerFrame(BillingState& state) {
 }
 
 void DrawLedgerRow(BillingState& state, int row, int64_t record_number, int64_t record_count) {
+  DrawBars(state, row);
+  state.screen.Color(15, 1);
   if (record_number > record_count) {
     Put(state, row, 4, std::string(8, ' '));
     Put(state, row, 15, std::string(30, ' '));
-    Put(state, row, 48, std::string(8, ' '));
-    Put(state, row, 58, std::string(8, ' '));
-    Put(state, row, 69, std::string(8, ' '));
+    for (const AmountColumn& column : {kDebitColumn, kCreditColumn, kBalanceColumn}) {
+      PutAmount(state, row, column, std::nullopt);
+    }
     return;
   }
   ReadBankRecord(state.data_dir, state.bank_record, record_number);
@@ -81,19 +137,17 @@ void DrawLedgerRow(BillingState& state, int row, int64_t record_number, int64_t 
   Put(state, row, 4,
       TwoDigits(record.month) + "/" + TwoDigits(record.day) + "/" + TwoDigits(record.year) + " ");
   Put(state, row, 15, common::FixedText(record.description, 30));
-  Put(state, row, 48,
-      record.amount < 0 ? common::FormatPicture(kEntryPicture, -record.amount)
-                        : std::string(8, ' '));
-  Put(state, row, 58,
-      record.amount > 0 ? common::FormatPicture(kEntryPicture, record.amount)
-                        : std::string(8, ' '));
-  Put(state, row, 69, common::FormatPicture(kEntryPicture, record.balance));
+  PutAmount(state, row, kDebitColumn,
+            record.amount < 0 ? std::optional<float>(-record.amount) : std::nullopt);
+  PutAmount(state, row, kCreditColumn,
+            record.amount > 0 ? std::optional<float>(record.amount) : std::nullopt);
+  PutAmount(state, row, kBalanceColumn, record.balance);
 }
 
 void DrawLedgerState(BillingState& state, float balance, int64_t top, int64_t record_count) {
   platform::Screen& screen = state.screen;
   screen.Color(15, 1);
-  Put(state, 4, 48, common::FormatPicture("Account Balance = $###,###.##", balance));
+  Put(state, 4, kBalanceLineColumn, BalanceLine(balance));
   ShowStatusLine(state, "Scroll through transactions, select option, or ESC to exit");
   screen.Color(15, 1);
   Put(state, 23, 5, std::string(70, ' '));
@@ -281,6 +335,7 @@ void WithdrawFundsScreen(BillingState& state) {
   EditField(state, explanation, 13, 37, 30, true, kMoneyFieldColours);
   if (state.last_key == "ESC" || explanation.empty()) return;
 
+  ShowStatusLine(state, "Enter the dollar amount of cash to withdraw");
   screen.Color(11, 1);
   Put(state, 14, 15, "Amount of cash to withdraw: $");
   std::string text = EditCheckedField(
@@ -290,6 +345,7 @@ void WithdrawFundsScreen(BillingState& state) {
   std::optional<float> amount = ReadAmountText(text, false);
   if (!amount || *amount <= 0) return;
 
+  ShowStatusLine(state, "Withdraw this amount, are you sure? (Yes or No)");
   screen.Color(11, 1);
   Put(state, 16, 15, "Is this withdraw transaction correct (Y/N)? ");
   if (ConfirmYes(state) && GoOnWithBalance(state, BankBalanceAfter(state, -*amount))) {

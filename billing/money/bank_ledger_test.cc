@@ -104,8 +104,9 @@ TEST(BankLedgerScreen, DrawsTheLedgerAsItsColumnsSay) {
   EXPECT_EQ(screen.TextAt(6, 69, 8), "  -12.50");
   EXPECT_EQ(screen.CellAt(6, 48).foreground, 15);
   EXPECT_EQ(screen.CellAt(6, 48).background, 1);
-  // Six whole digits do not fit "#####.##": a leading "%".
-  EXPECT_EQ(screen.TextAt(7, 58, 10), "%123456.80");
+  // Six whole digits do not fit "#####.##": a leading "%" and the whole dollars, within the bars.
+  EXPECT_EQ(screen.TextAt(7, 58, 8), " %123457");
+  EXPECT_EQ(screen.CharAt(7, 66), 0xBA);
   EXPECT_EQ(screen.TextAt(7, 48, 8), "        ");
   EXPECT_EQ(screen.TextAt(4, 48, 29), "Account Balance = $123,444.30");
   EXPECT_EQ(screen.TextAt(20, 4, 16), "Interest Applied");
@@ -114,6 +115,79 @@ TEST(BankLedgerScreen, DrawsTheLedgerAsItsColumnsSay) {
   EXPECT_EQ(screen.CellAt(21, 48).foreground, 15);
   EXPECT_NE(screen.RowText(25).find("Scroll through transactions, select option, or ESC to exit"),
             std::string::npos);
+}
+
+// Amounts too wide for "#####.##" stay between their bars, right-aligned: whole when the blanks
+// before the picture make room, else as whole dollars, else as a picture of "%". Every bar stands
+// where the frame put it, also after END brings narrower amounts onto the rows the wide ones held.
+TEST(BankLedgerScreen, AmountsTooWideForTheirColumnsLeaveNothingBehind) {
+  struct Row {
+    float amount;
+    const char* debit;    // columns 47-55
+    const char* credit;   // columns 57-65
+    const char* balance;  // columns 67-76
+  } rows[] = {
+      {123456.5f, "         ", "  %123457", "%123456.50"},
+      {-2000000.0f, " %2000000", "         ", " %-1876544"},  // -1876543.5, 7 digits
+      {1900000.0f, "         ", " %1900000", "  23456.50"},
+      {-35456.25f, " 35456.25", "         ", "%-11999.75"},
+      {-123456789.0f, " %%%%%%%%", "         ", "  %%%%%%%%"},
+  };
+  const auto make_ledger = [&rows](TestState& t) {
+    MakeBankHeader(t.state, 0);
+    for (const Row& row : rows) PostBankEntry(t.state, 'I', "WIDE", row.amount);
+    for (int i = 1; i <= 12; ++i) PostBankEntry(t.state, 'I', "NARROW", 1.0f);
+  };
+  const auto expect_bars = [](const platform::Screen& screen) {
+    for (int row = 5; row <= 17; ++row) {
+      for (int column : {2, 13, 46, 56, 66, 77}) {
+        EXPECT_EQ(screen.CharAt(row, column), 0xBA) << row << " " << column;
+        EXPECT_EQ(screen.CellAt(row, column).background, 3) << row << " " << column;
+      }
+    }
+  };
+
+  TestState t;
+  make_ledger(t);
+  RunToKeyWait([&] { BankLedgerScreen(t.state); });
+  expect_bars(t.state.screen);
+  for (int i = 0; i < 5; ++i) {
+    const int row = 6 + i;
+    EXPECT_EQ(t.state.screen.TextAt(row, 47, 9), rows[i].debit) << row;
+    EXPECT_EQ(t.state.screen.TextAt(row, 57, 9), rows[i].credit) << row;
+    EXPECT_EQ(t.state.screen.TextAt(row, 67, 10), rows[i].balance) << row;
+  }
+
+  TestState after_end({"END"});
+  make_ledger(after_end);
+  RunToKeyWait([&] { BankLedgerScreen(after_end.state); });
+  expect_bars(after_end.state.screen);
+  // Record 7, the second of the narrow entries; its balance is still too wide.
+  const std::string row6 = after_end.state.screen.RowText(6);
+  EXPECT_EQ(row6.substr(45, 32), std::string("\xBA") + std::string(9, ' ') + "\xBA" + "     1.00" +
+                                     "\xBA" + "  %%%%%%%%" + "\xBA")
+      << row6;
+}
+
+// The balance above the list fills its row to the end, so a shorter one drawn after it leaves no
+// digits behind; one too wide for the row never wraps onto the list.
+TEST(BankLedgerScreen, TheBalanceLineStaysOnItsRow) {
+  struct Case {
+    float balance;
+    const char* line;
+  } cases[] = {
+      {37.5f, "Account Balance = $     37.50    "},
+      {1234567.0f, "Account Balance = $%1,234,567.00"},
+      {-1234567.0f, "Account Balance = $%-1,234,567.00"},
+      {1.0e12f, "Account Balance = $%%%%%%%%%%%%%%"},
+  };
+  for (const Case& c : cases) {
+    TestState t;
+    MakeBankHeader(t.state, c.balance);
+    RunToKeyWait([&] { BankLedgerScreen(t.state); });
+    EXPECT_EQ(t.state.screen.TextAt(4, 48, 33), common::FixedText(c.line, 33)) << c.balance;
+    EXPECT_EQ(t.state.screen.TextAt(5, 2, 12), "\xBA   DATE   \xBA") << c.balance;
+  }
 }
 
 TEST(BankLedgerScreen, AHeaderOnlyLedgerShowsEmptyRowsAndTheHeaderOnHome) {

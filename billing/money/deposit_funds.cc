@@ -266,6 +266,7 @@ bool MakeDeposit(BillingState& state) {
   Put(state, 14, 19, "Enter a brief description for the deposit,");
   Put(state, 15, 33, "if desired...");
   Put(state, 17, 25, "> ");
+  ShowStatusLine(state, "Enter the deposit's description, ENTER makes the deposit, ESC to abort");
   std::string description = kDefaultDescription;
   EditField(state, description, 17, 27, 30, true, kMoneyFieldColours);
   if (state.last_key == "ESC" || state.last_key == "IT") return true;

@@ -9,6 +9,12 @@
 
 namespace billing {
 
+namespace {
+
+constexpr int kStatusRow = 25;
+
+}  // namespace
+
 bool ConfirmYes(BillingState& state) {
   for (;;) {
     std::string key = common::UpperCase(GetKeyName(state));
@@ -21,14 +27,25 @@ std::string EditCheckedField(BillingState& state, std::string text, int row, int
                              const FieldColours& colours,
                              const std::function<bool(const std::string&)>& accept,
                              std::string_view refused_message) {
+  // The status line the prompt was shown with: a refusal stands on it only until the text is
+  // taken, so that the question after the prompt never shows a message that no longer holds.
+  const std::string prompt_status = common::TrimBlanks(state.screen.RowText(kStatusRow));
+  bool refused = false;
   for (;;) {
     EditField(state, text, row, column, width, true, colours);
-    if (text.empty() || accept(text)) return text;
+    if (text.empty() || accept(text)) {
+      if (refused) ShowStatusLine(state, prompt_status);
+      return text;
+    }
     // ESC on a refused text gives it up.
-    if (state.last_key == "ESC" || state.last_key == "IT") return {};
+    if (state.last_key == "ESC" || state.last_key == "IT") {
+      if (refused) ShowStatusLine(state, prompt_status);
+      return {};
+    }
     const std::string last_key = state.last_key;
     ShowStatusLine(state, refused_message);
     state.last_key = last_key;
+    refused = true;
   }
 }
 

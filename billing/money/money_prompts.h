@@ -21,7 +21,8 @@ bool ConfirmYes(BillingState& state);
 
 // Edits text (cleared by the first key typed) until it is empty or accept takes it; a refused
 // text puts refused_message on the status line and opens the field again with the text typed;
-// ESC there gives the empty text.
+// ESC there gives the empty text. After a refusal, the status line the prompt was shown with
+// comes back when the prompt ends.
 // Returns the trimmed text; state.last_key is that of the last edit.
 std::string EditCheckedField(BillingState& state, std::string text, int row, int column, int width,
                              const FieldColours& colours,

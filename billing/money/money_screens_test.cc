@@ -7,8 +7,10 @@
 #include "billing/money/bank_posting.h"
 #include "billing/money/deposit_funds.h"
 #include "billing/money/deposit_record.h"
+#include "billing/money/money_input.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/node_payments.h"
+#include "common/value_routines.h"
 
 namespace billing {
 namespace {
@@ -53,6 +55,14 @@ TEST(MoneyScreens, PaymentOfAnUnknownNode) {
   ExpectScreenGolden(t.state.screen, "billing/money/testdata/payment_not_active");
 }
 
+// A node above 9,999 after an unknown one: the longer message, and nothing of the shorter one.
+TEST(MoneyScreens, PaymentOfANodeAbove9999) {
+  TestState t(Keys({Typed("3:640/999"), {"ENTER"}, Typed("1:134/13401"), {"ENTER"}}));
+  MakeNode(t.state, kNode, 0);
+  EXPECT_TRUE(RunToKeyWait([&] { ReceiveNodePayments(t.state); }));
+  ExpectScreenGolden(t.state.screen, "billing/money/testdata/payment_node_above_9999");
+}
+
 TEST(MoneyScreens, DepositSummary) {
   TestState t;
   MakeItems(t);
@@ -91,6 +101,79 @@ TEST(MoneyScreens, BankLedger) {
   EXPECT_TRUE(RunToKeyWait([&] { BankLedgerScreen(t.state); }));
   ExpectScreenGolden(t.state.screen, "billing/money/testdata/bank_ledger",
                      GoldenPlanes::kTextAndColours);
+}
+
+// Amounts too wide for their columns, the ledger scrolled to its end: every column within its
+// bars, nothing left of what the rows showed before.
+TEST(MoneyScreens, BankLedgerWithAmountsTooWideForTheirColumns) {
+  TestState t({"END"});
+  MakeBankHeader(t.state, 0);
+  PostBankEntry(t.state, 'D', "NODE PAYMENT DEPOSIT", 123456.25f);
+  PostBankEntry(t.state, 'W', "Building fund", -200000.0f);
+  for (int i = 1; i <= 11; ++i) PostBankEntry(t.state, 'I', "Interest Declared By Bank", 0.5f);
+  EXPECT_TRUE(RunToKeyWait([&] { BankLedgerScreen(t.state); }));
+  ExpectScreenGolden(t.state.screen, "billing/money/testdata/bank_ledger_wide_amounts",
+                     GoldenPlanes::kTextAndColours);
+}
+
+// Each prompt shows its own status line: a refusal stands only until its prompt takes a text.
+TEST(MoneyScreens, EachPromptShowsItsOwnStatusLine) {
+  enum class Screen { kWithdrawal, kLedger, kDeposit, kPayment };
+  struct Case {
+    Screen screen;
+    std::vector<std::string> keys;
+    const char* status;
+  } cases[] = {
+      {Screen::kWithdrawal, {}, "Enter a brief explanation justifying the funds withdrawal"},
+      {Screen::kWithdrawal, Keys({Typed("Postage"), {"ENTER"}}),
+       "Enter the dollar amount of cash to withdraw"},
+      {Screen::kWithdrawal, Keys({Typed("Postage"), {"ENTER"}, Typed("5,00"), {"ENTER"}}),
+       kAmountRefusedMessage},
+      {Screen::kWithdrawal,
+       Keys({Typed("Postage"), {"ENTER"}, Typed("5,00"), {"ENTER"}, Typed("5"), {"ENTER"}}),
+       "Withdraw this amount, are you sure? (Yes or No)"},
+      {Screen::kLedger, Keys({{"F"}, Typed("0:0/0"), {"ENTER"}, Typed("5"), {"ENTER"}}),
+       "Enter the node you wish to forward the bank statement to"},
+      {Screen::kLedger, Keys({{"I"}, Typed("x"), {"ENTER"}, Typed("5"), {"ENTER"}}),
+       "Credit this interest, are you sure? (Yes or No)"},
+      {Screen::kDeposit,
+       {"M"},
+       "Enter the deposit's description, ENTER makes the deposit, ESC to abort"},
+      {Screen::kPayment,
+       Keys({Typed("3:640/201"),
+             {"ENTER"},
+             Typed("cash"),
+             {"ENTER"},
+             Typed("x"),
+             {"ENTER"},
+             Typed("20"),
+             {"ENTER"}}),
+       "Enter the dollar amount of payment <RETURN> alone to abort"},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    t.state.current_net = {2, 250};
+    MakeBankHeader(t.state, 20);
+    MakeItems(t);
+    MakeNode(t.state, kNode, -25.0f, 4, 1);
+    EXPECT_TRUE(RunToKeyWait([&] {
+      switch (c.screen) {
+        case Screen::kWithdrawal:
+          WithdrawFundsScreen(t.state);
+          break;
+        case Screen::kLedger:
+          BankLedgerScreen(t.state);
+          break;
+        case Screen::kDeposit:
+          DepositFundsScreen(t.state);
+          break;
+        case Screen::kPayment:
+          ReceiveNodePayments(t.state);
+          break;
+      }
+    }));
+    EXPECT_EQ(common::TrimText(t.state.screen.RowText(25)), c.status) << c.keys.size();
+  }
 }
 
 TEST(MoneyScreens, BankLedgerAskingForInterest) {

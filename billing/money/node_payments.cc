@@ -42,9 +42,13 @@ void Put(BillingState& state, int row, int column, std::string_view text) {
   state.screen.Print(text);
 }
 
-void ShowNotActive(BillingState& state) {
+// The message of an address that names no node, on row 24 cleared first, so that a shorter
+// message leaves nothing of a longer one behind.
+void ShowNotActive(BillingState& state, std::string_view message = kNotActiveMessage) {
+  state.screen.Color(7, 1);
+  Put(state, 24, 1, std::string(80, ' '));
   state.screen.Color(15, 1);
-  Put(state, 24, 28, kNotActiveMessage);
+  Put(state, 24, 28, message);
 }
 
 // Step 5: a node of another net makes that net the current one for the rest of the run.
@@ -133,7 +137,9 @@ bool ReceiveOnePayment(BillingState& state) {
   std::optional<common::NodeAddress> address =
       common::ReadTypedAddress(text, state.current_net, state.node_work_record.address.node);
   if (!address) {
-    ShowNotActive(state);
+    ShowNotActive(state, common::NamesNodeBeyondDatabase(text, state.current_net)
+                             ? common::kNodeBeyondDatabaseMessage
+                             : kNotActiveMessage);
     return true;
   }
   payment.address = *address;

@@ -139,7 +139,10 @@ TEST(ReceiveNodePayments, RefusedInputLeavesEveryFileAsItWas) {
       // Addresses: not whole numbers, out of range, zone 0, unknown, a deleted node.
       {Keys({Typed("3:640/abc"), {"ENTER"}}), "That node is not active!"},
       {Keys({Typed("3:640/201.x"), {"ENTER"}}), "That node is not active!"},
-      {Keys({Typed("3:640/10000"), {"ENTER"}}), "That node is not active!"},
+      {Keys({Typed("3:640/40000"), {"ENTER"}}), "That node is not active!"},
+      // A node the database has no slot for, as real nodelists hold (1:134/13401).
+      {Keys({Typed("3:640/10000"), {"ENTER"}}), "The database holds node numbers up to 9,999"},
+      {Keys({Typed("1:134/13401"), {"ENTER"}}), "The database holds node numbers up to 9,999"},
       {Keys({Typed("0:640/201"), {"ENTER"}}), "That node is not active!"},
       {Keys({Typed("3:640/-1"), {"ENTER"}}), "That node is not active!"},
       {Keys({Typed("3:640/999"), {"ENTER"}}), "That node is not active!"},

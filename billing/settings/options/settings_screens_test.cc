@@ -92,5 +92,15 @@ TEST(SettingsScreens, NetSettingsDialogs) {
   }
 }
 
+// A net whose two totals were never set: both read "$0.00", the money text of nothing.
+TEST(SettingsScreens, CostInformationOfANetWithoutTotals) {
+  GoldenState t({"F4"});
+  t.state.current_net = {3, 640};
+  t.AddNet(3, 640);
+  ASSERT_TRUE(RunToKeyWait([&] { EditNetSettings(t.state); }));
+  EXPECT_EQ(t.state.screen.TextAt(14, 53, 10), "$0.00     ");
+  t.Expect("cost_information_zero");
+}
+
 }  // namespace
 }  // namespace billing
