@@ -3,6 +3,8 @@
 
 # Where make install puts the programs: $(PREFIX)/bin must be on PATH.
 PREFIX ?= $(HOME)/.local
+# How many tests ctest runs at once: CTEST_PARALLEL_LEVEL when set, else one per processor.
+TEST_JOBS ?= $(or $(CTEST_PARALLEL_LEVEL),$(shell nproc))
 
 # The demo net is made once (make-demo leaves a directory with a default net alone); tallyman
 # finds the report programs through PATH.
@@ -16,15 +18,16 @@ run:
 	  $(CURDIR)/build/dev/billing/tallyman
 
 test:
-	cmake --preset dev >/dev/null
+	cmake --preset dev -DTALLYMAN_TESTS=ON >/dev/null
 	cmake --build --preset dev
-	ctest --preset dev
+	ctest --preset dev -j $(TEST_JOBS)
 
 asan:
-	cmake --preset asan >/dev/null
+	cmake --preset asan -DTALLYMAN_TESTS=ON >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan
+	ctest --preset asan -j $(TEST_JOBS)
 
+# The six programs and the menu file, without the tests (no GoogleTest needed).
 release:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
@@ -34,18 +37,22 @@ install:
 	cmake --build --preset release
 	cmake --install build/release
 
-bench: release
+# The benchmarks stand on the tests' helpers: the release tree with them.
+bench:
+	cmake --preset release -DTALLYMAN_TESTS=ON >/dev/null
+	cmake --build --preset release
 	bench/run-all.sh build/release
 
-# The same sources under clang with the same warnings: build only.
+# One clang tree serves both: every source built under clang with the same warnings (errors) and
+# with AddressSanitizer, UBSan and the fuzzer's coverage, and the libFuzzer targets in it.
 clang:
-	cmake --preset clang >/dev/null
+	cmake --preset fuzz >/dev/null
 	cmake --build --preset clang
 
-# libFuzzer targets (clang): build them, then run each for FUZZ_SECONDS (default 20).
 fuzz:
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz --target fuzz_targets
+	cmake --build --preset fuzz
 
+# Runs each fuzz target for FUZZ_SECONDS (default 20).
 fuzz-run: fuzz
 	fuzz/run.sh build/fuzz

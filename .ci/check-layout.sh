@@ -9,101 +9,122 @@
 #   include the top and the test helpers (*_testing.h) of any feature.
 # It also counts the files of each folder: a billing folder of more than 32 files fails, any
 # other folder above 30 is named.
+#
+# One awk reads, in this order, the files of the tree ("E path"), the headers whose opening
+# comment says they are meant for other features ("M path") and every include line
+# ("I from to"); a few processes in all, whatever the size of the tree.
 set -eu
 cd "$(dirname "$0")/.."
 
-failures=0
-fail() {
-  echo "layout: $1" >&2
-  failures=$((failures + 1))
-}
+sources=$(git ls-files '*.h' '*.cc')
+headers=$(git ls-files '*.h')
 
-# The folder of a path, and the billing feature folder ("" for the billing top).
-top_of() { echo "${1%%/*}"; }
-feature_of() {
-  local rest="${1#billing/}"
-  case "$rest" in */*) echo "${rest%%/*}" ;; *) echo "" ;; esac
-}
-is_test() { case "$1" in *_test.cc) return 0 ;; *) return 1 ;; esac; }
-meant_for_features() {
+{
+  # Every file of the tree, tracked or new; an include of anything else is not the tree's.
+  git ls-files --cached --others --exclude-standard | sed 's/^/E /'
   # The opening comment: the lines before the first line that is not a comment.
-  awk '!/^\/\//{exit} {print}' "$1" | grep -q "Meant for other features"
+  # shellcheck disable=SC2086
+  [ -z "$headers" ] || awk '/^\/\// { if (/Meant for other features/) { print "M " FILENAME; nextfile }
+                                      next }
+                            { nextfile }' $headers
+  # shellcheck disable=SC2086
+  [ -z "$sources" ] || grep -H '^#include "' $sources |
+    sed -n 's/^\([^:]*\):#include "\([^"]*\)".*/I \1 \2/p' || true
+} | awk '
+function fail(message) {
+  print "layout: " message > "/dev/stderr"
+  failures++
+}
+# The folder of a path, and the billing feature folder ("" for the billing top).
+function top_of(path) {
+  sub(/\/.*/, "", path)
+  return path
+}
+function feature_of(path) {
+  sub(/^billing\//, "", path)
+  return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : ""
+}
+function is_test(path) { return path ~ /_test\.cc$/ }
+
+function check_include(from, to,    from_top, to_top, from_feature, to_feature) {
+  if (!(to in exists)) return  # not a file of the tree
+  from_top = top_of(from)
+  to_top = top_of(to)
+  if (from_top == "platform") {
+    if (!(to_top == "platform" || (is_test(from) && to_top == "testing")))
+      fail(from " includes " to ": platform/ stands on nothing of the tree")
+    return
+  }
+  if (from_top == "common") {
+    if (to_top == "common" || to_top == "platform") return
+    if (to_top == "testing") {
+      if (!is_test(from)) fail(from " includes " to ": only tests use testing/")
+      return
+    }
+    fail(from " includes " to ": common/ stands only on platform/")
+    return
+  }
+  if (from_top == "testing") {
+    if (to_top != "testing" && to_top != "platform" && to_top != "common")
+      fail(from " includes " to ": testing/ serves every program, so it includes none")
+    return
+  }
+  # bench/ measures every program; demo/ drives the billing program
+  if (from_top != "billing" && from_top != "reports" && from_top != "tracker" && from_top != "menu")
+    return
+  if (to_top == "common" || to_top == "platform" || to_top == "testing") return
+  if (to_top != from_top) {
+    fail(from " includes " to ": program folders include only common/, platform/ and testing/")
+    return
+  }
+  if (from_top != "billing") return
+  from_feature = feature_of(from)
+  to_feature = feature_of(to)
+  if (from_feature == "") return  # the top calls down into any feature
+  if (from_feature == to_feature) return
+  if (to_feature == "") {
+    if (!is_test(from)) fail(from " includes " to ": features do not call up into the program'"'"'s top")
+    return
+  }
+  if (from_feature == "frame") {
+    if (to != "billing/money/bank_record.h")
+      fail(from " includes " to ": the frame includes no feature but the bank record")
+    return
+  }
+  if (to_feature == "frame") return
+  # A feature'"'"'s test helpers (*_testing.h) serve the tests of every feature.
+  if (is_test(from) && to ~ /_testing\.h$/) return
+  if (!(to in meant))
+    fail(from " includes " to ": not a header meant for other features (see its opening comment)")
 }
 
-check_include() {
-  local from="$1" to="$2"
-  local from_top to_top
-  from_top=$(top_of "$from")
-  to_top=$(top_of "$to")
-  [ -e "$to" ] || return 0  # not a file of the tree
-  case "$from_top" in
-    platform)
-      [ "$to_top" = platform ] || { is_test "$from" && [ "$to_top" = testing ]; } ||
-        fail "$from includes $to: platform/ stands on nothing of the tree"
-      return
-      ;;
-    common)
-      case "$to_top" in common | platform) ;; testing) is_test "$from" ||
-        fail "$from includes $to: only tests use testing/" ;;
-      *) fail "$from includes $to: common/ stands only on platform/" ;; esac
-      return
-      ;;
-    testing)
-      case "$to_top" in testing | platform | common) ;;
-      *) fail "$from includes $to: testing/ serves every program, so it includes none" ;; esac
-      return
-      ;;
-    billing | reports | tracker | menu) ;;
-    *) return ;;  # bench/ measures every program
-  esac
-  case "$to_top" in
-    common | platform | testing) return ;;
-    "$from_top") ;;
-    *)
-      fail "$from includes $to: program folders include only common/, platform/ and testing/"
-      return
-      ;;
-  esac
-  [ "$from_top" = billing ] || return 0
-  local from_feature to_feature
-  from_feature=$(feature_of "$from")
-  to_feature=$(feature_of "$to")
-  [ -n "$from_feature" ] || return 0  # the top calls down into any feature
-  [ "$from_feature" = "$to_feature" ] && return 0
-  if [ -z "$to_feature" ]; then
-    is_test "$from" || fail "$from includes $to: features do not call up into the program's top"
-    return
-  fi
-  if [ "$from_feature" = frame ]; then
-    [ "$to" = billing/money/bank_record.h ] ||
-      fail "$from includes $to: the frame includes no feature but the bank record"
-    return
-  fi
-  [ "$to_feature" = frame ] && return 0
-  # A feature's test helpers (*_testing.h) serve the tests of every feature.
-  if is_test "$from"; then case "$to" in *_testing.h) return 0 ;; esac; fi
-  meant_for_features "$to" ||
-    fail "$from includes $to: not a header meant for other features (see its opening comment)"
-}
+$1 == "E" { exists[$2] = 1; next }
+$1 == "M" { meant[$2] = 1; next }
+$1 == "I" { check_include($2, $3) }
+END { exit failures > 255 ? 255 : failures }
+' || failures=$?
 
-while IFS= read -r file; do
-  while IFS= read -r target; do
-    check_include "$file" "$target"
-  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(git ls-files '*.h' '*.cc')
-
-while IFS= read -r folder; do
-  count=$(git ls-files "$folder" | awk -v d="$folder/" 'index($0, d) == 1 && index(substr($0, length(d) + 1), "/") == 0' | wc -l)
-  if [ "$count" -gt 30 ]; then
+# Files directly in each folder of the tree.
+git ls-files | awk '
+  { folder = $0; if (sub(/\/[^\/]*$/, "", folder)) count[folder]++ }
+  END { for (folder in count) print count[folder], folder }' | sort -k2 | {
+  folder_failures=0
+  while read -r count folder; do
+    [ "$count" -gt 30 ] || continue
     case "$folder" in
       billing | billing/*)
-        [ "$count" -le 32 ] || fail "$folder holds $count files: split it by concern" ;;
+        if [ "$count" -gt 32 ]; then
+          echo "layout: $folder holds $count files: split it by concern" >&2
+          folder_failures=$((folder_failures + 1))
+        fi
+        ;;
       *) echo "layout: note: $folder holds $count files" ;;
     esac
-  fi
-done < <(git ls-files | sed -n 's|/[^/]*$||p' | sort -u)
+  done
+  exit "$folder_failures"
+} || failures=$((${failures:-0} + $?))
 
-if [ "$failures" -gt 0 ]; then
+if [ "${failures:-0}" -gt 0 ]; then
   echo "layout: $failures problem(s)" >&2
   exit 1
 fi

@@ -13,14 +13,10 @@ limit=3
 
 [ -x "$areasum" ] || { echo "skipped: $areasum is not built"; exit 0; }
 [ -x "$maker" ] || { echo "skipped: no $maker"; exit 0; }
+# The packet maker needs Debian's crashmail; a benchmark installs nothing itself.
 if ! command -v crashwrite >/dev/null; then
-  # The packet maker needs Debian's crashmail; install it only where apt-get can.
-  if command -v apt-get >/dev/null && [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && apt-get install -y -qq crashmail >/dev/null
-  else
-    echo "skipped: crashwrite (Debian package crashmail) is not installed"
-    exit 0
-  fi
+  echo "skipped: crashwrite is missing: sudo apt-get install crashmail"
+  exit 0
 fi
 
 # Making the packets takes minutes; the set is kept in the build directory for later runs.

@@ -19,12 +19,6 @@ limit=2
 [ -x "$tallyman" ] && [ -x "$setup" ] || { echo "skipped: $tallyman or $setup is not built"; exit 0; }
 [ -f "$lists/NODELIST.362" ] && [ -f "$lists/NODELIST.003" ] ||
   { echo "skipped: no real nodelists in $lists"; exit 0; }
-if [ ! -x "$ifindex" ]; then
-  # The yardstick; install it only where apt-get can.
-  if command -v apt-get >/dev/null && [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && apt-get install -y -qq ifcico >/dev/null || true
-  fi
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -103,7 +97,7 @@ printf 'compile of the whole network (%d nets): NODELIST.362 (%d entries) %.3f s
   "$nets" "$entries_first" "$all_first"
 printf 'recompile from NODELIST.003 (%d entries) %.3f s\n' "$entries_again" "$all_again"
 if [ ! -x "$ifindex" ]; then
-  echo "no comparison: $ifindex (Debian package ifcico) is not installed"
+  echo "no comparison: $ifindex is missing: sudo apt-get install ifcico"
   exit 0
 fi
 ratio=$(awk -v ours="$all_first" -v theirs="$index_time" 'BEGIN { printf "%.2f", ours / theirs }')

@@ -9,6 +9,7 @@
 
 #include "billing/frame/billing_state.h"
 #include "billing/frame/failure_screen.h"
+#include "billing/frame/menu_file.h"
 #include "billing/startup.h"
 #include "platform/clock.h"
 #include "platform/curses_console.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   state.command_line =
       billing::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
   state.data_dir = billing::DataDirectoryFromEnvironment(std::getenv("TALLYMAN"));
+  state.installed_menu_file = billing::InstalledMenuFile(platform::OwnProgramDirectory());
   platform::SystemClock clock;
   platform::StandardPlainConsole plain;
   std::unique_ptr<platform::Console> console = ChooseConsole(state);

@@ -43,6 +43,10 @@ void PrintBanner(BillingState& state) {
   out.WriteLine();
 }
 
+// Where every file of the program lies, said as the report programs say it.
+constexpr char kDataDirectoryUsage[] =
+    "Data directory: named by TALLYMAN (the current directory when it is unset).";
+
 // The whole command line, upper-cased: the DOS words and the ones a Linux user types.
 bool IsUsageRequest(const std::string& command_line) {
   return command_line == "/?" || command_line == "/H" || command_line == "-H" ||
@@ -260,6 +264,7 @@ int RunTallyman(BillingState& state) {
     state.plain->WriteLine("Valid command line parameters-");
     state.plain->WriteLine(
         " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended nodelist compilation");
+    state.plain->WriteLine(std::string(" ") + kDataDirectoryUsage);
     return 0;
   }
   return RunWithFailureHandling(state, [&state] { return RunUnderFailureHandling(state); });

@@ -43,7 +43,9 @@ TEST(RunTallyman, UsageCreatesNoFile) {
     EXPECT_EQ(t.plain.output(), std::string(kBanner) +
                                     "Valid command line parameters-\n"
                                     " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended "
-                                    "nodelist compilation\n");
+                                    "nodelist compilation\n"
+                                    " Data directory: named by TALLYMAN (the current directory "
+                                    "when it is unset).\n");
     EXPECT_FALSE(t.dir.Exists("TALLBANK.DAT"));
     EXPECT_FALSE(t.dir.Exists("TALLYMAN.CFG"));
   }

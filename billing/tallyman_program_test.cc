@@ -12,7 +12,7 @@ using testing_support::TempDir;
 
 const char kBanner[] = "\nTALLYMAN, BILLING/ACCOUNTING PROGRAM, 2.10 07-Mar-93\n\n";
 
-TEST(TallymanProgram, UsagePrintsTheTwoLinesAndCreatesNothing) {
+TEST(TallymanProgram, UsagePrintsItsLinesAndCreatesNothing) {
   TempDir dir;
   for (const char* word : {"/?", "/h"}) {
     auto result = RunProgram(TALLYMAN_BINARY, {word}, {"TALLYMAN=" + dir.path()});
@@ -20,7 +20,9 @@ TEST(TallymanProgram, UsagePrintsTheTwoLinesAndCreatesNothing) {
     EXPECT_EQ(result.output, std::string(kBanner) +
                                  "Valid command line parameters-\n"
                                  " -NODELIST [/U] [<NET1> <NET2>...]: Force unattended nodelist "
-                                 "compilation\n");
+                                 "compilation\n"
+                                 " Data directory: named by TALLYMAN (the current directory when "
+                                 "it is unset).\n");
   }
   EXPECT_FALSE(dir.Exists("TALLBANK.DAT"));
   EXPECT_FALSE(dir.Exists("TALLYMAN.LOG"));

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,22 @@ TEST(TallymanTerminal, TerminalWithoutCursorAddressingGetsOneLine) {
         << session.ScreenText();
     EXPECT_FALSE(dir.Exists("TALLBANK.DAT")) << term;
   }
+}
+
+// A data directory without TALLYMAN.MNU: the forms come from the menu file installed beside the
+// program (the build tree keeps one where make install puts it), and none is left behind.
+TEST(TallymanTerminal, TheInstalledMenuFileServesADataDirectoryWithoutOne) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  PrepareDataDirectory(dir, false, false);
+  std::filesystem::remove(dir.File(common::kMenuFileName));
+  TerminalSession session(TallymanIn(dir));
+  ASSERT_TRUE(session.WaitForText("PRESS ANY KEY TO CONTINUE")) << session.ScreenText();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Menu Options")) << session.ScreenText();
+  session.SendKeys({"S", "G"});
+  EXPECT_TRUE(session.WaitForText("Default Net (zone:net):")) << session.ScreenText();
+  EXPECT_FALSE(dir.Exists(common::kMenuFileName));
 }
 
 // 80 x 24 is the usual default size. An interactive start is refused with the size needed; an

@@ -95,10 +95,14 @@ void DrawErrorScreen(platform::Screen& screen, std::string_view title,
   for (std::string_view line : lines) screen.PrintLine(line);
 }
 
-void DrawMenuFileError(platform::Screen& screen) {
+void DrawMenuFileError(platform::Screen& screen, std::string_view detail) {
   DrawErrorScreen(screen, "** MENU FILE ERROR **",
                   {"Cannot find TALLYMAN.MNU or the file is corrupt.  Please remedy the problem",
                    "and re-run the program."});
+  if (!detail.empty()) {
+    screen.PrintLine();
+    screen.PrintLine(detail);
+  }
 }
 
 }  // namespace common

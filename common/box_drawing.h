@@ -34,7 +34,8 @@ std::string BoxDivider(int run);
 void DrawErrorScreen(platform::Screen& screen, std::string_view title,
                      std::initializer_list<std::string_view> lines);
 
-// Draws the menu-file error screen. The program then ends (exit status 1).
-void DrawMenuFileError(platform::Screen& screen);
+// Draws the menu-file error screen; detail, when given, says after an empty row which file or
+// directories were looked at. The program then ends (exit status 1).
+void DrawMenuFileError(platform::Screen& screen, std::string_view detail = {});
 
 }  // namespace common

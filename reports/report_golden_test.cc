@@ -40,11 +40,13 @@ TEST(ReportGolden, SampleNetWithoutAndWithTheTitleLine) {
   }
 }
 
-// A net without node files: they are created empty and the report has its head and trailer.
+// A configured net without node files: they are created empty and the report has its head and
+// trailer.
 TEST(ReportGolden, NetWithoutNodeFilesIsAnEmptyReport) {
   for (const ReportProgram* program : {&kTmr0001, &kTmr0002, &kTmr0004}) {
     TempDir dir;
     WriteSampleNet(dir.prefix());
+    WriteNetRecord(dir.prefix(), 7, 70);
     const std::string name = program->name;
     ASSERT_EQ(RunReportInDir(*program, dir.prefix(), "7:70"), 0) << name;
     EXPECT_EQ(dir.Read(name + ".TXT"), Golden("empty", name + ".TXT")) << name;

@@ -80,6 +80,16 @@ TEST(ReportPrograms, AFailureIsReportedAndExitsOne) {
   EXPECT_EQ(result.output, "TMR-0002: Error 76: " + dir.path() + "/missing/\n");
 }
 
+TEST(ReportPrograms, ANetThatIsNotConfiguredIsNamedAndExitsOne) {
+  TempDir dir;
+  WriteSampleNet(dir.prefix());
+  auto result = RunProgram(Binary("tmr-0001"), {"2:999"}, {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, "net 2:999 is not configured in " + dir.File("TALLYMAN.CFG") + "\n");
+  EXPECT_FALSE(dir.Exists("TMR-0001.RCF"));
+  EXPECT_FALSE(dir.Exists("N5207.NOD"));
+}
+
 TEST(ReportPrograms, NoDefaultNetSaysWhatToTypeAndCreatesNothing) {
   TempDir dir;
   auto result = RunProgram(Binary("tmr-0001"), {}, {"TALLYMAN=" + dir.path()});

@@ -38,6 +38,22 @@ void WarnOfUnfinishedPosting(const ReportState& state, std::ostream& errors) {
   common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + text);
 }
 
+// The default net, or a net with its own record. Any other net is a typo: its report would be
+// empty and its node files would be created empty.
+bool IsConfiguredNet(const ReportState& state) {
+  const common::ZoneNet net = state.report_net;
+  if (net.zone == 0.0f || !platform::FileExists(state.DataFile(common::kConfigFileName))) {
+    return false;
+  }
+  common::NetConfigRecord record;
+  common::ReadNetConfig(state.data_dir, 0, 0, record);
+  if (static_cast<float>(record.net_address.zone) == net.zone &&
+      static_cast<float>(record.net_address.net) == net.net) {
+    return true;
+  }
+  return common::ReadNetConfig(state.data_dir, net.zone, net.net, record);
+}
+
 }  // namespace
 
 bool StartReportProgram(ReportState& state) {
@@ -91,6 +107,12 @@ int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostr
     if (!StartReportProgram(state)) {
       const std::string command = CommandName(program);
       errors << "no default net: give the net, e.g. " << command << " 2:250\n";
+      return 1;
+    }
+    if (!IsConfiguredNet(state)) {
+      errors << "net " << common::ZoneNetText(state.report_net.zone, state.report_net.net)
+             << " is not configured in "
+             << platform::HostPath(state.DataFile(common::kConfigFileName)) << "\n";
       return 1;
     }
     program.write_report(state);

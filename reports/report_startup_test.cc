@@ -69,6 +69,36 @@ TEST(RunReportProgram, NoDefaultNetAndNoNetCreatesNothing) {
   }
 }
 
+// A net that is neither the default net nor configured is a typo: the report would be empty and
+// its node files would be created. It is named, the status is 1 and no file is written.
+TEST(RunReportProgram, ANetThatIsNotConfiguredCreatesNothing) {
+  struct Case {
+    const char* tail;
+    const char* net;
+    bool configured;
+  } cases[] = {
+      {"2:250", "2:250", true},                             // configured and the default net
+      {"", "2:250", true},       {"1:105", "1:105", true},  // configured
+      {"2:999", "2:999", false}, {"3:250 RCF", "3:250", false}, {"N/A", "0:0", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteSampleNet(dir.prefix());
+    WriteNetRecord(dir.prefix(), 1, 105);
+    std::string errors;
+    EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), c.tail, &errors), c.configured ? 0 : 1)
+        << c.tail;
+    EXPECT_EQ(dir.Exists("TMR-0001.TXT"), c.configured) << c.tail;
+    if (c.configured) continue;
+    EXPECT_EQ(errors, std::string("net ") + c.net + " is not configured in " +
+                          dir.File("TALLYMAN.CFG") + "\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3)  // TALLYMAN.CFG and the sample net's two files
+        << c.tail;
+  }
+}
+
 TEST(RunReportProgram, AMissingDataDirectoryFailsWithStatusOne) {
   TempDir dir;
   std::string errors;

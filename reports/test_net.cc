@@ -37,6 +37,15 @@ void WriteDefaultNet(const std::string& data_dir, int16_t zone, int16_t net) {
   file.WriteRecord(1, bytes);
 }
 
+void WriteNetRecord(const std::string& data_dir, int16_t zone, int16_t net) {
+  common::NetConfigRecord record;
+  common::ReadNetConfig(data_dir, zone, net, record);  // the defaults of a new net
+  std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
+  common::EncodeNetConfigRecord(record, bytes);
+  platform::RecordFile file(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+  file.WriteRecord(file.RecordCount() + 1, bytes);
+}
+
 void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
               const std::vector<common::NodeRecord>& records,
               const std::vector<int16_t>& slot_words, const std::vector<int16_t>& point_words) {
@@ -61,6 +70,7 @@ void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
 void WriteSampleNet(const std::string& data_dir) {
   using common::NodeAddress;
   WriteDefaultNet(data_dir, 2, 250);
+  WriteNetRecord(data_dir, 2, 250);
   std::vector<common::NodeRecord> r;
 
   // 1: a billable host, paid ahead, with every contact field.

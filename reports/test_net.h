@@ -22,16 +22,20 @@ void SetText(std::string& field, const std::string& text);
 // Writes the global record of TALLYMAN.CFG with zone:net as the default net.
 void WriteDefaultNet(const std::string& data_dir, int16_t zone, int16_t net);
 
+// Appends the record of zone:net, the defaults of a new net, to TALLYMAN.CFG (after the global
+// record): the net is configured.
+void WriteNetRecord(const std::string& data_dir, int16_t zone, int16_t net);
+
 // Writes N<NetKey>.NOD with the records in order (record numbers from 1) and N<NetKey>.IDX with
 // 10,000 slot words (slot_words[k] for node k, the rest 0) followed by the point-area words.
 void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
               const std::vector<common::NodeRecord>& records,
               const std::vector<int16_t>& slot_words, const std::vector<int16_t>& point_words);
 
-// The sample net 2:250 of the golden files, the default net of its TALLYMAN.CFG: every billing
-// status and one outside them, a down node, written-off members (one down, one with a debt too
-// wide for its column), a deleted node whose slot still names it, points in the point area (one
-// deleted, its zone 0), names and fields with commas and quotes, never-written fields, empty
+// The sample net 2:250 of the golden files, the default net of its TALLYMAN.CFG and configured:
+// every billing status and one outside them, a down node, written-off members (one down, one with a
+// debt too wide for its column), a deleted node whose slot still names it, points in the point area
+// (one deleted, its zone 0), names and fields with commas and quotes, never-written fields, empty
 // slots, a slot past the end of the node file and a negative one, and a record no word names.
 void WriteSampleNet(const std::string& data_dir);
 

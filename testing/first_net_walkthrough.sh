@@ -1,10 +1,12 @@
 #!/bin/bash
 # The README's "Your first net", key by key, in a real 80x25 terminal (tmux): from an empty data
 # directory to a compiled nodelist and a report, then a second start that shows what was stored.
-#   first_net_walkthrough.sh TALLYMAN_BINARY TMR_0001_BINARY MENU_FILE
+# The programs come from the build tree, with the report programs on PATH; the forms from the
+# menu file the build keeps beside tallyman's folder, as an installed one is kept.
+#   first_net_walkthrough.sh TALLYMAN_BINARY TMR_0001_BINARY
 # Exits 77 (skipped) when tmux is not installed.
 set -u
-tallyman=$1 report=$2 menu=$3
+tallyman=$1 report=$2
 command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 77; }
 
 work=$(mktemp -d /tmp/firstnet.XXXXXX)
@@ -41,11 +43,10 @@ keys() {
 start() {
   tmux kill-session -t $session 2>/dev/null
   tmux new-session -d -s $session -x 80 -y 25 \
-    "cd '$work/tallyman' && TALLYMAN='$work/tallyman' '$tallyman'; echo ENDED \$?; sleep 60"
+    "cd '$work/tallyman' && PATH='$(dirname "$report")':\$PATH TALLYMAN='$work/tallyman' '$tallyman'; echo ENDED \$?; sleep 60"
 }
 
-# 1. The data directory and its forms; the first start.
-cp "$menu" "$work/tallyman/TALLYMAN.MNU"
+# 1. The data directory; the first start.
 start
 expect "v2.10"
 keys Enter
@@ -96,12 +97,27 @@ grep -q "2:250  3 systems scanned, 3 new systems" "$work/tallyman/TALLYMAN.LOG" 
   fail "no compilation in TALLYMAN.LOG"
 expect "Menu Options"
 
-# 6. The end of the program, and a report run by hand.
+# 6. The report list: tmr-0001 registered and run for 2:250, then the end of the program.
+keys V
+expect "AVAILABLE REPORTS"
+keys A
+expect "Enter the menu name for this report:"
+keys "Financial status" Enter
+expect "Enter the filename to execute"
+keys TMR-0001 Enter
+expect "Add this report (y/n)?"
+keys Y
+expect "Financial status"
+keys Enter
+expect "NET 250 FINANCIAL STATUS"
+expect "2:250/1.0       FIRST SYSOP"
+keys Escape
+expect "AVAILABLE REPORTS"
+keys Escape
+expect "Menu Options"
 keys X
 expect "ENDED 0"
-(cd "$work/tallyman" && TALLYMAN="$work/tallyman" "$report" 2:250) || fail "tmr-0001 failed"
-grep -q "NET 250 FINANCIAL STATUS" "$work/tallyman/TMR-0001.TXT" || fail "no report text"
-grep -q "2:250/1.0       FIRST SYSOP" "$work/tallyman/TMR-0001.TXT" || fail "no node in the report"
+[ ! -e "$work/tallyman/TALLYMAN.MNU" ] || fail "a TALLYMAN.MNU was left in the data directory"
 
 # Started again, the program works on 2:250 and shows what was stored.
 start

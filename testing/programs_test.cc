@@ -14,13 +14,14 @@ namespace {
 struct Program {
   std::string binary;
   std::string usage;  // a line its usage text holds
+  bool names_data_directory = true;
 };
 
 TEST(HelpWords, EveryProgramShowsItsUsageAndCreatesNothing) {
   const std::string reports = REPORT_BINARY_DIR;
   const Program programs[] = {
       {TALLYMAN_BINARY, "Valid command line parameters-"},
-      {AREASUM_BINARY, "Calling format: AREASUM [SCAN[:packetpath]]"},
+      {AREASUM_BINARY, "Calling format: AREASUM [SCAN[:packetpath]]", false},
       {reports + "/tmr-0001", "Usage: tmr-0001 [<zone>:<net>] [RCF]"},
       {reports + "/tmr-0002", "Usage: tmr-0002 [<zone>:<net>] [RCF]"},
       {reports + "/tmr-0003", "Usage: tmr-0003 [<zone>:<net>] [RCF]"},
@@ -37,6 +38,13 @@ TEST(HelpWords, EveryProgramShowsItsUsageAndCreatesNothing) {
       EXPECT_NE(result.output.find(program.usage), std::string::npos)
           << program.binary << " " << word << "\n"
           << result.output;
+      // The billing program and the reports say where their data directory is.
+      if (program.names_data_directory) {
+        EXPECT_NE(result.output.find("TALLYMAN (the current directory when it is unset)"),
+                  std::string::npos)
+            << program.binary << "\n"
+            << result.output;
+      }
       EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << program.binary << " " << word;
     }
   }

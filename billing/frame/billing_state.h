@@ -49,6 +49,10 @@ struct BillingState {
   platform::ProgramRunner* program_runner = nullptr;
   platform::Printer* printer = nullptr;
 
+  // The menu file installed with the program (share/tallyman/TALLYMAN.MNU beside its bin/),
+  // read when the data directory holds none; empty when unknown.
+  std::string installed_menu_file;
+
   // Why the console cannot serve this run (a terminal too small, no terminal for an interactive
   // start); empty when it can.
   std::string console_problem;

@@ -73,8 +73,8 @@ void ShowProgramFailure(BillingState& state, int code, const std::string& path) 
   }
 }
 
-void ShowMenuFileError(BillingState& state) {
-  common::DrawMenuFileError(state.screen);
+void ShowMenuFileError(BillingState& state, const std::string& detail) {
+  common::DrawMenuFileError(state.screen, detail);
   state.ended_on_error_screen = true;
 }
 
@@ -83,7 +83,7 @@ int RunWithFailureHandling(BillingState& state, const std::function<int()>& body
     return body();
   } catch (const platform::Failure& failure) {
     if (failure.code() == kMenuFileFailure) {
-      ShowMenuFileError(state);
+      ShowMenuFileError(state, failure.what());
     } else {
       ShowProgramFailure(state, failure.code(), failure.path());
     }

@@ -28,8 +28,9 @@ void ShowProgramFailure(BillingState& state, int code, const std::string& path =
 // last 77 characters after "...".
 std::string FailurePathRow(const std::string& path);
 
-// Draws the menu-file error screen; the run then ends with exit status 1.
-void ShowMenuFileError(BillingState& state);
+// Draws the menu-file error screen with detail (which file or directories were looked at)
+// under its message; the run then ends with exit status 1.
+void ShowMenuFileError(BillingState& state, const std::string& detail = {});
 
 // Runs body under the program-wide failure handling: a failure ends on the failure screen (or
 // the menu-file error screen) and gives exit status 1; otherwise body's status.

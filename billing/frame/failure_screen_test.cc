@@ -105,6 +105,18 @@ TEST(RunWithFailureHandling, AMenuPageThatCannotBeReadEndsOnTheMenuFileErrorScre
   }
 }
 
+// Under the message, the menu-file error screen says which file or directory it looked at.
+TEST(RunWithFailureHandling, TheMenuFileErrorScreenNamesWhereItLooked) {
+  TestState t;
+  RunWithFailureHandling(t.state, [&t] {
+    ReadMenuPage(t.state, 1);
+    return 0;
+  });
+  EXPECT_EQ(t.state.screen.RowText(5), std::string(80, ' '));
+  const std::string detail = "No TALLYMAN.MNU in " + t.dir.prefix();
+  EXPECT_EQ(t.state.screen.TextAt(6, 1, static_cast<int>(detail.size())), detail);
+}
+
 TEST(RunWithFailureHandling, OtherFailuresEndOnTheFailureScreen) {
   TestState t;
   int status = RunWithFailureHandling(

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <set>
 
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/test_state.h"
 #include "common/menu_page.h"
 #include "common/record_bytes.h"
+#include "common/value_routines.h"
 #include "platform/failure.h"
 
 namespace billing {
@@ -65,11 +67,45 @@ TEST(ReadMenuPage, AnUnreadablePageEndsOnTheMenuFileErrorScreen) {
   }
 }
 
-TEST(ReadMenuPage, AMissingFileIsLeftBehindEmpty) {
+// The failure text ReadMenuPage throws.
+std::string ReadFailureText(BillingState& state, int page) {
+  try {
+    ReadMenuPage(state, page);
+  } catch (const platform::Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+// A data directory without a menu file reads the installed one; neither is ever created, and
+// when neither is there the failure names where it looked. The data directory's own file comes
+// first, even a broken one: it is named, never passed over.
+TEST(ReadMenuPage, FallsBackToTheInstalledMenuFileAndCreatesNone) {
   TestState t;
-  EXPECT_EQ(ReadFailureCode(t.state, 1), kMenuFileFailure);
-  EXPECT_TRUE(t.dir.Exists(common::kMenuFileName));
-  EXPECT_EQ(t.dir.Size(common::kMenuFileName), 0);
+  testing_support::TempDir prefix;
+  const std::string installed = prefix.File("share/tallyman/TALLYMAN.MNU");
+  EXPECT_EQ(ReadFailureText(t.state, 1), "No TALLYMAN.MNU in " + t.dir.prefix());
+  t.state.installed_menu_file = installed;
+  EXPECT_EQ(ReadFailureText(t.state, 1),
+            "No TALLYMAN.MNU in " + t.dir.prefix() + " or " + prefix.File("share/tallyman/"));
+  EXPECT_FALSE(t.dir.Exists(common::kMenuFileName));
+  EXPECT_FALSE(prefix.Exists("share/tallyman/TALLYMAN.MNU"));
+
+  std::filesystem::create_directories(prefix.File("share/tallyman"));
+  prefix.Write("share/tallyman/TALLYMAN.MNU", testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
+  ReadMenuPage(t.state, 4);
+  EXPECT_EQ(common::TrimText(t.state.page_buffer.field(1).label), "Default Net (zone:net):");
+  EXPECT_FALSE(t.dir.Exists(common::kMenuFileName));
+
+  t.dir.Write(common::kMenuFileName, "");
+  EXPECT_EQ(ReadFailureText(t.state, 1), t.dir.File(common::kMenuFileName) + " holds no page 1");
+}
+
+TEST(InstalledMenuFile, LiesInShareBesideTheProgramsDirectory) {
+  EXPECT_EQ(InstalledMenuFile("/usr/local/bin/"), "/usr/local/share/tallyman/TALLYMAN.MNU");
+  EXPECT_EQ(InstalledMenuFile("/home/ann/.local/bin/"),
+            "/home/ann/.local/share/tallyman/TALLYMAN.MNU");
+  EXPECT_EQ(InstalledMenuFile(""), "");
 }
 
 TEST(ReadMenuPage, AMissingDataDirectoryIsAMenuFileFailureToo) {
