@@ -177,7 +177,7 @@ ActionEnd KillSchedules(ReportView& view) {
   ShowOneMoment(screen);
   const std::string schedule_file = ScheduleFileName(state.data_dir, state.current_net);
   try {
-    KillResult result = KillScheduledReports(state.data_dir, schedule_file, view.program);
+    KillResult result = KillScheduledReports(schedule_file, view.program);
     if (result.outcome == KillResult::Outcome::kDamaged) {
       screen.Color(15, 1);
       screen.BlankAt(14, 22, 36);
@@ -188,8 +188,7 @@ ActionEnd KillSchedules(ReportView& view) {
       GetKeyName(state);
     }
   } catch (const platform::Failure& failure) {
-    return ReportActionFailure(view, "The schedules were not killed.",
-                               state.DataFile(kScheduleRewriteFileName), failure);
+    return ReportActionFailure(view, "The schedules were not killed.", schedule_file, failure);
   }
   return ActionEnd::kBackToView;
 }
