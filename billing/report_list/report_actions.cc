@@ -245,6 +245,12 @@ ActionEnd PrintReport(ReportView& view) {
     }
     state.printer->PrintLines(view.lines);
   } catch (const platform::Failure& failure) {
+    // The dialog says why; a key (ESC too) returns to the view.
+    screen.Color(15, 1);
+    screen.BlankAt(17, 18, 44);
+    screen.BlankAt(18, 18, 44);
+    screen.PrintAt(17, 20, "The printer did not take the report:");
+    screen.PrintAt(18, 20, FailureMessage(failure.code()).substr(0, 42));
     ShowStatusLine(state, std::string("Printing stopped (press a key): ") + failure.what());
     GetKeyName(state);
   }
