@@ -120,6 +120,10 @@ TEST(MakeSystemPrinter, TheFileOfTallymanPrinterWinsOverLp) {
   MakeSystemPrinter(dir.File("OUT.PRN").c_str(), "/nonexistent")->PrintLines({"a"});
   EXPECT_EQ(dir.Read("OUT.PRN"), "a\r\n");
   EXPECT_THROW(MakeSystemPrinter("", dir.path().c_str())->PrintLines({"a"}), Failure);
+  // An lp in the data directory is never run, even with that directory on the search path.
+  WriteSpooler(dir, "cat > \"$(dirname \"$0\")/PRINTED\"");
+  EXPECT_THROW(MakeSystemPrinter("", dir.path().c_str(), {dir.path()})->PrintLines({"a"}), Failure);
+  EXPECT_FALSE(dir.Exists("PRINTED"));
 }
 
 TEST(CapturingPrinter, CapturesOrFails) {
