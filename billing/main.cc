@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
   int status;
   try {
     status = billing::RunTallyman(state);
-  } catch (const std::exception&) {
-    // Anything the program did not foresee still ends on the failure screen, never a crash.
-    billing::ShowProgramFailure(state, billing::kInternalFailure);
+  } catch (const std::exception& unforeseen) {
+    // Anything the program did not foresee still ends on the failure screen, never a crash, and
+    // leaves its trace in the log.
+    billing::ShowInternalFailure(state, unforeseen.what());
     status = 1;
   }
   console->End();
