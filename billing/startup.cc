@@ -54,14 +54,18 @@ void CompleteLeftoverPosting(BillingState& state) {
   PostingReplay replay = ReplayPostingFile(state.data_dir);
   if (!replay.found) return;
   const std::string stamp = common::LogStamp(*state.clock);
-  if (replay.unreadable) {
-    common::WriteLogLine(state.data_dir,
-                         stamp + " > Unfinished posting unreadable, kept as TALLPOST.BAD");
+  const std::string follow_up = std::string(common::kLogFollowUpIndent) + "Check by hand";
+  if (replay.refused) {
+    common::WriteLogLine(state.data_dir, stamp +
+                                             " > Unfinished posting TALLPOST.PST failed its check: "
+                                             "nothing of it carried out, kept as TALLPOST.BAD");
+    common::WriteLogLine(state.data_dir, follow_up + " " + kRefusedPostingCheck);
   } else {
     common::WriteLogLine(state.data_dir, stamp + " > Unfinished posting completed");
-    for (const std::string& node : replay.nodes_to_check) {
-      common::WriteLogLine(state.data_dir,
-                           std::string(common::kLogFollowUpIndent) + "Check by hand: " + node);
+    for (const auto* items : {&replay.left_to_check.nodes, &replay.left_to_check.queue_entries}) {
+      for (const std::string& item : *items) {
+        common::WriteLogLine(state.data_dir, follow_up + ": " + item);
+      }
     }
   }
   if (!state.unattended()) ShowPostingReplay(state, replay);

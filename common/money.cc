@@ -14,16 +14,17 @@
 namespace common {
 namespace {
 
-// The decimal a money single stands for: its 7-digit text, which takes off the binary error of
-// amounts like 0.53; from 100000 up 7 digits no longer reach the cents, and rounding there would
-// move the amount by up to half a dollar, so the shortest text that reads back is used.
+// The decimal a money single stands for where it is floored: its 7-digit text, which takes off the
+// binary error of amounts like 0.53; from 100000 up 7 digits no longer reach the cents, and
+// rounding there would move the amount by up to half a dollar, so the shortest text that reads back
+// is used.
 Decimal CentsDecimal(float value) {
   Decimal decimal = RoundedDecimal(static_cast<double>(value), kSingleDigits);
   if (decimal.exponent > 5) decimal = ShortestDecimal(value);
   return decimal;
 }
 
-enum class CentRule { kFloor, kHalfUp, kNearest };
+enum class CentRule { kFloor, kNearest };
 
 // The amount's decimal value x 100 as whole cents by the rule. False when the cents do not fit
 // an int64_t (only amounts far beyond any balance).
@@ -55,13 +56,6 @@ bool WholeCents(const Decimal& decimal, CentRule rule, int64_t& cents) {
   switch (rule) {
     case CentRule::kFloor:
       cents = decimal.negative ? -quotient - (remainder != 0 ? 1 : 0) : quotient;
-      break;
-    case CentRule::kHalfUp:
-      if (decimal.negative) {
-        cents = -quotient - (remainder > divisor - remainder ? 1 : 0);
-      } else {
-        cents = quotient + (remainder >= divisor - remainder ? 1 : 0);
-      }
       break;
     case CentRule::kNearest: {
       int64_t magnitude = quotient + (remainder >= divisor - remainder ? 1 : 0);
@@ -126,11 +120,13 @@ std::string FormMoneyText(float amount) {
 
 float FloorToCents(float value) { return ToCents(value, CentRule::kFloor); }
 
-float RoundHalfUpToCents(float value) { return ToCents(value, CentRule::kHalfUp); }
+float RoundHalfUpToCents(double charge) {
+  return ToSingle(std::floor(charge * 100.0 + 0.5) / 100.0);
+}
 
 int64_t MoneyToCents(float amount) {
   int64_t cents = 0;
-  if (!std::isfinite(amount) || !WholeCents(CentsDecimal(amount), CentRule::kNearest, cents)) {
+  if (!std::isfinite(amount) || !WholeCents(ShortestDecimal(amount), CentRule::kNearest, cents)) {
     throw platform::Failure(platform::kOverflow, "money beyond whole cents: " + NumberText(amount));
   }
   return cents;

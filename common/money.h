@@ -1,5 +1,7 @@
-// Every money text and cent rule of the system. Money is a single holding dollars; the rules act
-// on the decimal the single stands for (its 7-digit text), so 0.53 is 0.53, not 0.529999...
+// Every money text and cent rule of the system. Money is a single holding dollars; the text and
+// the floor act on the decimal the single stands for (its 7-digit text), so 0.53 is 0.53, not
+// 0.529999...; a stored amount read back as the amount typed uses the shortest text that gives
+// the single back; a charge is rounded on its value, never on a text of it.
 //
 // Which rule serves which screen or file:
 //   FormatMoney         "$12.50", floored to cents   node lines and summaries of the report
@@ -11,9 +13,9 @@
 //                                                    whole by the net settings' cost dialog
 //   FloorToCents        floor                        balance, periodic charge and reserved amount
 //                                                    on every node record write (node database)
-//   RoundHalfUpToCents  half up                      the cost calculation's charges
+//   RoundHalfUpToCents  half up, on the value        the cost calculation's charges
 //   AddMoneyInCents     exact in cents               a balance plus a payment or deposit
-//   MoneyToCents        nearest cent                 amounts to add or compare in whole cents
+//   MoneyToCents        nearest cent, shortest text  amounts to add or compare in whole cents
 #pragma once
 
 #include <cstdint>
@@ -41,14 +43,18 @@ std::string FormMoneyText(float amount);
 // cents, the decimal value is the shortest text that reads back as the single (123456.78 stays
 // 123456.78 instead of becoming 123456.8).
 float FloorToCents(float value);
-// Money rounded half up (toward plus infinity) to cents on the same decimal value: 2.345 gives
-// 2.35, -2.345 gives -2.34. The cost calculation's rule.
-float RoundHalfUpToCents(float value);
+// A charge brought to cents once, halves up: the whole part of charge x 100 + 0.5, divided by
+// 100, computed in double precision on the value as computed or stored (a single widens
+// exactly), never on a text of it, so that no digit is rounded twice: 1234.5647 gives 1234.56,
+// 0.125 gives 0.13, -0.125 gives -0.12. The result is the single nearest those cents. The cost
+// calculation's rule. A charge beyond the single range is an overflow failure (code 6).
+float RoundHalfUpToCents(double charge);
 
-// The whole cents of an amount: the same decimal value the floor reads, rounded to the nearest
-// cent, a half away from zero. A whole-cent amount gives its cents exactly (20.05 gives 2005,
-// -4.95 gives -495, 123456.78 gives 12345678); -0.004 gives 0; -4.9500008 gives -495. A value
-// that is not finite or beyond the cents an int64_t holds is a failure (overflow, code 6).
+// The whole cents of a stored amount read as the amount typed: the shortest decimal text that
+// gives the single back (up to 9 digits), rounded to the nearest cent, a half away from zero.
+// A whole-cent amount gives its cents exactly (20.05, held as 20.0499992, gives 2005; -4.95
+// gives -495; 123456.78 gives 12345678); -0.004 gives 0; -4.9500008 gives -495. A value that is
+// not finite or beyond the cents an int64_t holds is a failure (overflow, code 6).
 int64_t MoneyToCents(float amount);
 
 // The single nearest to cents / 100: 2005 gives 20.05f, exactly what typing 20.05 gives.
@@ -57,5 +63,11 @@ float CentsToMoney(int64_t cents);
 // a + b in whole cents: -25.00 + 20.05 gives -4.95, where single precision would give
 // -4.9500008 and the floor on the next write would make it -4.96.
 float AddMoneyInCents(float a, float b);
+
+// The posting file through which the billing program carries out every step that changes money,
+// and the name a posting file that fails its check is kept under. The report programs look for
+// the first, to say that a step waits to be completed.
+inline constexpr char kPostingFileName[] = "TALLPOST.PST";
+inline constexpr char kBadPostingFileName[] = "TALLPOST.BAD";
 
 }  // namespace common

@@ -36,7 +36,7 @@ TEST(MoneyRules, EachRuleOnTheSameAmounts) {
     EXPECT_EQ(FormatMoney(c.amount), c.money_text);
     EXPECT_EQ(FormMoneyText(c.amount), c.form_money_text);
     EXPECT_EQ(FloorToCents(c.amount), c.floored);
-    EXPECT_EQ(RoundHalfUpToCents(c.amount), c.half_up);
+    EXPECT_EQ(RoundHalfUpToCents(static_cast<double>(c.amount)), c.half_up);
     EXPECT_EQ(MoneyToCents(c.amount), c.cents);
     EXPECT_EQ(CentsToMoney(c.cents), c.amount == -0.004f ? 0.0f : c.amount);
   }
@@ -61,6 +61,11 @@ TEST(AddMoneyInCents, AddsWholeCents) {
   for (const Case& c : cases) {
     EXPECT_EQ(AddMoneyInCents(c.a, c.b), c.sum) << c.a << " + " << c.b;
   }
+  // Above 131,071.99 singles are more than a cent apart: the limit the README states.
+  float balance = 131072.0f;
+  for (int i = 0; i < 3; ++i) balance = AddMoneyInCents(balance, 0.01f);
+  EXPECT_EQ(MoneyToCents(balance), 13107205);
+  EXPECT_EQ(AddMoneyInCents(131071.98f, 0.01f), 131071.99f);
 }
 
 TEST(MoneyToCents, RoundsTheDecimalValueToTheNearestCent) {
@@ -197,23 +202,78 @@ TEST(FloorToCents, KeepsEveryWholeCentAmount) {
   auto check = [](int64_t cents) {
     float amount = static_cast<float>(static_cast<double>(cents) / 100.0);
     ASSERT_EQ(FloorToCents(amount), amount) << cents;
-    ASSERT_EQ(RoundHalfUpToCents(amount), amount) << cents;
+    ASSERT_EQ(RoundHalfUpToCents(static_cast<double>(amount)), amount) << cents;
   };
   for (int64_t cents = -30000; cents <= 30000; ++cents) check(cents);
   // Sparse over the amounts 7 digits cannot hold, up to a hundred million dollars.
   for (int64_t cents = 30001; cents < 10000000000; cents += 999983) check(cents);
 }
 
-TEST(RoundHalfUpToCents, HalvesGoUp) {
+TEST(RoundHalfUpToCents, HalvesGoUpOnTheValueItself) {
   struct Case {
-    float value;
+    double value;
     float cents;
   } cases[] = {
-      {2.345f, 2.35f},    {-2.345f, -2.34f}, {2.344f, 2.34f}, {0.005f, 0.01f}, {-0.005f, 0.0f},
-      {-0.0051f, -0.01f}, {1.0f, 1.0f},      {0.53f, 0.53f},  {-1e-30f, 0.0f},
+      {0.125, 0.13f},
+      {-0.125, -0.12f},
+      {2.344, 2.34f},
+      {-0.0051, -0.01f},
+      {1.0, 1.0f},
+      {0.53, 0.53f},
+      {-1e-30, 0.0f},
+      {1e-30, 0.0f},
+      // The single 2.345 lies above 2.345 and the single -2.345 below -2.345.
+      {static_cast<double>(2.345f), 2.35f},
+      {static_cast<double>(-2.345f), -2.35f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RoundHalfUpToCents(c.value), c.cents) << c.value;
+  }
+  EXPECT_TRUE(std::isnan(RoundHalfUpToCents(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_THROW(RoundHalfUpToCents(1e300), platform::Failure);
+}
+
+// The two rules that bring a value to cents, over values around every band a single's digits
+// change in: a charge is rounded once on its value (as computed, a double, or as stored, a
+// single); a stored single read as the amount typed goes through the shortest text that gives it
+// back. Neither goes through a 7-digit text, which rounded 1234.5647 to 1234.565 and then up.
+TEST(CentRules, ChargesAndTypedAmountsAroundEveryBand) {
+  struct Case {
+    double value;
+    int64_t charge_cents;         // RoundHalfUpToCents of the value as computed
+    int64_t stored_charge_cents;  // RoundHalfUpToCents of the value stored as a single
+    int64_t typed_cents;          // MoneyToCents of the single
+  } cases[] = {
+      // The single 0.005 lies below the half cent, the single 999.995 below 999.995; read as
+      // typed, both are the text they were typed as.
+      {0.005, 1, 0, 1},
+      {99.995, 10000, 10000, 10000},
+      {999.995, 100000, 99999, 100000},
+      {1000, 100000, 100000, 100000},
+      // A cost-basis-2 share, a fixed fee and real echo charges that were stored a cent high.
+      {1234.5647, 123456, 123456, 123456},
+      {1999.9947, 199999, 199999, 199999},
+      {3377.3844, 337738, 337738, 337738},
+      {6076.7645, 607676, 607676, 607676},
+      // The shortest text of the single 3075.0749 is 3075.075: a charge is never read as text.
+      {3075.0749, 307507, 307507, 307508},
+      {9999.995, 1000000, 1000000, 1000000},
+      {99999.99, 9999999, 9999999, 9999999},
+      // From 100,000 seven digits no longer reach the cents; the shortest text still does.
+      {100000.0078, 10000001, 10000001, 10000001},
+      {131071.99, 13107199, 13107199, 13107199},
+      // Beyond 131,071.99 singles are more than a cent apart: 131072.01 is held as 131072.015625.
+      {131072.01, 13107201, 13107202, 13107202},
+      // A payment of 20.05, held as 20.0499992.
+      {20.05, 2005, 2005, 2005},
+      {-0.125, -12, -12, -13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const float single = static_cast<float>(c.value);
+    EXPECT_EQ(RoundHalfUpToCents(c.value), CentsToMoney(c.charge_cents));
+    EXPECT_EQ(RoundHalfUpToCents(static_cast<double>(single)), CentsToMoney(c.stored_charge_cents));
+    EXPECT_EQ(MoneyToCents(single), c.typed_cents);
   }
 }
 

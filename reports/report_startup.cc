@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/activity_log.h"
+#include "common/money.h"
 #include "common/net_config_record.h"
 #include "common/program_start.h"
 #include "common/value_routines.h"
@@ -23,6 +25,17 @@ std::string CommandName(const ReportProgram& program) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return name;
+}
+
+// A money step the billing program left unfinished changes balances once tallyman completes it:
+// the report is still written, and says so on the error stream and in the log.
+void WarnOfUnfinishedPosting(const ReportState& state, std::ostream& errors) {
+  if (!platform::FileExists(state.DataFile(common::kPostingFileName))) return;
+  const std::string text = state.program_name + ": an unfinished money step waits in " +
+                           common::kPostingFileName +
+                           "; starting tallyman completes it (balances may change)";
+  errors << text << '\n';
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + text);
 }
 
 }  // namespace
@@ -74,6 +87,7 @@ int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostr
     return 0;
   }
   try {
+    WarnOfUnfinishedPosting(state, errors);
     if (!StartReportProgram(state)) {
       const std::string command = CommandName(program);
       errors << "no default net: give the net, e.g. " << command << " 2:250\n";

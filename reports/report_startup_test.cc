@@ -92,5 +92,28 @@ TEST(RunReportProgram, AFailureKeepsTheLastCompleteText) {
   EXPECT_EQ(dir.Read("TMR-0003.TXT"), "last week's report\r\n");
 }
 
+// After a kill in the middle of a payment the report would show the balance before it without a
+// word: it says that the money step waits, and is still written.
+TEST(RunReportProgram, AnUnfinishedMoneyStepIsNamedAndTheReportStillWritten) {
+  TempDir dir;
+  WriteSampleNet(dir.prefix());
+  dir.Write("TALLPOST.PST", "left by a stopped tallyman");
+  std::string errors;
+  EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), "", &errors), 0);
+  const std::string text =
+      "TMR-0001: an unfinished money step waits in TALLPOST.PST; starting tallyman completes it "
+      "(balances may change)";
+  EXPECT_EQ(errors, text + "\n");
+  EXPECT_EQ(dir.Read("TALLYMAN.LOG"), "05-07-93 14:05:09 > " + text + "\r\n");
+  EXPECT_TRUE(dir.Exists("TMR-0001.TXT"));
+  EXPECT_EQ(dir.Read("TALLPOST.PST"), "left by a stopped tallyman");
+
+  std::filesystem::remove(dir.File("TALLPOST.PST"));
+  std::filesystem::remove(dir.File("TALLYMAN.LOG"));
+  EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), "", &errors), 0);
+  EXPECT_EQ(errors, "");
+  EXPECT_FALSE(dir.Exists("TALLYMAN.LOG"));
+}
+
 }  // namespace
 }  // namespace reports

@@ -8,6 +8,10 @@
 #include "billing/frame/field_editor.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/money/money_input.h"
+#include "billing/money/money_prompts.h"
+#include "billing/money/node_posting.h"
+#include "billing/money/posting_file.h"
 #include "common/box_drawing.h"
 #include "common/money.h"
 #include "common/record_bytes.h"
@@ -24,7 +28,6 @@ constexpr int kLastEntry = 100;
 constexpr int kFirstEntryRow = 11;
 constexpr int kEntryColumn = 8;
 constexpr int kRowWidth = 66;
-constexpr size_t kMaxTypedBalance = 9;
 
 bool IsEmpty(const common::NodeRecord& record, int entry) {
   return record.history[static_cast<size_t>(entry - 1)].entry_type == 0;
@@ -72,8 +75,43 @@ struct ChangeOutcome {
   std::string message;  // for the status line once the window is drawn again
 };
 
-// SPACE: the new balance, an explanation, and the change stored in the note file, the record and
-// the pending queue, in that order.
+// A balance changes by at most what one amount may be, so that the "ADJUST" entry's number (a
+// single of 7 digits) keeps every cent of the change.
+constexpr int64_t kMostChangeCents = 9999999;
+constexpr char kChangeRefusedMessage[] =
+    "The balance may change by at most 99999.99 at a time: change it in steps";
+
+// The balance change as a money step: the note, the node's balance and history entry, and the
+// "ADJUST" entry, through the posting file, so that a stop at any point leaves all of it or none
+// (the next start completes it). The record is read afresh: only the change is applied to it.
+// False when the record is not on file (nothing is changed).
+bool PostBalanceChange(BillingState& state, int64_t difference, std::string_view note) {
+  const common::NodeAddress address = state.node_work_record.address;
+  std::optional<StoredNode> stored = ReadStoredNode(state.data_dir, address);
+  if (!stored) return false;
+  const std::string today = state.clock->DateText();
+  const float amount = common::CentsToMoney(difference);
+  const std::string what =
+      common::FormatAddress(address) + ", balance change of " + common::FormatMoney(amount);
+  Posting posting;
+  std::string reference(kAdjustmentReference);
+  if (!note.empty()) {
+    reference = AdjustmentReference(PlanAdjustmentNote(posting, state, state.current_net, note));
+  }
+  common::NodeRecord after = stored->record;
+  after.balance = common::CentsToMoney(common::MoneyToCents(after.balance) + difference);
+  PushHistoryEntry(after, reference, amount, today);
+  PlanNodeChange(posting, *stored, after, "node " + what);
+  const std::string queue = PendingQueueFileName(state.current_net);
+  posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1),
+                      PendingEntryText(QueueEntryOf(address, kAdjustmentKeyword, amount), today),
+                      queue + ": ADJUST entry of " + what);
+  state.node_work_record = after;
+  ShowLeftToCheck(state, CarryOutPosting(state.data_dir, posting));
+  return true;
+}
+
+// SPACE: the new balance, an explanation, the form stored, then the change as a money step.
 ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   BillingState& state = screen.state;
   platform::Screen& s = state.screen;
@@ -88,14 +126,18 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   s.Print("$");
   ShowStatusLine(state, "Enter the amount that you want the balance of this account to be");
   const float balance = state.node_work_record.balance;
-  std::string text = BalanceEditText(balance);
+  const std::string offered = BalanceEditText(balance);
+  std::string text = offered;
   const std::string typed = EditField(state, text, 9, 49, 9, true, FieldColours{0, 7, 15, 1});
   if (state.last_key == "ESC") return {ChangeEnd::kClose, ""};
-  if (typed.empty() || state.last_key == "IT") return {};
+  if (typed.empty() || state.last_key == "IT" || typed == offered) return {};
   const std::optional<int64_t> cents = TypedBalanceCents(typed);
-  if (!cents) return {ChangeEnd::kStayOpen, "The balance is a number with at most two decimals"};
+  if (!cents) return {ChangeEnd::kStayOpen, kAmountRefusedMessage};
   const int64_t difference = *cents - common::MoneyToCents(balance);
   if (difference == 0) return {};
+  if (difference > kMostChangeCents || difference < -kMostChangeCents) {
+    return {ChangeEnd::kStayOpen, kChangeRefusedMessage};
+  }
 
   BlankRows23And24(state);
   s.Color(15, 1);
@@ -109,22 +151,12 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   BlankRows23And24(state);
   state.last_key.clear();
 
-  BalanceChange change{difference, std::string(kAdjustmentReference)};
-  const std::string note = common::TrimText(explanation);
-  if (!note.empty()) {
-    change.reference = AdjustmentReference(AppendAdjustmentNote(state, state.current_net, note));
+  // The form's own fields first, as any store of the form: the money step changes only the
+  // balance and the history.
+  if (SaveNodeForm(screen) != SaveResult::kStored ||
+      !PostBalanceChange(state, difference, common::TrimText(explanation))) {
+    return {ChangeEnd::kStayOpen, "The node could not be stored: the balance was not changed"};
   }
-  if (SaveNodeForm(screen, &change) != SaveResult::kStored) return {};
-  const common::NodeAddress& address = state.node_work_record.address;
-  PendingEntry entry;
-  entry.zone = address.zone;
-  entry.net = address.net;
-  entry.node = address.node;
-  entry.point = address.point;
-  entry.keyword = kAdjustmentKeyword;
-  entry.date_form = PendingDateForm::kLong;
-  entry.number = common::CentsToMoney(difference);
-  AppendPendingEntry(state, state.current_net, entry);
   return {};
 }
 
@@ -161,29 +193,9 @@ std::string BalanceEditText(float balance) {
 }
 
 std::optional<int64_t> TypedBalanceCents(std::string_view text) {
-  if (text.empty() || text.size() > kMaxTypedBalance) return std::nullopt;
-  bool negative = false;
-  if (text.front() == '-' || text.front() == '+') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  const size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  auto digits = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!digits(whole) || !digits(fraction) || fraction.size() > 2 ||
-      (whole.empty() && fraction.empty())) {
-    return std::nullopt;
-  }
-  int64_t cents = 0;
-  for (char c : whole) cents = cents * 10 + (c - '0');
-  cents *= 100;
-  if (fraction.size() >= 1) cents += 10 * (fraction[0] - '0');
-  if (fraction.size() == 2) cents += fraction[1] - '0';
-  return negative ? -cents : cents;
+  const std::optional<float> amount = ReadAmountText(text, true);
+  if (!amount) return std::nullopt;
+  return common::MoneyToCents(*amount);
 }
 
 bool ShowAccountHistory(NodeEntryScreen& screen) {

@@ -21,7 +21,8 @@ int MoveHistoryTop(const common::NodeRecord& record, int top, std::string_view k
 // The balance as the amount editor shows it: the shortest decimal text of its whole cents, no
 // zero before the point (12.5, .5, -3, 123456.78).
 std::string BalanceEditText(float balance);
-// The cents of a typed new balance: a sign, digits and at most two decimals; nothing otherwise.
+// The cents of a typed new balance, by the rule of every money prompt: an optional "-", digits
+// with at most two decimals, at most 99999.99 either way; nothing otherwise.
 std::optional<int64_t> TypedBalanceCents(std::string_view text);
 
 // Runs the window over the node shown until ESC. Returns false when a balance change found a

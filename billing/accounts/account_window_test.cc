@@ -5,6 +5,7 @@
 #include "billing/accounts/account_history.h"
 #include "billing/accounts/node_screen_testing.h"
 #include "billing/accounts/pending_queue_testing.h"
+#include "billing/money/posting_file.h"
 #include "common/value_routines.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
@@ -72,16 +73,36 @@ TEST(BalanceEditText, TheCentsOfTheBalanceAsPlainText) {
   EXPECT_EQ(BalanceEditText(123456.78f), "123456.78");
 }
 
-TEST(TypedBalanceCents, SignedWithAtMostTwoDecimals) {
+// The rule of every money prompt: the balance prompt took any number (999999999 stored 1E+09).
+TEST(TypedBalanceCents, TheAmountRuleOfEveryMoneyPrompt) {
   struct Case {
     const char* text;
     std::optional<int64_t> cents;
   } cases[] = {
-      {"12.50", 1250},    {"12.5", 1250}, {"12.", 1200}, {".5", 50},
-      {"-.05", -5},       {"+3", 300},    {"-0", 0},     {"123456.78", 12345678},
-      {"12.505", {}},     {"1e3", {}},    {"12,50", {}}, {"-", {}},
-      {".", {}},          {"", {}},       {"1.2.3", {}}, {"- 5", {}},
-      {"1234567890", {}},
+      {"12.50", 1250},
+      {"12.5", 1250},
+      {"12.", 1200},
+      {".5", 50},
+      {"-.05", -5},
+      {"-0", 0},
+      {"99999.99", 9999999},
+      {"-99999.99", -9999999},
+      {"100000", {}},
+      {"-100000", {}},
+      {"123456.78", {}},
+      {"999999999", {}},
+      {"1234567.8", {}},
+      {"+3", {}},
+      {"12.505", {}},
+      {"1e3", {}},
+      {"1E+09", {}},
+      {"12,50", {}},
+      {"-", {}},
+      {".", {}},
+      {"", {}},
+      {"1.2.3", {}},
+      {"- 5", {}},
+      {"$5", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(TypedBalanceCents(c.text), c.cents) << c.text;
 }
@@ -236,54 +257,145 @@ TEST(SaveNodeForm, KeepsWhatAnotherWriterAddedSinceTheLookup) {
   writer.node_work_record = other;
   WriteNodeRecord(writer, WriteMode::kAddOrReplace);
 
-  const BalanceChange change{250, "ADJU"};
-  EXPECT_EQ(SaveNodeForm(screen, &change), SaveResult::kStored);
+  EXPECT_EQ(SaveNodeForm(screen), SaveResult::kStored);
   const NodeRecord stored = *s.Stored(kNode5);
-  EXPECT_EQ(stored.balance, 9.5f);
-  EXPECT_EQ(common::TrimText(stored.history[98].reference), "ECHO");
-  EXPECT_EQ(common::TrimText(stored.history[99].reference), "ADJU");
-  EXPECT_EQ(stored.history[99].amount, 2.5f);
+  EXPECT_EQ(stored.balance, 7.0f);
+  EXPECT_EQ(common::TrimText(stored.history[99].reference), "ECHO");
   EXPECT_EQ(common::TrimText(stored.contact_field3), "HELSINKI");
   EXPECT_EQ(s.t.state.node_work_record, stored);
 }
 
-// A balance change writes the note, the record and the queue entry, in that order: stopped or
-// failed at any step, the queue never reports a change the record does not hold, and the record
-// never names a note the file does not hold.
-TEST(ShowAccountHistory, AChangeStoppedAtAnyStepLeavesNoEntryWithoutItsRecord) {
-  auto run = [](int64_t step, bool crash) {
-    NodeScreen s(ChangeTo("12.50", "Waived"));
+TEST(ShowAccountHistory, ARefusedBalanceSaysWhyAndWritesNothing) {
+  struct Case {
+    const char* what;
+    float balance;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"nine digits", 10, "999999999", "at most two decimals (99999.99 at most)"},
+      {"an exponent", 10, "1E+09", "at most two decimals (99999.99 at most)"},
+      {"above 99999.99", 10, "100000", "at most two decimals (99999.99 at most)"},
+      {"three decimals", 10, "12.505", "at most two decimals (99999.99 at most)"},
+      {"a change above 99999.99", -50000, "60000", "at most 99999.99 at a time"},
+      {"a change below -99999.99", 50000, "-60000", "at most 99999.99 at a time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NodeScreen s(LookUp("2:250/5") + Keys{"F1", " "} + Type(c.typed) + Keys{"ENTER"});
+    NodeRecord five = s.Record(kNode5, "FIVE");
+    five.balance = c.balance;
+    s.Store(five);
+    const std::string before = s.t.dir.Read("N4F1A.NOD");
+    EXPECT_FALSE(s.Run());  // still in the window
+    EXPECT_NE(s.Row(25).find(c.message), std::string::npos) << s.Row(25);
+    EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), before);
+    EXPECT_FALSE(s.t.dir.Exists("N4F1A.NPD"));
+    EXPECT_FALSE(s.t.dir.Exists("4F1A.TNX"));
+  }
+}
+
+TEST(ShowAccountHistory, AChangeOfTheWholeRangeQueuesNoExponent) {
+  NodeScreen s(ChangeTo("-99999.99", ""));
+  NodeRecord five = s.Record(kNode5, "FIVE");
+  five.balance = 0;
+  s.Store(five);
+  s.Run();
+  EXPECT_EQ(s.Stored(kNode5)->balance, -99999.99f);
+  EXPECT_EQ(testing::ReadPendingQueue(s.t.dir.prefix(), 2, 250)[0].number_text, "-99999.99 ");
+}
+
+// A balance change is one money step: the note, the record with its history entry and the queue
+// entry. Stopped, failed or torn at any file operation, then started again, it is all there or
+// none of it; and when the companion processor empties the queue before the next start, the
+// entry reaches it at most once, and is named for the operator when the program cannot tell.
+TEST(ShowAccountHistory, AChangeStoppedAtAnyStepIsAllThereOrNoneAfterTheNextStart) {
+  auto start = [](NodeScreen& s) {
     NodeRecord five = s.Record(kNode5, "FIVE");
     five.balance = 10;
     s.Store(five);
-    platform::ScopedFileFaults faults;
-    if (step > 0 && crash) faults.StopAt(step);
-    if (step > 0 && !crash) faults.FailAt(step, ENOSPC);
-    try {
-      s.Run();
-    } catch (const platform::SimulatedCrash&) {
-    } catch (const platform::Failure&) {
-    }
-    const NodeRecord stored = *s.Stored(kNode5);
-    const bool changed = stored.balance == 12.5f;
-    EXPECT_EQ(changed, common::TrimText(stored.history[99].reference) == "ADJU!1") << step;
-    if (changed) {
-      EXPECT_EQ(s.t.dir.Read("4F1A.TNX"), common::FixedText("Waived", 80)) << step;
-    }
-    const auto entries = testing::ReadPendingQueue(s.t.dir.prefix(), 2, 250);
-    EXPECT_LE(entries.size(), 1u) << step;
-    if (!entries.empty()) {
-      EXPECT_TRUE(changed) << step;
-      EXPECT_EQ(entries[0].number, 2.5) << step;
-    }
-    return faults.operations();
+    s.t.dir.Write("N4F1A.NPD", "an earlier entry\r\n");
   };
-  const int64_t steps = run(0, false);
-  ASSERT_GE(steps, 3);
-  for (int64_t step = 1; step <= steps; ++step) {
-    run(step, true);
-    run(step, false);
+  auto adjust_entries = [](const std::string& text) {
+    int found = 0;
+    for (size_t at = text.find("ADJUST\r\n"); at != std::string::npos;
+         at = text.find("ADJUST\r\n", at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  int64_t total = 0;
+  std::string reference_node;
+  {
+    NodeScreen s(ChangeTo("12.50", "Waived"));
+    start(s);
+    platform::ScopedFileFaults faults;
+    s.Run();
+    total = faults.operations();
+    reference_node = s.t.dir.Read("N4F1A.NOD");
+    ASSERT_EQ(s.Stored(kNode5)->balance, 12.5f);
   }
+  ASSERT_GT(total, 8);
+  int completed = 0, untouched = 0, named = 0;
+  for (platform::FileFault fault : platform::kEveryFileFault) {
+    for (int64_t k = 1; k <= total; ++k) {
+      for (bool emptied : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(fault) << " at " << k
+                                          << (emptied ? ", queue emptied" : ""));
+        NodeScreen s(ChangeTo("12.50", "Waived"));
+        start(s);
+        {
+          platform::ScopedFileFaults faults;
+          faults.Plan(fault, k);
+          try {
+            s.Run();
+            ADD_FAILURE() << "ran through";
+          } catch (const platform::SimulatedCrash&) {
+          } catch (const platform::Failure&) {
+          }
+        }
+        const bool left = s.t.dir.Exists(kPostingFileName);
+        std::string taken;
+        if (emptied) {
+          taken = s.t.dir.Read("N4F1A.NPD");
+          s.t.dir.Write("N4F1A.NPD", "");
+        }
+        const PostingReplay replay = ReplayPostingFile(s.t.dir.prefix());
+        const NodeRecord stored = *s.Stored(kNode5);
+        const int entries = adjust_entries(taken) + adjust_entries(s.t.dir.Read("N4F1A.NPD"));
+        if (!left) {
+          ++untouched;
+          EXPECT_EQ(stored.balance, 10.0f);
+          EXPECT_EQ(stored.history[99].entry_type, 0);
+          EXPECT_FALSE(s.t.dir.Exists("4F1A.TNX"));
+          EXPECT_EQ(entries, 0);
+          continue;
+        }
+        ++completed;
+        EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), reference_node);
+        EXPECT_EQ(s.t.dir.Read("4F1A.TNX"), common::FixedText("Waived", 80));
+        EXPECT_TRUE(replay.left_to_check.nodes.empty());
+        if (!emptied) {
+          EXPECT_EQ(s.t.dir.Read("N4F1A.NPD"), "an earlier entry\r\n" + Zone(" 2 ") +
+                                                   Zone(" 250 ") + Zone(" 5 ") + Zone(" 0 ") +
+                                                   "ADJUST\r\n03-07-1993\r\n 2.5 \r\n");
+          EXPECT_TRUE(replay.left_to_check.empty());
+          continue;
+        }
+        EXPECT_LE(entries, 1);
+        if (replay.left_to_check.queue_entries.empty()) {
+          EXPECT_EQ(entries, 1);
+        } else {
+          ++named;
+          EXPECT_EQ(replay.left_to_check.queue_entries,
+                    std::vector<std::string>{
+                        "N4F1A.NPD: ADJUST entry of 2:250/5.0, balance change of $2.50"});
+        }
+      }
+    }
+  }
+  EXPECT_GT(completed, 8);
+  EXPECT_GT(untouched, 8);
+  EXPECT_GT(named, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "billing/money/node_posting.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 #include "platform/dos_path.h"
@@ -13,14 +14,12 @@ std::string AdjustmentNoteFileName(const common::ZoneNet& net) {
   return common::NetFileKey(net.zone, net.net) + ".TNX";
 }
 
-int64_t AppendAdjustmentNote(const BillingState& state, const common::ZoneNet& net,
-                             std::string_view text) {
-  platform::RecordFile file(state.DataFile(AdjustmentNoteFileName(net)), kAdjustmentNoteSize);
-  const int64_t note_number = file.length_bytes() / kAdjustmentNoteSize + 1;
-  std::array<uint8_t, kAdjustmentNoteSize> record{};
-  common::PutText(record, 0, kAdjustmentNoteSize, text);
-  file.WriteRecord(note_number, record);
-  return note_number;
+int64_t PlanAdjustmentNote(Posting& posting, const BillingState& state, const common::ZoneNet& net,
+                           std::string_view text) {
+  const std::string name = AdjustmentNoteFileName(net);
+  const int64_t offset = AppendOffset(state.data_dir, name, kAdjustmentNoteSize);
+  posting.Write(name, offset, common::FixedText(text, kAdjustmentNoteSize));
+  return offset / kAdjustmentNoteSize + 1;
 }
 
 std::optional<std::string> ReadAdjustmentNote(const BillingState& state, const common::ZoneNet& net,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "billing/frame/billing_state.h"
+#include "billing/money/posting_file.h"
 #include "common/node_address.h"
 
 namespace billing {
@@ -17,10 +18,11 @@ inline constexpr int64_t kAdjustmentNoteSize = 80;
 
 std::string AdjustmentNoteFileName(const common::ZoneNet& net);
 
-// Writes text, blank-padded (or cut) to 80 characters, as the record after the file's whole
-// length (length / 80 + 1), creating the file; returns that record's number.
-int64_t AppendAdjustmentNote(const BillingState& state, const common::ZoneNet& net,
-                             std::string_view text);
+// Adds to posting the writing of text, blank-padded (or cut) to 80 characters, as the record
+// after the file's whole length (length / 80 + 1); returns that record's number. A note is part
+// of the money step it explains.
+int64_t PlanAdjustmentNote(Posting& posting, const BillingState& state, const common::ZoneNet& net,
+                           std::string_view text);
 
 // Note number note_number as stored; nothing when the file is missing or the note lies past its
 // end. Never creates the file.

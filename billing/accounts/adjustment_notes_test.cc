@@ -8,7 +8,7 @@
 namespace billing {
 namespace {
 
-TEST(AdjustmentNotes, AppendedAfterTheWholeRecordsAndReadBack) {
+TEST(AdjustmentNotes, PlannedAfterTheWholeRecordsAndReadBack) {
   TestState t;
   t.state.data_dir = t.dir.prefix();
   const common::ZoneNet net{3, 640};
@@ -16,8 +16,12 @@ TEST(AdjustmentNotes, AppendedAfterTheWholeRecordsAndReadBack) {
   EXPECT_EQ(ReadAdjustmentNote(t.state, net, 1), std::nullopt);
   EXPECT_FALSE(t.dir.Exists("77B0.TNX"));
 
-  EXPECT_EQ(AppendAdjustmentNote(t.state, net, "Waived late fee"), 1);
-  EXPECT_EQ(AppendAdjustmentNote(t.state, net, std::string(90, 'x')), 2);
+  Posting posting;
+  EXPECT_EQ(PlanAdjustmentNote(posting, t.state, net, "Waived late fee"), 1);
+  CarryOutPosting(t.state.data_dir, posting);
+  posting.steps.clear();
+  EXPECT_EQ(PlanAdjustmentNote(posting, t.state, net, std::string(90, 'x')), 2);
+  CarryOutPosting(t.state.data_dir, posting);
   EXPECT_EQ(t.dir.Read("77B0.TNX"),
             common::FixedText("Waived late fee", 80) + std::string(80, 'x'));
   EXPECT_EQ(ReadAdjustmentNote(t.state, net, 1), common::FixedText("Waived late fee", 80));
@@ -26,7 +30,9 @@ TEST(AdjustmentNotes, AppendedAfterTheWholeRecordsAndReadBack) {
 
   // A torn last record is written over by the next note.
   t.dir.Write("77B0.TNX", t.dir.Read("77B0.TNX") + "torn");
-  EXPECT_EQ(AppendAdjustmentNote(t.state, net, "Third"), 3);
+  posting.steps.clear();
+  EXPECT_EQ(PlanAdjustmentNote(posting, t.state, net, "Third"), 3);
+  CarryOutPosting(t.state.data_dir, posting);
   EXPECT_EQ(t.dir.Size("77B0.TNX"), 240);
 }
 

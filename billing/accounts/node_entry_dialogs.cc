@@ -104,7 +104,7 @@ bool DeleteNode(NodeEntryScreen& screen) {
     s.Print(std::string(25, ' '));
     s.Locate(13, 26);
     s.Print("Deleting node, one moment...");
-    const SaveResult result = SaveNodeForm(screen, nullptr, /*delete_node=*/true);
+    const SaveResult result = SaveNodeForm(screen, /*delete_node=*/true);
     if (result == SaveResult::kStored) {
       RemoveReferenceLines(state, NetOf(address), address_text);
     }

@@ -2,14 +2,12 @@
 
 #include <optional>
 
-#include "billing/accounts/account_history.h"
 #include "billing/accounts/node_database_writer.h"
 #include "billing/accounts/reference_list.h"
 #include "billing/frame/form_drawing.h"
 #include "billing/frame/menu_file.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/money.h"
 #include "common/node_index.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
@@ -287,7 +285,7 @@ int CheckNodeForm(NodeEntryScreen& screen) {
   return 0;
 }
 
-SaveResult SaveNodeForm(NodeEntryScreen& screen, const BalanceChange* change, bool delete_node) {
+SaveResult SaveNodeForm(NodeEntryScreen& screen, bool delete_node) {
   BillingState& state = screen.state;
   if (!screen.node_shown) return SaveResult::kNothingToStore;
   for (int field = 1; field <= Page(screen).field_count; ++field) {
@@ -308,12 +306,6 @@ SaveResult SaveNodeForm(NodeEntryScreen& screen, const BalanceChange* change, bo
   if (common::FindNodeRecord(state.data_dir, record, stored)) record = stored;
   const std::string today = state.clock->DateText();
   StoreFields(screen, record, address, today);
-  if (change != nullptr) {
-    record.balance =
-        common::CentsToMoney(common::MoneyToCents(record.balance) + change->difference_cents);
-    PushHistoryEntry(record, change->reference, common::CentsToMoney(change->difference_cents),
-                     today);
-  }
   record.deleted_flag = delete_node ? int16_t{-1} : int16_t{0};
   state.node_work_record = record;
   if (common::TrimText(record.sysop_name).empty()) return SaveResult::kNothingToStore;

@@ -71,12 +71,6 @@ void ClearNodeFormMessage(NodeEntryScreen& screen);
 // was refused or the store of the node shown was (CurrentField then names the field to mend).
 bool LookUpNodeAddress(NodeEntryScreen& screen);
 
-// A change of the balance, applied by SaveNodeForm to the record as it stands on disk.
-struct BalanceChange {
-  int64_t difference_cents = 0;
-  std::string reference;
-};
-
 enum class SaveResult {
   kStored,          // WriteNodeRecord stored the record
   kNothingToStore,  // no node shown, or the sysop name is empty
@@ -88,11 +82,10 @@ enum class SaveResult {
 int CheckNodeForm(NodeEntryScreen& screen);
 
 // Stores the form: reads the record again as it stands on disk now (a new node: the work record),
-// puts every field of the form into it, applies change (the balance and one history entry), sets
-// DeletedFlag -1 when delete_node, and writes it when the sysop name is not empty. A node added
-// to the file gets its reference list line. The stored record is left in NodeWorkRecord. A
-// refused field leaves CurrentField on it with a message and writes nothing.
-SaveResult SaveNodeForm(NodeEntryScreen& screen, const BalanceChange* change = nullptr,
-                        bool delete_node = false);
+// puts every field of the form into it, sets DeletedFlag -1 when delete_node, and writes it when
+// the sysop name is not empty. A node added to the file gets its reference list line. The stored
+// record is left in NodeWorkRecord. A refused field leaves CurrentField on it with a message and
+// writes nothing. The balance is not a field of the form: it changes only by money steps.
+SaveResult SaveNodeForm(NodeEntryScreen& screen, bool delete_node = false);
 
 }  // namespace billing

@@ -30,6 +30,19 @@ std::string PendingEntryText(const PendingEntry& entry, std::string_view date_te
   return text;
 }
 
+PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
+                          float amount) {
+  PendingEntry entry;
+  entry.zone = address.zone;
+  entry.net = address.net;
+  entry.node = address.node;
+  entry.point = address.point;
+  entry.keyword = keyword;
+  entry.date_form = PendingDateForm::kLong;
+  entry.number = amount;
+  return entry;
+}
+
 void AppendPendingEntry(const BillingState& state, const common::ZoneNet& queue_net,
                         const PendingEntry& entry) {
   platform::AppendBytes(state.DataFile(PendingQueueFileName(queue_net)),

@@ -50,6 +50,10 @@ std::string PendingQueueFileName(const common::ZoneNet& queue_net);
 // date; the number as a plain number.
 std::string PendingEntryText(const PendingEntry& entry, std::string_view date_text);
 
+// A long-dated entry about address with keyword and amount.
+PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
+                          float amount);
+
 // Appends entry to the queue of queue_net in state's data directory, dated by state's clock,
 // with one write; a write that fails part way leaves the file as it was. A failure to write is
 // thrown (the failure screen ends the program).

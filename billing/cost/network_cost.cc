@@ -69,7 +69,8 @@ EvenShare CalculateEvenShare(const std::vector<ChargedNode>& nodes, const CostSe
     }
   }
   if (even.sharers > 0) {
-    even.share = common::RoundHalfUpToCents(even.pool / static_cast<float>(even.sharers));
+    even.share = common::RoundHalfUpToCents(
+        static_cast<double>(even.pool / static_cast<float>(even.sharers)));
   }
   return even;
 }
@@ -171,16 +172,17 @@ std::vector<float> CalculateCharges(const std::vector<ChargedNode>& nodes,
   std::vector<float> charges;
   charges.reserve(nodes.size());
   for (const ChargedNode& node : nodes) {
-    float charge = node.periodic_charge;
+    // The charge as computed (the echo sum in double) or stored, brought to cents once.
+    double charge = static_cast<double>(node.periodic_charge);
     switch (EffectiveCostBasis(node, settings)) {
       case kEvenShareBasis:
-        charge = share;
+        charge = static_cast<double>(share);
         break;
       case kEchoVolumeBasis: {
         charge = 0;
         if (settings.volume_share_cost > 0) {
           auto sum = echo_charge.find(common::FormatAddress(node.address));
-          if (sum != echo_charge.end()) charge = common::ToSingle(sum->second);
+          if (sum != echo_charge.end()) charge = sum->second;
         }
         break;
       }

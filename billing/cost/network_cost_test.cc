@@ -87,6 +87,17 @@ TEST(CalculateNetworkCost, EvenShareAfterTheContributingFixedFees) {
        {10, 0, 1, 1},
        10,
        {12.35f}},
+      // Rounded once on the value: a 7-digit text of it (1234.565, 1999.995) rounded up a cent.
+      {"a share of 1234.5647 is 1234.56",
+       {Node(1, 2)},
+       {1234.5647, 0, 1, 1},
+       1234.5647f,
+       {1234.56f}},
+      {"a fixed fee of 1999.9947 is 1999.99",
+       {Node(1, 1, 2, 1999.9947f)},
+       {0, 0, 1, 1},
+       0,
+       {1999.99f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,6 +200,19 @@ TEST(CalculateNetworkCost, CostsAreCutToFourDecimalsAndChargesRoundedToCents) {
                 "FISH                      1000    2 33.3333%    3.3333    1.6666",
             }));
   EXPECT_EQ(outcome.charges, (std::vector<float>{8.33f, 1.67f}));
+}
+
+TEST(CalculateNetworkCost, EchoChargesAreRoundedOnceOnTheirSum) {
+  // Sums of receiver costs met in a real net; each was stored a cent high.
+  const std::vector<ChargedNode> nodes{Node(1, 3), Node(2, 3), Node(3, 3)};
+  const std::vector<AreaCost> costs{
+      {"BOATS", 3377.3844, {"2:250/1.0"}},
+      {"FISH", 6000.7645, {"2:250/2.0"}},
+      {"SAILS", 76.0, {"2:250/2.0"}},
+      {"CARS", 3075.0749, {"2:250/3.0"}},
+  };
+  EXPECT_EQ(CalculateCharges(nodes, {0, 10, 1, 1}, 0, costs),
+            (std::vector<float>{3377.38f, 6076.76f, 3075.07f}));
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ void ApplyInterest(BillingState& state) {
       "Enter the dollar amount of interest that was credited to the bank account", 53);
   if (!amount) return;
   if (ConfirmAt(state, 24, 12, "Credit this interest, are you sure? (Yes or No)",
-                "Credit this amount, is this correct (Y/N)? ")) {
+                "Credit this amount, is this correct (Y/N)? ") &&
+      GoOnWithBalance(state, BankBalanceAfter(state, *amount))) {
     PostBankEntry(state, 'I', "Interest Declared By Bank", *amount);
   }
 }
@@ -143,7 +144,8 @@ void ApplyServiceCharge(BillingState& state) {
       "Enter the dollar amount of the service charge you were assessed by the bank", 48);
   if (!amount) return;
   if (ConfirmAt(state, 24, 12, "Apply this service charge, are you sure? (Yes or No)",
-                "Debit this amount, is this correct (Y/N)? ")) {
+                "Debit this amount, is this correct (Y/N)? ") &&
+      GoOnWithBalance(state, BankBalanceAfter(state, -*amount))) {
     PostBankEntry(state, 'I', "Bank Service Charge", -*amount);
   }
 }
@@ -166,7 +168,8 @@ void MakeAdjustingEntry(BillingState& state) {
   std::optional<float> amount = ReadAmountText(text, true);
   if (!amount || *amount == 0) return;
   if (ConfirmAt(state, 24, 22, "Are you sure this is correct? (Yes or No)",
-                "Adjust this amount, is this correct (Y/N)? ")) {
+                "Adjust this amount, is this correct (Y/N)? ") &&
+      GoOnWithBalance(state, BankBalanceAfter(state, *amount))) {
     PostBankEntry(state, 'I', description, *amount);
   }
 }
@@ -289,7 +292,9 @@ void WithdrawFundsScreen(BillingState& state) {
 
   screen.Color(11, 1);
   Put(state, 16, 15, "Is this withdraw transaction correct (Y/N)? ");
-  if (ConfirmYes(state)) PostBankEntry(state, 'W', explanation, -*amount);
+  if (ConfirmYes(state) && GoOnWithBalance(state, BankBalanceAfter(state, -*amount))) {
+    PostBankEntry(state, 'W', explanation, -*amount);
+  }
 }
 
 }  // namespace billing

@@ -246,5 +246,30 @@ TEST(WithdrawFundsScreen, DrawsItsBox) {
   EXPECT_EQ(screen.CharAt(10, 10), 0xDA);
 }
 
+TEST(BankLedgerScreen, ABalanceOf100000OrMoreIsPostedOnlyAfterTheBox) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int64_t records;
+  } cases[] = {
+      {"interest, going on", Keys({{"I"}, Typed("20"), {"ENTER", "Y", "Y", "ESC"}}), 2},
+      {"interest, not going on", Keys({{"I"}, Typed("20"), {"ENTER", "Y", "N", "ESC"}}), 1},
+      {"a service charge staying below", Keys({{"S"}, Typed("20"), {"ENTER", "Y", "ESC"}}), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestState t(c.keys);
+    MakeBankHeader(t.state, 99990);
+    BankLedgerScreen(t.state);
+    EXPECT_EQ(LedgerCount(t), c.records);
+  }
+  TestState t(Keys({Typed("Postage"), {"ENTER"}, Typed("5.00"), {"ENTER", "Y"}}));
+  MakeBankHeader(t.state, -99999);
+  EXPECT_TRUE(RunToKeyWait([&] { WithdrawFundsScreen(t.state); }));
+  EXPECT_NE(t.state.screen.Dump().find("above $131,071.99 the files cannot keep every cent"),
+            std::string::npos);
+  EXPECT_EQ(LedgerCount(t), 1);
+}
+
 }  // namespace
 }  // namespace billing

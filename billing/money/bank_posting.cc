@@ -45,6 +45,12 @@ void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string
   state.bank_record = header;
 }
 
+float BankBalanceAfter(BillingState& state, float amount) {
+  BankRecord header;
+  ReadBankRecord(state.data_dir, header, 1);
+  return common::AddMoneyInCents(header.balance, amount);
+}
+
 void PostBankEntry(BillingState& state, char kind, std::string_view description, float amount) {
   Posting posting;
   PlanBankEntry(state, posting, kind, description, amount);

@@ -15,6 +15,9 @@ namespace billing {
 void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string_view description,
                    float amount);
 
+// The ledger's balance once an entry of amount is posted (the header read afresh).
+float BankBalanceAfter(BillingState& state, float amount);
+
 // Posts one entry through the posting file.
 void PostBankEntry(BillingState& state, char kind, std::string_view description, float amount);
 

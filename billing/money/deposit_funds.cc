@@ -151,16 +151,17 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
     ShowStatusLine(state, "Item corrected; set the balance of " + payer + " on the node screen");
     return;
   }
-
-  const std::string today = state.clock->DateText();
   const float difference =
       common::CentsToMoney(common::MoneyToCents(new_amount) - common::MoneyToCents(old_amount));
+  if (!GoOnWithBalance(state, common::AddMoneyInCents(stored->record.balance, difference))) return;
+  // Read again after the question: the companion processor may have written the record.
+  stored = ReadStoredNode(state.data_dir, *address);
+  if (!stored) return;
+
+  const std::string today = state.clock->DateText();
   const common::ZoneNet payer_net{static_cast<float>(address->zone),
                                   static_cast<float>(address->net)};
-  const std::string notes = AdjustmentNoteFileName(payer_net);
-  const int64_t note_offset = AppendOffset(state.data_dir, notes, kAdjustmentNoteSize);
-  posting.Write(notes, note_offset, common::FixedText(kCorrectionNote, kAdjustmentNoteSize));
-  const int64_t note_number = note_offset / kAdjustmentNoteSize + 1;
+  const int64_t note_number = PlanAdjustmentNote(posting, state, payer_net, kCorrectionNote);
 
   common::NodeRecord after = stored->record;
   after.balance = common::AddMoneyInCents(stored->record.balance, difference);
@@ -172,9 +173,11 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
   const std::string queue = PendingQueueFileName(payer_net);
   posting.QueueAppend(
       queue, AppendOffset(state.data_dir, queue, 1),
-      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference), today));
+      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference), today),
+      queue + ": ADJUST entry of " + common::FormatAddress(*address) + ", deposit correction of " +
+          common::FormatMoney(difference));
   state.node_work_record = after;
-  ShowNodesToCheck(state, CarryOutPosting(state.data_dir, posting));
+  ShowLeftToCheck(state, CarryOutPosting(state.data_dir, posting));
 }
 
 void CorrectItem(BillingState& state, int64_t record_number) {
@@ -266,8 +269,10 @@ bool MakeDeposit(BillingState& state) {
   std::string description = kDefaultDescription;
   EditField(state, description, 17, 27, 30, true, kMoneyFieldColours);
   if (state.last_key == "ESC" || state.last_key == "IT") return true;
+  const float total = common::CentsToMoney(totals.total_cents());
+  if (!GoOnWithBalance(state, BankBalanceAfter(state, total))) return true;
   Posting posting;
-  PlanBankEntry(state, posting, 'D', description, common::CentsToMoney(totals.total_cents()));
+  PlanBankEntry(state, posting, 'D', description, total);
   posting.Delete(kDepositFileName);
   CarryOutPosting(state.data_dir, posting);
   return true;

@@ -2,6 +2,7 @@
 // start-up's replay every file equals that of an uninterrupted run, or (when the posting file was
 // not yet in place) that of no run at all.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -111,7 +112,7 @@ TEST(MoneyCrash, EveryInterruptedStepIsCompletedByTheReplay) {
         const bool left = t.dir.Exists(kPostingFileName);
         PostingReplay replay = ReplayPostingFile(t.state.data_dir);
         EXPECT_EQ(replay.found, left);
-        EXPECT_TRUE(replay.nodes_to_check.empty()) << scenario.name << " at " << k;
+        EXPECT_TRUE(replay.left_to_check.empty()) << scenario.name << " at " << k;
         if (left) {
           ++completed;
           EXPECT_EQ(DifferingFiles(FilesOf(t.dir), reference), "") << scenario.name << " at " << k;
@@ -193,8 +194,8 @@ TEST(MoneyCrash, ANodeChangedBeforeTheReplayIsLeftForTheOperator) {
   // The companion processor writes the node meanwhile.
   MakeNode(t.state, kNode, -40.0f, 4, 2);
   PostingReplay replay = ReplayPostingFile(t.state.data_dir);
-  ASSERT_EQ(replay.nodes_to_check.size(), 1u);
-  EXPECT_EQ(replay.nodes_to_check[0], "node 3:640/201.0, payment of $20.05");
+  ASSERT_EQ(replay.left_to_check.nodes.size(), 1u);
+  EXPECT_EQ(replay.left_to_check.nodes[0], "node 3:640/201.0, payment of $20.05");
   EXPECT_EQ(ReadNode(t.state, kNode).balance, -40.0f);
   // The payment itself is recorded for the deposit and the companion processor.
   EXPECT_EQ(t.dir.Size(kDepositFileName), 2 * kDepositRecordSize);
@@ -242,6 +243,162 @@ TEST(MoneyCrash, AnUnattendedStartCompletesTheLeftoverPostingWithoutWaiting) {
             std::string::npos);
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(t.state.screen.RowText(row).find("Press any key"), std::string::npos);
+  }
+}
+
+// A run stopped or failed at any step, then the companion processor empties the queue before the
+// next start: the payment's entries reach it once, or (when the program cannot tell whether the
+// queue it took held them) never, and the start-up names them for the operator. Never twice.
+TEST(MoneyCrash, AQueueEmptiedBeforeTheReplayNeverGetsAnEntryTwice) {
+  const char kEntryLine[] = "CASH\r\n";
+  const char kCheckText[] = "N77B0.NPD: OKNOW and CASH entries of 3:640/201.0, payment of $20.05";
+  auto count = [](const std::string& text, std::string_view line) {
+    int found = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  for (const Scenario& scenario : {Scenarios()[0]}) {
+    int64_t total = 0;
+    {
+      TestState t(scenario.keys);
+      scenario.setup(t);
+      platform::ScopedFileFaults faults;
+      scenario.body(t.state);
+      total = faults.operations();
+    }
+    int named = 0;
+    for (platform::FileFault fault : platform::kEveryFileFault) {
+      for (int64_t k = 1; k <= total; ++k) {
+        TestState t(scenario.keys);
+        scenario.setup(t);
+        {
+          platform::ScopedFileFaults faults;
+          faults.Plan(fault, k);
+          try {
+            scenario.body(t.state);
+          } catch (const platform::SimulatedCrash&) {
+          } catch (const platform::Failure&) {
+          }
+        }
+        const bool left = t.dir.Exists(kPostingFileName);
+        // The companion processor takes the whole queue away.
+        const std::string taken = QueueText(t.dir, 3, 640);
+        t.dir.Write("N77B0.NPD", "");
+        const PostingReplay replay = ReplayPostingFile(t.state.data_dir);
+        const int entries = count(taken, kEntryLine) + count(QueueText(t.dir, 3, 640), kEntryLine);
+        SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " at " << k);
+        EXPECT_LE(entries, 1);
+        if (!left) {
+          EXPECT_EQ(entries, 0);
+          EXPECT_EQ(ReadNode(t.state, kNode).balance, -25.0f);
+        } else if (replay.left_to_check.empty()) {
+          EXPECT_EQ(entries, 1);
+        } else {
+          ++named;
+          EXPECT_EQ(replay.left_to_check.queue_entries, std::vector<std::string>{kCheckText});
+        }
+        if (left) {
+          EXPECT_EQ(ReadNode(t.state, kNode).balance, -4.95f);
+        }
+      }
+    }
+    EXPECT_GT(named, 0);
+  }
+}
+
+// The posting file a payment leaves when its run stops after storing it, before its first write.
+struct LeftPosting {
+  explicit LeftPosting(const Scenario& scenario) : t(scenario.keys) {
+    scenario.setup(t);
+    StopPaymentAfterThePostingFile(t, scenario);
+    bytes = t.dir.Read(kPostingFileName);
+    ::unlink(t.dir.File(kPostingFileName).c_str());
+    files = FilesOf(t.dir);
+  }
+  TestState t;
+  std::string bytes;
+  std::map<std::string, std::string> files;  // without the posting file
+};
+
+TEST(MoneyCrash, EverySingleBitFlipOfARealPostingFileIsRefusedWithNothingWritten) {
+  // A deposit's: the ledger entry, the ledger's header and the deletion of DEPOSIT.DAT.
+  LeftPosting left(Scenarios()[2]);
+  ASSERT_GT(left.bytes.size(), 100u);
+  for (size_t bit = 0; bit < left.bytes.size() * 8; ++bit) {
+    std::string flipped = left.bytes;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    left.t.dir.Write(kPostingFileName, flipped);
+    platform::ScopedFileFaults faults;  // counts every change of a file
+    const PostingReplay replay = ReplayPostingFile(left.t.state.data_dir);
+    ASSERT_TRUE(replay.refused) << bit;
+    ASSERT_EQ(faults.operations(), 1) << bit;  // the rename to TALLPOST.BAD only
+    ASSERT_EQ(left.t.dir.Read(kBadPostingFileName), flipped) << bit;
+  }
+  std::map<std::string, std::string> files = FilesOf(left.t.dir);
+  files.erase(kBadPostingFileName);
+  EXPECT_EQ(DifferingFiles(files, left.files), "");
+  // The same file unflipped is carried out.
+  left.t.dir.Write(kPostingFileName, left.bytes);
+  EXPECT_FALSE(ReplayPostingFile(left.t.state.data_dir).refused);
+  EXPECT_FALSE(left.t.dir.Exists(kDepositFileName));
+}
+
+TEST(MoneyCrash, AStartWithARefusedPostingFileNamesItAndGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void(Posting&)> damage;
+  } cases[] = {
+      {"a step at 2^62", [](Posting& p) { p.steps[1].offset = int64_t{1} << 62; }},
+      {"a step at 2^40", [](Posting& p) { p.steps[1].offset = int64_t{1} << 40; }},
+      {"a node step beyond its file", [](Posting& p) { p.steps[0].offset = 1 << 20; }},
+      {"the name \".\"", [](Posting& p) { p.steps[1].file_name = "."; }},
+      {"a name with \"/\"", [](Posting& p) { p.steps[1].file_name = "../DEPOSIT.DAT"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeftPosting left(Scenarios()[0]);
+    std::optional<Posting> posting = DecodePosting(left.bytes);
+    ASSERT_TRUE(posting);
+    c.damage(*posting);
+    left.t.dir.Write(kPostingFileName, EncodePosting(*posting));
+    // The program starts again: the box, a key, then the title screen waits.
+    platform::ScriptConsole console({"ESC"});
+    left.t.state.console = &console;
+    RunToKeyWait([&] { RunTallyman(left.t.state); });
+    EXPECT_FALSE(left.t.dir.Exists(kPostingFileName));
+    EXPECT_TRUE(left.t.dir.Exists(kBadPostingFileName));
+    std::map<std::string, std::string> files = FilesOf(left.t.dir);
+    for (const char* name : {kBadPostingFileName, common::kLogFileName, "TALLYMAN.LCK",
+                             "DOMAIN.DAT", "POINTNET.DAT", "TALLBANK.DAT"}) {
+      files.erase(name);
+      left.files.erase(name);
+    }
+    EXPECT_EQ(DifferingFiles(files, left.files), "");
+    const std::string log = left.t.dir.Read(common::kLogFileName);
+    EXPECT_NE(log.find("03-07-93 14:05:09 > Unfinished posting TALLPOST.PST failed its check: "
+                       "nothing of it carried out, kept as TALLPOST.BAD\r\n"
+                       "                 Check by hand the last payment, deposit, ledger entry "
+                       "or balance change before the stop"),
+              std::string::npos)
+        << log;
+    // The box has gone and the start went on to the title screen.
+    EXPECT_EQ(left.t.state.screen.Dump().find("TALLPOST"), std::string::npos);
+    EXPECT_NE(left.t.state.screen.Dump().find("TALLYWIDE SYSTEM"), std::string::npos);
+  }
+}
+
+TEST(MoneyCrash, TheBoxOfARefusedPostingFileNamesItAndWhatToCheck) {
+  LeftPosting left(Scenarios()[0]);
+  left.t.dir.Write(kPostingFileName, "TALLPOST");
+  platform::ScriptConsole console;
+  left.t.state.console = &console;
+  RunToKeyWait([&] { RunTallyman(left.t.state); });
+  const std::string screen = left.t.state.screen.Dump();
+  for (const char* text :
+       {"TALLPOST.PST", "TALLPOST.BAD", "DEPOSIT.DAT, TALLBANK.DAT", "Press any key to continue"}) {
+    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
   }
 }
 

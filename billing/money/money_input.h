@@ -1,6 +1,7 @@
 // What the money screens accept from the operator: amounts, check numbers, addresses and day
 // counts. Text outside these rules gets a message and the prompt again, so that a typing slip
 // never posts a wrong amount or a request the companion processor would misread.
+// Meant for other features: the account window's balance change takes amounts by the same rule.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,7 @@
 #include "billing/money/money_prompts.h"
 
+#include <cmath>
+
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
@@ -33,9 +35,13 @@ std::string EditCheckedField(BillingState& state, std::string text, int row, int
 namespace {
 
 constexpr int kNoticeSavePage = 3;
-constexpr size_t kMostNodesShown = 8;
+constexpr size_t kMostLinesShown = 8;
 
-void ShowNotice(BillingState& state, const std::vector<std::string>& lines) {
+// A box of lines over the screen, the last row holding prompt; answer reads the key(s). The
+// screen is restored afterwards.
+template <typename Answer>
+auto ShowBox(BillingState& state, const std::vector<std::string>& lines, std::string_view prompt,
+             Answer answer) {
   platform::Screen& screen = state.screen;
   screen.CopyPage(0, kNoticeSavePage);
   const int top = 6;
@@ -45,40 +51,74 @@ void ShowNotice(BillingState& state, const std::vector<std::string>& lines) {
     screen.Locate(top + 1 + static_cast<int>(i), 8);
     screen.Print(lines[i].substr(0, 65));
   }
-  screen.Locate(bottom - 1, 28);
-  screen.Print("Press any key to continue");
-  GetKeyName(state);
+  screen.Locate(bottom - 1, 40 - static_cast<int>(prompt.size()) / 2);
+  screen.Print(prompt);
+  auto result = answer();
   screen.CopyPage(kNoticeSavePage, 0);
+  return result;
 }
 
-void AddNodeLines(std::vector<std::string>& lines, const NodesToCheck& nodes) {
-  lines.push_back("These node records were changed meanwhile and were not posted;");
-  lines.push_back("set their balances by hand on the node screen:");
-  for (size_t i = 0; i < nodes.size() && i < kMostNodesShown; ++i) lines.push_back("  " + nodes[i]);
-  if (nodes.size() > kMostNodesShown) lines.push_back("  ... and more: see TALLYMAN.LOG");
+void ShowNotice(BillingState& state, const std::vector<std::string>& lines) {
+  ShowBox(state, lines, "Press any key to continue", [&state] { return GetKeyName(state); });
+}
+
+void AddLines(std::vector<std::string>& lines, const std::vector<std::string>& items) {
+  for (size_t i = 0; i < items.size() && i < kMostLinesShown; ++i) lines.push_back("  " + items[i]);
+  if (items.size() > kMostLinesShown) lines.push_back("  ... and more: see TALLYMAN.LOG");
+}
+
+void AddLeftToCheck(std::vector<std::string>& lines, const LeftToCheck& left) {
+  if (!left.nodes.empty()) {
+    lines.push_back("These node records were changed meanwhile and were not posted;");
+    lines.push_back("set their balances by hand on the node screen:");
+    AddLines(lines, left.nodes);
+  }
+  if (!left.queue_entries.empty()) {
+    lines.push_back("The companion processor took these queues away meanwhile; check");
+    lines.push_back("whether it got these entries, and if not, make them by hand:");
+    AddLines(lines, left.queue_entries);
+  }
 }
 
 }  // namespace
 
-void ShowNodesToCheck(BillingState& state, const NodesToCheck& nodes) {
-  if (nodes.empty()) return;
+void ShowLeftToCheck(BillingState& state, const LeftToCheck& left) {
+  if (left.empty()) return;
   std::vector<std::string> lines;
-  AddNodeLines(lines, nodes);
+  AddLeftToCheck(lines, left);
   ShowNotice(state, lines);
 }
 
 void ShowPostingReplay(BillingState& state, const PostingReplay& replay) {
   if (!replay.found) return;
   std::vector<std::string> lines;
-  if (replay.unreadable) {
-    lines.push_back("The last run left an unfinished posting that cannot be read.");
-    lines.push_back("It was kept as TALLPOST.BAD: check the last payments and deposits.");
+  if (replay.refused) {
+    lines = {
+        "The last run left an unfinished money step in TALLPOST.PST that",
+        "failed its check: nothing of it was carried out, and the file",
+        "was kept as TALLPOST.BAD. Check by hand the last payment,",
+        "deposit, ledger entry or balance change before the stop: the",
+        "node's balance and history, DEPOSIT.DAT, TALLBANK.DAT and the",
+        "net's queue N<NetKey>.NPD.",
+    };
   } else {
     lines.push_back("The last run stopped in the middle of a posting; it has now been");
     lines.push_back("completed.");
-    if (!replay.nodes_to_check.empty()) AddNodeLines(lines, replay.nodes_to_check);
+    AddLeftToCheck(lines, replay.left_to_check);
   }
   ShowNotice(state, lines);
+}
+
+bool GoOnWithBalance(BillingState& state, float balance_after) {
+  if (std::fabs(static_cast<double>(balance_after)) < kRoundedBalance) return true;
+  const std::vector<std::string> lines = {
+      "This posting leaves a balance of $100,000 or more.",
+      "From $100,000 the screens show a balance rounded to 7 digits;",
+      "above $131,071.99 the files cannot keep every cent of it.",
+  };
+  ShowStatusLine(state, "Y posts it; N or ESC leaves everything as it was");
+  return ShowBox(state, lines, "Post it all the same (Y/N)? ",
+                 [&state] { return ConfirmYes(state); });
 }
 
 }  // namespace billing

@@ -1,5 +1,6 @@
-// The prompts the money screens share: a field that takes only text of its rule, and the yes/no
-// confirmation.
+// The prompts the money screens share: a field that takes only text of its rule, the yes/no
+// confirmation, and the boxes around a money step.
+// Meant for other features: the account window's balance change shows what is left to check.
 #pragma once
 
 #include <functional>
@@ -27,12 +28,20 @@ std::string EditCheckedField(BillingState& state, std::string text, int row, int
                              const std::function<bool(const std::string&)>& accept,
                              std::string_view refused_message);
 
-// A box in white on red over the screen naming the nodes whose records someone else changed
-// before a money step could change them, so that the operator checks their balances by hand;
-// waits for a key and restores the screen. Nothing when there is none.
-void ShowNodesToCheck(BillingState& state, const NodesToCheck& nodes);
+// A box in white on red over the screen naming the node records that someone else changed before
+// a money step could change them, and the queue entries the program cannot tell were made, so
+// that the operator checks them by hand; waits for a key and restores the screen. Nothing when
+// there is none.
+void ShowLeftToCheck(BillingState& state, const LeftToCheck& left);
 
-// The box of a start-up that completed a posting an earlier run left unfinished; waits for a key.
+// The box of a start-up that completed, or refused, a posting an earlier run left unfinished;
+// waits for a key.
 void ShowPostingReplay(BillingState& state, const PostingReplay& replay);
+
+// From $100,000 the money text shows 7 digits, and above $131,071.99 a single cannot hold every
+// cent. Before a posting that leaves a balance that large either way, a box says so and asks
+// whether to go on; true when the balance is below or the operator answers "Y".
+inline constexpr double kRoundedBalance = 100000.0;
+bool GoOnWithBalance(BillingState& state, float balance_after);
 
 }  // namespace billing

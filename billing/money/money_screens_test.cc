@@ -108,5 +108,14 @@ TEST(MoneyScreens, WithdrawalAskingForConfirmation) {
                      GoldenPlanes::kTextAndColours);
 }
 
+TEST(MoneyScreens, PaymentLeavingABalanceOf100000) {
+  TestState t(
+      Keys({Typed("3:640/201"), {"ENTER"}, Typed("cash"), {"ENTER"}, Typed("20.05"), {"ENTER"}}));
+  MakeNode(t.state, kNode, 99990.0f);
+  EXPECT_TRUE(RunToKeyWait([&] { ReceiveNodePayments(t.state); }));
+  ExpectScreenGolden(t.state.screen, "billing/money/testdata/payment_big_balance",
+                     GoldenPlanes::kTextAndColours);
+}
+
 }  // namespace
 }  // namespace billing

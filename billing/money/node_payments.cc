@@ -97,15 +97,19 @@ Posting PlanPayment(BillingState& state, const Payment& payment, const StoredNod
   const common::NodeAddress& a = payment.address;
   PendingEntry entry = QueueEntryOf(a, payment.check_number, payment.amount);
   std::string entries;
+  std::string what = payment.check_number + " entry";
   if (restore) {
     PendingEntry restore_entry = entry;
     restore_entry.keyword = kRestoreKeyword;
     restore_entry.number = after.balance;
     entries += PendingEntryText(restore_entry, today);
+    what = std::string(kRestoreKeyword) + " and " + payment.check_number + " entries";
   }
   entries += PendingEntryText(entry, today);
   std::string queue = PendingQueueFileName({static_cast<float>(a.zone), static_cast<float>(a.net)});
-  posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1), std::move(entries));
+  posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1), std::move(entries),
+                      queue + ": " + what + " of " + common::FormatAddress(a) + ", payment of " +
+                          common::FormatMoney(payment.amount));
 
   state.node_work_record = after;
   return posting;
@@ -172,22 +176,21 @@ bool ReceiveOnePayment(BillingState& state) {
     ShowNotActive(state);
     return true;
   }
+  const float balance_after = common::AddMoneyInCents(stored->record.balance, payment.amount);
+  if (!GoOnWithBalance(state, balance_after)) return true;
   std::optional<RestoredStatus> restore;
   if (stored->record.billing_status == kCancelStatus) {
     RestoredStatus offered = StatusToRestore(stored->record.status_before_cancel);
-    if (AskToLiftCancel(state, common::AddMoneyInCents(stored->record.balance, payment.amount),
-                        offered)) {
-      restore = offered;
-    }
-    stored = ReadStoredNode(state.data_dir, payment.address);
-    if (!stored) {
-      ShowNotActive(state);
-      return true;
-    }
+    if (AskToLiftCancel(state, balance_after, offered)) restore = offered;
   }
-  NodesToCheck nodes =
-      CarryOutPosting(state.data_dir, PlanPayment(state, payment, *stored, restore));
-  ShowNodesToCheck(state, nodes);
+  // Read again after the questions.
+  stored = ReadStoredNode(state.data_dir, payment.address);
+  if (!stored) {
+    ShowNotActive(state);
+    return true;
+  }
+  ShowLeftToCheck(state,
+                  CarryOutPosting(state.data_dir, PlanPayment(state, payment, *stored, restore)));
   return true;
 }
 

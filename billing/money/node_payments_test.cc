@@ -207,5 +207,44 @@ TEST(ReceiveNodePayments, AStreamOfPaymentsKeepsTheBalanceInWholeCents) {
   EXPECT_EQ(ReadNode(t.state, kNode).balance, 0.70f);
 }
 
+// From $100,000 the money text shows 7 digits and above $131,071.99 a single cannot hold every
+// cent: a payment that leaves such a balance, either way, asks first.
+TEST(ReceiveNodePayments, ABalanceOf100000OrMoreIsPostedOnlyAfterTheBox) {
+  struct Case {
+    const char* what;
+    float balance;
+    const char* amount;
+    std::vector<std::string> answer;  // keys after the amount; empty: no box
+    float balance_after;
+  } cases[] = {
+      {"below", 99999.98f, ".01", {}, 99999.99f},
+      {"reaching 100000, going on", 99999.99f, ".01", {"Y"}, 100000.0f},
+      {"reaching 100000, not going on", 99999.99f, ".01", {"N"}, 99999.99f},
+      {"ESC does not go on", 120000.0f, "20", {"ESC"}, 120000.0f},
+      {"a debt of 100000", -99999.99f, "-.01", {"y"}, -100000.0f},
+      {"beyond 131071.99", 131071.99f, ".01", {"Y"}, 131072.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestState t(Keys({PaymentKeys("3:640/201", "1234", c.amount), c.answer, {"ENTER"}}));
+    MakeNode(t.state, kNode, c.balance);
+    if (!c.answer.empty()) {
+      TestState probe(PaymentKeys("3:640/201", "1234", c.amount));
+      MakeNode(probe.state, kNode, c.balance);
+      ASSERT_TRUE(RunToKeyWait([&] { ReceiveNodePayments(probe.state); }));
+      const std::string screen = probe.state.screen.Dump();
+      EXPECT_NE(screen.find("This posting leaves a balance of $100,000 or more."),
+                std::string::npos)
+          << screen;
+      EXPECT_FALSE(probe.dir.Exists(kDepositFileName));
+    }
+    ReceiveNodePayments(t.state);
+    EXPECT_EQ(ReadNode(t.state, kNode).balance, c.balance_after);
+    const bool posted = c.balance_after != c.balance;
+    EXPECT_EQ(t.dir.Exists(kDepositFileName), posted);
+    EXPECT_EQ(t.dir.Exists("N77B0.NPD"), posted);
+  }
+}
+
 }  // namespace
 }  // namespace billing

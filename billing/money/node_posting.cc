@@ -69,17 +69,4 @@ int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, in
   return length / record_size * record_size;
 }
 
-PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
-                          float amount) {
-  PendingEntry entry;
-  entry.zone = address.zone;
-  entry.net = address.net;
-  entry.node = address.node;
-  entry.point = address.point;
-  entry.keyword = keyword;
-  entry.date_form = PendingDateForm::kLong;
-  entry.number = amount;
-  return entry;
-}
-
 }  // namespace billing

@@ -1,13 +1,13 @@
 // The node record's part in a money step: the record read afresh from its file, and the fields a
-// payment or a deposit correction changes, listed for the posting file with their values before
-// and after.
+// payment, a deposit correction or a balance change changes, listed for the posting file with
+// their values before and after.
+// Meant for other features: the account window's balance change is such a step.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "billing/accounts/pending_queue.h"
-#include "billing/frame/billing_state.h"
 #include "billing/money/posting_file.h"
 #include "common/node_record.h"
 
@@ -31,9 +31,5 @@ void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::No
 
 // The bytes a file would be appended at: its length in whole records (0 when it is missing).
 int64_t AppendOffset(const std::string& data_dir, std::string_view file_name, int64_t record_size);
-
-// A long-dated queue entry about address with keyword and amount.
-PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
-                          float amount);
 
 }  // namespace billing

@@ -1,6 +1,9 @@
 #include "billing/money/posting_file.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
 #include <span>
 
 #include "platform/atomic_file.h"
@@ -13,13 +16,13 @@ namespace billing {
 namespace {
 
 // File layout (integers little-endian):
-//   "TALLPOST" magic, u32 step count, the steps, "END" trailer.
-//   step: u8 kind, text file name, i64 offset, text bytes, u32 field count and per field
-//         i64 offset, text before, text after; text check text.
+//   "TALLPOST" magic, u32 step count, the steps, "END" trailer, u32 CRC-32 of all bytes before.
+//   step: u8 kind, u8 done, text file name, i64 offset, text bytes, u32 field count and per
+//         field i64 offset, text before, text after; text check text.
 //   text: u32 length, then the bytes.
 constexpr std::string_view kMagic = "TALLPOST";
 constexpr std::string_view kTrailer = "END";
-constexpr char kBadPostingFileName[] = "TALLPOST.BAD";
+constexpr int kCrcSize = 4;
 
 void PutUnsigned(std::string& out, uint64_t value, int width) {
   for (int i = 0; i < width; ++i) {
@@ -79,6 +82,24 @@ class Reader {
   bool ok_ = true;
 };
 
+bool IsNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '$';
+}
+
+// The names the money steps write: DEPOSIT.DAT, TALLBANK.DAT, N4F1A.NOD, N4F1A.NPD, 4F1A.TNX. A
+// name from the file never leaves the data directory, never names a folder entry such as ".",
+// and never the posting file itself.
+bool IsDataFileName(std::string_view name) {
+  const size_t point = name.find('.');
+  if (point == std::string_view::npos || point == 0 || point > 8) return false;
+  const std::string_view extension = name.substr(point + 1);
+  if (extension.empty() || extension.size() > 3) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (i != point && !IsNameCharacter(name[i])) return false;
+  }
+  return name != kPostingFileName && name != kBadPostingFileName;
+}
+
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -102,21 +123,27 @@ void CarryOutWrite(const std::string& path, const PostingStep& step) {
   WriteAndFlush(file, step.offset, step.bytes);
 }
 
-void CarryOutQueueAppend(const std::string& path, const PostingStep& step) {
+enum class QueueAppend { kMade, kFoundThere, kCannotTell };
+
+// Appends when the queue still has its length from before, completes an entry cut short at its
+// end, and takes the step as done when the entry's bytes are there. A queue shorter than before,
+// or holding something else there, was taken away by the companion processor after the last run
+// stopped; whether the entry was in it the program cannot tell, so nothing is appended.
+QueueAppend CarryOutQueueAppend(const std::string& path, const PostingStep& step) {
+  const int64_t length = std::max<int64_t>(platform::FileLength(path), 0);
+  if (length < step.offset) return QueueAppend::kCannotTell;
   platform::RecordFile file(path, 1);
-  int64_t length = file.length_bytes();
-  int64_t offset = step.offset;
-  if (length < offset) {
-    offset = length;  // the companion processor took the queue away meanwhile
-  } else {
-    // What lies at the offset must be this entry, whole or torn; anything else came after the
-    // companion processor emptied the queue.
-    int64_t present = std::min<int64_t>(length - offset, static_cast<int64_t>(step.bytes.size()));
-    if (ReadBytes(file, offset, present) != step.bytes.substr(0, static_cast<size_t>(present))) {
-      offset = length;
-    }
+  const int64_t present =
+      std::min<int64_t>(length - step.offset, static_cast<int64_t>(step.bytes.size()));
+  if (ReadBytes(file, step.offset, present) != step.bytes.substr(0, static_cast<size_t>(present))) {
+    return QueueAppend::kCannotTell;
   }
-  WriteAndFlush(file, offset, step.bytes);
+  if (present == static_cast<int64_t>(step.bytes.size())) {
+    file.Sync();
+    return QueueAppend::kFoundThere;
+  }
+  WriteAndFlush(file, step.offset, step.bytes);
+  return QueueAppend::kMade;
 }
 
 // The field's value before, or a write of it cut short: the bytes after up to some point and
@@ -146,48 +173,108 @@ bool CarryOutNodeFields(const std::string& path, const PostingStep& step) {
   return true;
 }
 
-NodesToCheck CarryOutSteps(const std::string& data_dir, const Posting& posting) {
-  NodesToCheck nodes_to_check;
-  for (const PostingStep& step : posting.steps) {
+// Carries out the steps in order; a queue append once flushed is marked done in the posting file,
+// so that a later replay never makes it again.
+LeftToCheck CarryOutSteps(const std::string& data_dir, Posting posting) {
+  LeftToCheck left;
+  for (PostingStep& step : posting.steps) {
     std::string path = data_dir + step.file_name;
     switch (step.kind) {
       case PostingStep::Kind::kWrite:
         CarryOutWrite(path, step);
         break;
       case PostingStep::Kind::kQueueAppend:
-        CarryOutQueueAppend(path, step);
+        if (step.done) break;
+        if (CarryOutQueueAppend(path, step) == QueueAppend::kCannotTell) {
+          left.queue_entries.push_back(step.check_text);
+          break;
+        }
+        step.done = true;
+        platform::ReplaceFile(data_dir + kPostingFileName, EncodePosting(posting));
         break;
       case PostingStep::Kind::kDelete:
         platform::DeleteFileIfPresent(path);
         break;
       case PostingStep::Kind::kNodeFields:
-        if (!CarryOutNodeFields(path, step)) nodes_to_check.push_back(step.check_text);
+        if (!CarryOutNodeFields(path, step)) left.nodes.push_back(step.check_text);
         break;
     }
   }
   platform::DeleteFileIfPresent(data_dir + kPostingFileName);
-  return nodes_to_check;
+  return left;
+}
+
+// Every step writes where its file has bytes already or exactly at its end, given the lengths
+// the steps before it leave; a node step's fields lie inside the file. Offsets and lengths are
+// compared without a sum that could overflow. A name that stands for something other than a
+// file (a folder) fails too.
+bool FitsTheFiles(const std::string& data_dir, const Posting& posting) {
+  std::map<std::string, int64_t> lengths;
+  for (const PostingStep& step : posting.steps) {
+    auto [at, added] = lengths.try_emplace(step.file_name, 0);
+    int64_t& length = at->second;
+    if (added) {
+      const std::string path = data_dir + step.file_name;
+      length = platform::FileLength(path);
+      if (length >= 0 && !platform::FileExists(path)) return false;
+      length = std::max<int64_t>(length, 0);
+    }
+    const int64_t size = static_cast<int64_t>(step.bytes.size());
+    switch (step.kind) {
+      case PostingStep::Kind::kWrite:
+        if (step.offset > length || size > std::numeric_limits<int64_t>::max() - step.offset) {
+          return false;
+        }
+        length = std::max(length, step.offset + size);
+        break;
+      case PostingStep::Kind::kQueueAppend:
+        // The queue may be shorter now (see CarryOutQueueAppend); the entry must still fit.
+        if (size > std::numeric_limits<int64_t>::max() - step.offset) return false;
+        if (step.offset <= length) length = std::max(length, step.offset + size);
+        break;
+      case PostingStep::Kind::kDelete:
+        length = 0;
+        break;
+      case PostingStep::Kind::kNodeFields:
+        for (const FieldChange& field : step.fields) {
+          const int64_t width = static_cast<int64_t>(field.after.size());
+          if (step.offset > length || field.offset > length - step.offset ||
+              width > length - step.offset - field.offset) {
+            return false;
+          }
+        }
+        break;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 void Posting::Write(std::string file_name, int64_t offset, std::string bytes) {
   steps.push_back(
-      {PostingStep::Kind::kWrite, std::move(file_name), offset, std::move(bytes), {}, {}});
+      {PostingStep::Kind::kWrite, false, std::move(file_name), offset, std::move(bytes), {}, {}});
 }
 
-void Posting::QueueAppend(std::string file_name, int64_t offset, std::string bytes) {
-  steps.push_back(
-      {PostingStep::Kind::kQueueAppend, std::move(file_name), offset, std::move(bytes), {}, {}});
+void Posting::QueueAppend(std::string file_name, int64_t offset, std::string bytes,
+                          std::string check_text) {
+  steps.push_back({PostingStep::Kind::kQueueAppend,
+                   false,
+                   std::move(file_name),
+                   offset,
+                   std::move(bytes),
+                   {},
+                   std::move(check_text)});
 }
 
 void Posting::Delete(std::string file_name) {
-  steps.push_back({PostingStep::Kind::kDelete, std::move(file_name), 0, {}, {}, {}});
+  steps.push_back({PostingStep::Kind::kDelete, false, std::move(file_name), 0, {}, {}, {}});
 }
 
 void Posting::NodeFields(std::string file_name, int64_t offset, std::vector<FieldChange> fields,
                          std::string check_text) {
   steps.push_back({PostingStep::Kind::kNodeFields,
+                   false,
                    std::move(file_name),
                    offset,
                    {},
@@ -195,11 +282,27 @@ void Posting::NodeFields(std::string file_name, int64_t offset, std::vector<Fiel
                    std::move(check_text)});
 }
 
+uint32_t Crc32(std::string_view bytes) {
+  static constexpr std::array<uint32_t, 256> kTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t crc = n;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+      table[n] = crc;
+    }
+    return table;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char c : bytes) crc = (crc >> 8) ^ kTable[(crc ^ static_cast<uint8_t>(c)) & 0xFFu];
+  return ~crc;
+}
+
 std::string EncodePosting(const Posting& posting) {
   std::string out(kMagic);
   PutUnsigned(out, posting.steps.size(), 4);
   for (const PostingStep& step : posting.steps) {
     PutUnsigned(out, static_cast<uint8_t>(step.kind), 1);
+    PutUnsigned(out, step.done ? 1 : 0, 1);
     PutText(out, step.file_name);
     PutUnsigned(out, static_cast<uint64_t>(step.offset), 8);
     PutText(out, step.bytes);
@@ -212,11 +315,17 @@ std::string EncodePosting(const Posting& posting) {
     PutText(out, step.check_text);
   }
   out.append(kTrailer);
+  PutUnsigned(out, Crc32(out), kCrcSize);
   return out;
 }
 
 std::optional<Posting> DecodePosting(std::string_view bytes) {
-  Reader in(bytes);
+  if (bytes.size() < size_t{kCrcSize}) return std::nullopt;
+  const std::string_view body = bytes.substr(0, bytes.size() - size_t{kCrcSize});
+  Reader crc(bytes.substr(body.size()));
+  if (crc.Unsigned(kCrcSize) != Crc32(body)) return std::nullopt;
+
+  Reader in(body);
   if (!in.Literal(kMagic)) return std::nullopt;
   uint64_t count = in.Unsigned(4);
   Posting posting;
@@ -225,6 +334,11 @@ std::optional<Posting> DecodePosting(std::string_view bytes) {
     uint64_t kind = in.Unsigned(1);
     if (kind < 1 || kind > 4) return std::nullopt;
     step.kind = static_cast<PostingStep::Kind>(kind);
+    uint64_t done = in.Unsigned(1);
+    if (done > 1 || (done == 1 && step.kind != PostingStep::Kind::kQueueAppend)) {
+      return std::nullopt;
+    }
+    step.done = done == 1;
     step.file_name = in.Text();
     step.offset = static_cast<int64_t>(in.Unsigned(8));
     step.bytes = in.Text();
@@ -238,18 +352,14 @@ std::optional<Posting> DecodePosting(std::string_view bytes) {
       step.fields.push_back(std::move(field));
     }
     step.check_text = in.Text();
-    // A name from the file never leaves the data directory.
-    if (step.file_name.empty() || step.file_name.find_first_of("/\\:") != std::string::npos ||
-        step.file_name.find("..") != std::string::npos || step.offset < 0) {
-      return std::nullopt;
-    }
+    if (!in.ok() || !IsDataFileName(step.file_name) || step.offset < 0) return std::nullopt;
     posting.steps.push_back(std::move(step));
   }
   if (!in.ok() || !in.Literal(kTrailer) || !in.AtEnd()) return std::nullopt;
   return posting;
 }
 
-NodesToCheck CarryOutPosting(const std::string& data_dir, const Posting& posting) {
+LeftToCheck CarryOutPosting(const std::string& data_dir, const Posting& posting) {
   platform::ReplaceFile(data_dir + kPostingFileName, EncodePosting(posting));
   return CarryOutSteps(data_dir, posting);
 }
@@ -260,12 +370,12 @@ PostingReplay ReplayPostingFile(const std::string& data_dir) {
   if (!platform::FileExists(name)) return replay;
   replay.found = true;
   std::optional<Posting> posting = DecodePosting(platform::ReadWholeFile(name));
-  if (!posting) {
-    replay.unreadable = true;
+  if (!posting || !FitsTheFiles(data_dir, *posting)) {
+    replay.refused = true;
     platform::RenameFile(name, data_dir + kBadPostingFileName);
     return replay;
   }
-  replay.nodes_to_check = CarryOutSteps(data_dir, *posting);
+  replay.left_to_check = CarryOutSteps(data_dir, std::move(*posting));
   return replay;
 }
 
