@@ -13,6 +13,7 @@
 #include "billing/startup.h"
 #include "platform/clock.h"
 #include "platform/curses_console.h"
+#include "platform/dos_path.h"
 #include "platform/null_console.h"
 #include "platform/plain_console.h"
 #include "platform/printer.h"
@@ -67,21 +68,25 @@ int main(int argc, char** argv) {
   state.clock = &clock;
   state.plain = &plain;
   state.console = console.get();
-  // Report programs are found in the current directory, beside tallyman, then on PATH.
+  // Report programs are found beside tallyman, then on PATH; never in the current or the data
+  // directory, where anyone who can write a file could put one of the name.
+  const char* search_path = std::getenv("PATH");
+  const std::vector<std::string> not_searched{platform::HostPath(state.data_dir)};
   platform::SpawnProgramRunner program_runner(
       *console, platform::ProgramSearchDirectories(platform::OwnProgramDirectory(),
-                                                   std::getenv("PATH") ? std::getenv("PATH") : ""));
+                                                   search_path ? search_path : "", not_searched));
   std::unique_ptr<platform::Printer> printer =
-      platform::MakeSystemPrinter(std::getenv("TALLYMAN_PRINTER"), std::getenv("PATH"));
+      platform::MakeSystemPrinter(std::getenv("TALLYMAN_PRINTER"), search_path, not_searched);
   state.program_runner = &program_runner;
   state.printer = printer.get();
 
   int status;
   try {
     status = billing::RunTallyman(state);
-  } catch (const std::exception&) {
-    // Anything the program did not foresee still ends on the failure screen, never a crash.
-    billing::ShowProgramFailure(state, billing::kInternalFailure);
+  } catch (const std::exception& unforeseen) {
+    // Anything the program did not foresee still ends on the failure screen, never a crash, and
+    // leaves its trace in the log.
+    billing::ShowInternalFailure(state, unforeseen.what());
     status = 1;
   }
   console->End();

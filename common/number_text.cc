@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -244,7 +245,7 @@ void AdvanceToNextPrintZone(std::string& line) {
   line.append(kZoneWidth - line.size() % kZoneWidth, ' ');
 }
 
-double NumericValue(std::string_view text) {
+std::optional<double> NumericValueInRange(std::string_view text) {
   size_t i = 0;
   // VAL passed over tabs and line feeds as it did over blanks.
   auto skip_blanks = [&] {
@@ -295,19 +296,30 @@ double NumericValue(std::string_view text) {
   if (result.ec == std::errc::result_out_of_range) {
     size_t first = digits.find_first_not_of('0');
     long magnitude = static_cast<long>(digits.size() - first) + power;
-    if (magnitude > 0) {
-      throw platform::Failure(platform::kOverflow, "number too large: " + std::string(text));
-    }
+    if (magnitude > 0) return std::nullopt;
     return 0.0;
   }
   return value;
 }
 
+double NumericValue(std::string_view text) {
+  std::optional<double> value = NumericValueInRange(text);
+  if (!value)
+    throw platform::Failure(platform::kOverflow, "number too large: " + std::string(text));
+  return *value;
+}
+
+std::optional<float> SingleInRange(double value) {
+  if (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX)) return std::nullopt;
+  return static_cast<float>(value);
+}
+
 float ToSingle(double value) {
-  if (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX)) {
+  std::optional<float> single = SingleInRange(value);
+  if (!single) {
     throw platform::Failure(platform::kOverflow, "beyond single range: " + NumberText(value));
   }
-  return static_cast<float>(value);
+  return *single;
 }
 
 int16_t RoundToInt16(double value) {

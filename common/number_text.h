@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,10 +41,14 @@ void AdvanceToNextPrintZone(std::string& line);
 // number; blanks inside the number are skipped; no number gives 0. A number beyond the double
 // range is an overflow failure (code 6), as it was for VAL.
 double NumericValue(std::string_view text);
+// The same reading for outside input, without the failure: nothing beyond the double range.
+std::optional<double> NumericValueInRange(std::string_view text);
 
 // A double stored into a single: the nearest single; beyond the single range an overflow
 // failure (code 6), as an assignment to a single variable was.
 float ToSingle(double value);
+// The same without the failure: nothing beyond the single range.
+std::optional<float> SingleInRange(double value);
 
 // Rounding into 16-bit fields: to the nearest integer, a half to the even neighbour. A value
 // outside -32768..32767 is an overflow failure (code 6).

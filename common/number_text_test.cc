@@ -123,6 +123,17 @@ TEST(NumericValue, BeyondTheDoubleRangeIsAnOverflow) {
   EXPECT_EQ(FailureCode([] { NumericValue("-99999999999E300"); }), platform::kOverflow);
 }
 
+// The reading for outside input gives nothing where NumericValue fails, and throws nothing.
+TEST(NumericValueInRange, NothingBeyondTheDoubleRange) {
+  EXPECT_EQ(NumericValueInRange("1E999"), std::nullopt);
+  EXPECT_EQ(NumericValueInRange("-99999999999E300"), std::nullopt);
+  EXPECT_EQ(NumericValueInRange(std::string(400, '9')), std::nullopt);
+  EXPECT_EQ(NumericValueInRange("1E-999"), 0.0);
+  EXPECT_EQ(NumericValueInRange(" 1 5.5D1x"), 155.0);
+  EXPECT_EQ(SingleInRange(1e39), std::nullopt);
+  EXPECT_EQ(SingleInRange(-3.4e38), -3.4e38f);
+}
+
 TEST(ToSingle, RoundsToNearestAndFailsBeyondRange) {
   EXPECT_EQ(ToSingle(0.1), 0.1f);
   EXPECT_EQ(ToSingle(-3.4e38), -3.4e38f);

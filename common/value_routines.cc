@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/number_text.h"
@@ -18,26 +19,29 @@ size_t PositionOf(std::string_view text, char c) {
   return found == std::string_view::npos ? 0 : found + 1;
 }
 
-// The numeric reading from position k (from 1) on.
-float NumberFrom(std::string_view text, size_t k) {
-  return ToSingle(NumericValue(k <= text.size() ? text.substr(k - 1) : std::string_view()));
+// The numeric reading from position k (from 1) on, as a single; nothing beyond its range.
+std::optional<float> NumberFrom(std::string_view text, size_t k) {
+  std::optional<double> value =
+      NumericValueInRange(k <= text.size() ? text.substr(k - 1) : std::string_view());
+  if (!value) return std::nullopt;
+  return SingleInRange(*value);
 }
 
 }  // namespace
 
-void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
-                  float& node, float& point) {
+bool ParseAddressInRange(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
+                         float& node, float& point) {
   std::string t = TrimText(text);
   if (t.empty() || UpperCase(t) == "N/A") {
     zone = 0.0f;
     net = 0.0f;
     node = -1.0f;
     point = 0.0f;
-    return;
+    return true;
   }
-  zone = current_net.zone;
-  net = current_net.net;
-  point = 0.0f;
+  std::optional<float> z = current_net.zone;
+  std::optional<float> n = current_net.net;
+  std::optional<float> f = node;
   size_t colon = PositionOf(t, ':');
   size_t slash = PositionOf(t, '/');
   size_t dot = PositionOf(t, '.');
@@ -48,16 +52,30 @@ void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone
   // The node number ends at the point: it is never read with decimals.
   t[dot - 1] = '#';
   if (colon > 0) {
-    zone = NumberFrom(t, 1);
-    net = NumberFrom(t, colon + 1);
-    node = NumberFrom(t, slash + 1);
+    z = NumberFrom(t, 1);
+    n = NumberFrom(t, colon + 1);
+    f = NumberFrom(t, slash + 1);
   } else if (slash > 0) {
-    net = NumberFrom(t, 1);
-    node = NumberFrom(t, slash + 1);
+    n = NumberFrom(t, 1);
+    f = NumberFrom(t, slash + 1);
   } else if (dot > 1) {
-    node = NumberFrom(t, 1);
+    f = NumberFrom(t, 1);
   }
-  point = NumberFrom(t, dot + 1);
+  std::optional<float> p = NumberFrom(t, dot + 1);
+  if (!z || !n || !f || !p) return false;
+  zone = *z;
+  net = *n;
+  node = *f;
+  point = *p;
+  return true;
+}
+
+void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
+                  float& node, float& point) {
+  if (!ParseAddressInRange(text, current_net, zone, net, node, point)) {
+    throw platform::Failure(platform::kOverflow,
+                            "address part beyond the number range: " + std::string(text));
+  }
 }
 
 std::string FormatAddress(const NodeAddress& address) {

@@ -14,6 +14,10 @@ namespace common {
 // for a text that gives only a point (".3").
 void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
                   float& node, float& point);
+// The same for outside input, without the overflow failure: false, with all four parts left as
+// they were, when a part is a number beyond the single range.
+bool ParseAddressInRange(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
+                         float& node, float& point);
 
 // zone:net/node.point; the empty text when node is -1 (no address).
 std::string FormatAddress(const NodeAddress& address);

@@ -54,6 +54,20 @@ TEST(ParseAddress, ANumberBeyondASingleIsAnOverflow) {
   }
 }
 
+TEST(ParseAddressInRange, FalseAndNothingChangedWhereParseAddressFails) {
+  for (const char* text : {"1E50/1", "2:1E99/17", "2:250/1D400", "2:250/5.9E40", "1E999"}) {
+    float zone = 7, net = 7, node = 7, point = 7;
+    EXPECT_FALSE(ParseAddressInRange(text, ZoneNet{2.0f, 250.0f}, zone, net, node, point)) << text;
+    EXPECT_EQ(zone + net + node + point, 28.0f) << text;
+  }
+  float zone = 0, net = 0, node = 9, point = 0;
+  EXPECT_TRUE(ParseAddressInRange(".3", ZoneNet{2.0f, 250.0f}, zone, net, node, point));
+  EXPECT_EQ(zone, 2.0f);
+  EXPECT_EQ(net, 250.0f);
+  EXPECT_EQ(node, 9.0f);
+  EXPECT_EQ(point, 3.0f);
+}
+
 TEST(FormatAddress, JoinsTheFourNumbers) {
   EXPECT_EQ(FormatAddress({2, 250, 100, 0}), "2:250/100.0");
   EXPECT_EQ(FormatAddress({1, 2, 3, 4}), "1:2/3.4");

@@ -43,12 +43,12 @@ void FuzzReportList(const testing_support::TempDir& dir, std::string_view bytes)
 void FuzzSchedule(const testing_support::TempDir& dir, std::string_view bytes) {
   const std::string file = billing::ScheduleFileName(dir.prefix(), common::ZoneNet{2, 250});
   testing_support::WriteFileBytes(file, bytes);
-  const billing::KillResult first = billing::KillScheduledReports(dir.prefix(), file, kProgram);
+  const billing::KillResult first = billing::KillScheduledReports(file, kProgram);
   if (first.outcome == billing::KillResult::Outcome::kDamaged || first.removed == 0) {
     FUZZ_CHECK(testing_support::ReadFileBytes(file) == bytes);
     return;
   }
-  const billing::KillResult second = billing::KillScheduledReports(dir.prefix(), file, kProgram);
+  const billing::KillResult second = billing::KillScheduledReports(file, kProgram);
   FUZZ_CHECK(second.outcome == billing::KillResult::Outcome::kDone && second.removed == 0);
 }
 

@@ -10,41 +10,74 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_faults.h"
 
 namespace platform {
 
 namespace {
 
-void WriteAll(int fd, std::string_view bytes, const std::string& path) {
-  const size_t allowed = CheckFileWrite(FileOperation::kWrite, path, bytes.size());
-  const bool torn = allowed < bytes.size();
-  bytes = bytes.substr(0, allowed);
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      close(fd);
-      unlink(path.c_str());
-      ThrowErrnoFailure(error, "write", path);
+// A file this run created, open for writing. Unless Keep() is called it is removed again when it
+// goes out of scope, whichever way that happens: the only files the platform removes on its own
+// are ones it made itself a moment before, never one that merely stands under a name it uses.
+class NewFile {
+ public:
+  // Creates path exclusively, never through a link: nothing when a file of that name exists.
+  // Any other failure throws.
+  static bool CreateExclusively(const std::string& path, mode_t mode, NewFile& made) {
+    int fd = -1;
+    if (!FileFaultFailsCall(FileOperation::kCreate, path)) {
+      fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     }
-    bytes.remove_prefix(static_cast<size_t>(written));
+    if (fd < 0) {
+      if (errno == EEXIST) return false;
+      ThrowErrnoFailure(errno, "create", path);
+    }
+    made.Own(FileDescriptor(fd), path);
+    return true;
   }
-  if (torn) {
-    close(fd);
-    ActiveFileFaults()->FinishTornWrite(FileOperation::kWrite, path);
+
+  // The temporary of a write-then-rename beside target: a fresh name, made here and now
+  // (target + ".new~" + six characters), so no leftover and no planted link is ever written
+  // through or removed.
+  static void CreateTemporary(const std::string& target, NewFile& made) {
+    std::string path = target + ".new~XXXXXX";
+    int fd = -1;
+    if (!FileFaultFailsCall(FileOperation::kCreate, path)) fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) ThrowErrnoFailure(errno, "create", target + ".new~");
+    made.Own(FileDescriptor(fd), path);
   }
-}
+
+  NewFile() = default;
+  ~NewFile() {
+    if (path_.empty()) return;
+    const int saved = errno;
+    unlink(path_.c_str());
+    errno = saved;
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  FileDescriptor& file() { return file_; }
+  const std::string& path() const { return path_; }
+  // The file stays: it was renamed into place, or is the result itself.
+  void Keep() { path_.clear(); }
+
+ private:
+  void Own(FileDescriptor file, std::string path) {
+    file_ = std::move(file);
+    path_ = std::move(path);
+  }
+  FileDescriptor file_;
+  std::string path_;
+};
 
 // Makes the rename itself durable.
 void SyncDirectoryOf(const std::string& host_path) {
   size_t slash = host_path.rfind('/');
   std::string directory = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.is_open()) fsync(fd.get());
 }
 
 // The file a name stands for: a symbolic link is followed to the file it names, so that the
@@ -77,44 +110,28 @@ mode_t ModeForReplacement(const std::string& target) {
   return static_cast<mode_t>(0644 & ~mask);
 }
 
-// The temporary beside the target, made fresh: whatever stands under its name (a leftover of a
-// crash, or a link someone planted) is removed, not followed, and the name is created
-// exclusively.
-int CreateTemporary(const std::string& target, std::string& temporary) {
-  temporary = target + ".new~";
-  CheckFileFault(FileOperation::kCreate, temporary);
-  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-    ThrowErrnoFailure(errno, "remove", temporary);
-  }
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) ThrowErrnoFailure(errno, "create", temporary);
-  return fd;
-}
-
+// Every step's failure throws; the temporary goes with the stack, so a failure at any step leaves
+// the old file as it was and nothing beside it.
 void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flush) {
   const std::string target = ResolveLinks(HostPath(dos_name));
   const mode_t mode = ModeForReplacement(target);
-  std::string temporary;
-  int fd = CreateTemporary(target, temporary);
-  if (fchmod(fd, mode) != 0) {
-    int error = errno;
-    close(fd);
-    unlink(temporary.c_str());
-    ThrowErrnoFailure(error, "chmod", temporary);
+  NewFile temporary;
+  NewFile::CreateTemporary(target, temporary);
+  const std::string& path = temporary.path();
+  if (fchmod(temporary.file().get(), mode) != 0) ThrowErrnoFailure(errno, "chmod", path);
+  if (int error = WriteWhole(temporary.file(), FileOperation::kWrite, path, bytes)) {
+    ThrowErrnoFailure(error, "write", path);
   }
-  WriteAll(fd, bytes, temporary);
-  if (flush) CheckFileFault(FileOperation::kSync, temporary);
-  if ((flush && fsync(fd) != 0) || close(fd) != 0) {
-    int error = errno;
-    unlink(temporary.c_str());
-    ThrowErrnoFailure(error, "flush", temporary);
+  if (flush &&
+      (FileFaultFailsCall(FileOperation::kSync, path) || fsync(temporary.file().get()) != 0)) {
+    ThrowErrnoFailure(errno, "flush", path);
   }
-  CheckFileFault(FileOperation::kRename, temporary);
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    int error = errno;
-    unlink(temporary.c_str());
-    ThrowErrnoFailure(error, "rename", temporary);
+  if (temporary.file().Close() != 0) ThrowErrnoFailure(errno, "flush", path);
+  if (FileFaultFailsCall(FileOperation::kRename, path) ||
+      rename(path.c_str(), target.c_str()) != 0) {
+    ThrowErrnoFailure(errno, "rename", path);
   }
+  temporary.Keep();
   if (flush) SyncDirectoryOf(target);
 }
 
@@ -126,98 +143,55 @@ void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
 
 void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes) {
   std::string target = HostPath(dos_name);
-  int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
+  if (!file.is_open()) {
     if (errno != ENOENT) ThrowErrnoFailure(errno, "open", target);
     WriteAndRename(dos_name, bytes, false);
     return;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0) {
-    int error = errno;
-    close(fd);
-    ThrowErrnoFailure(error, "stat", target);
-  }
+  if (fstat(file.get(), &info) != 0) ThrowErrnoFailure(errno, "stat", target);
   const auto length = static_cast<size_t>(info.st_size);
   if (length == bytes.size() && length > 0) {
     std::string current(length, '\0');
-    ssize_t got = pread(fd, current.data(), length, 0);
-    if (got == static_cast<ssize_t>(length) && current == bytes) {
-      close(fd);
-      return;
-    }
+    ssize_t got = pread(file.get(), current.data(), length, 0);
+    if (got == static_cast<ssize_t>(length) && current == bytes) return;
   }
   if (length == 0) {
     // An empty file holds nothing a crash could lose.
-    WriteAll(fd, bytes, target);
-    if (close(fd) != 0) ThrowErrnoFailure(errno, "close", target);
+    if (int error = WriteWhole(file, FileOperation::kWrite, target, bytes)) {
+      ThrowErrnoFailure(error, "write", target);
+    }
+    if (file.Close() != 0) ThrowErrnoFailure(errno, "close", target);
     return;
   }
-  close(fd);
+  file.Close();
   WriteAndRename(dos_name, bytes, false);
 }
 
 bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes) {
-  std::string path = HostPath(dos_name);
-  CheckFileFault(FileOperation::kCreate, path);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST) return false;
-    ThrowErrnoFailure(errno, "create", path);
-  }
+  const std::string path = HostPath(dos_name);
+  NewFile made;
+  if (!NewFile::CreateExclusively(path, 0644, made)) return false;
   // Whatever fails from here on takes the half-made file away again.
-  auto fail = [&](int error, const char* operation) {
-    close(fd);
-    unlink(path.c_str());
-    ThrowErrnoFailure(error, operation, path);
-  };
-  try {
-    const size_t allowed = CheckFileWrite(FileOperation::kWrite, path, bytes.size());
-    std::string_view rest = bytes.substr(0, allowed);
-    while (!rest.empty()) {
-      ssize_t written = write(fd, rest.data(), rest.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        ThrowErrnoFailure(errno, "write", path);
-      }
-      rest.remove_prefix(static_cast<size_t>(written));
-    }
-    if (allowed < bytes.size()) {
-      close(fd);
-      ActiveFileFaults()->FinishTornWrite(FileOperation::kWrite, path);
-    }
-    CheckFileFault(FileOperation::kSync, path);
-  } catch (const Failure&) {
-    close(fd);
-    unlink(path.c_str());
-    throw;
+  if (int error = WriteWhole(made.file(), FileOperation::kWrite, path, bytes)) {
+    ThrowErrnoFailure(error, "write", path);
   }
-  if (fsync(fd) != 0) fail(errno, "flush");
-  if (close(fd) != 0) {
-    int error = errno;
-    unlink(path.c_str());
-    ThrowErrnoFailure(error, "close", path);
+  if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(made.file().get()) != 0) {
+    ThrowErrnoFailure(errno, "flush", path);
   }
+  if (made.file().Close() != 0) ThrowErrnoFailure(errno, "close", path);
+  made.Keep();
   return true;
-}
-
-void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name) {
-  std::string from = HostPath(from_dos_name);
-  std::string to = HostPath(to_dos_name);
-  CheckFileFault(FileOperation::kRename, from);
-  if (rename(from.c_str(), to.c_str()) != 0) ThrowErrnoFailure(errno, "rename", from);
-  SyncDirectoryOf(to);
 }
 
 void SyncFile(std::string_view dos_name) {
   std::string path = HostPath(dos_name);
-  CheckFileFault(FileOperation::kSync, path);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrnoFailure(errno, "open", path);
-  int result = fsync(fd);
-  int error = errno;
-  close(fd);
-  if (result != 0) ThrowErrnoFailure(error, "flush", path);
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+  if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(file.get()) != 0) {
+    ThrowErrnoFailure(errno, "flush", path);
+  }
 }
 
 }  // namespace platform

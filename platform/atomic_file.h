@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The one way a file is replaced whole. The temporary is created here, exclusively, under a fresh
+// name beside the file (a link is followed to the file it names): "<name>.new~" and six more
+// characters. A failure at any step removes it again and leaves the old file as it was; only a
+// run killed outright between its creation and the rename leaves it behind.
 void ReplaceFile(std::string_view dos_name, std::string_view bytes);
 
 // The same for a file that can always be made again from others (a node index and reference
@@ -19,9 +23,6 @@ void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes);
 // Creates dos_name with bytes, flushed, only when no file of that name exists: returns false
 // and touches nothing when one does. A failure leaves no partial file behind.
 bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes);
-
-// Renames an already written and flushed file over its target in one step.
-void ReplaceFileByRename(std::string_view from_dos_name, std::string_view to_dos_name);
 
 // Flushes a file already written to disk.
 void SyncFile(std::string_view dos_name);

@@ -32,7 +32,6 @@ namespace platform {
 namespace {
 
 constexpr KeyStroke kEscapeKey{27, 0, false};
-constexpr size_t kLongestSequence = 32;
 // The raw terminal hands Ctrl+Z over as this character instead of stopping the program.
 constexpr wint_t kCtrlZ = 26;
 
@@ -122,12 +121,11 @@ int ReadWithin(int milliseconds, wint_t& input) {
 // first key after the program was stopped from outside and continued, before ncurses has
 // switched the keypad mode back on.
 std::optional<KeyStroke> KeyOfSequence(std::string bytes) {
-  wint_t input = 0;
-  while (!IsWholeEscapeSequence(bytes) && bytes.size() < kLongestSequence &&
-         ReadWithin(kAltLetterWaitMs, input) == OK && input <= 0x7E) {
-    bytes += static_cast<char>(input);
-  }
-  return KeyFromTerminalInput(bytes);
+  return ReadEscapeSequenceKey(std::move(bytes), []() -> std::optional<char> {
+    wint_t input = 0;
+    if (ReadWithin(kAltLetterWaitMs, input) != OK || input > 0x7E) return std::nullopt;
+    return static_cast<char>(input);
+  });
 }
 
 // The glyphs need a UTF-8 terminal. A locale left at plain ASCII (LANG unset, as under sudo or

@@ -9,6 +9,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_faults.h"
 
 namespace platform {
@@ -37,10 +38,11 @@ DirectoryListing::DirectoryListing(std::string_view dos_directory) {
 void DirectoryListing::CreateIfAbsent(std::string_view name) {
   if (!upper_names_.insert(UpperName(name)).second) return;
   const std::string path = host_directory_ + std::string(name);
-  CheckFileFault(FileOperation::kCreate, path);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowErrnoFailure(errno, "create", path);
-  close(fd);
+  FileDescriptor file;
+  if (!FileFaultFailsCall(FileOperation::kCreate, path)) {
+    file = FileDescriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  }
+  if (!file.is_open()) ThrowErrnoFailure(errno, "create", path);
 }
 
 }  // namespace platform

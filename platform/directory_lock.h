@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 class DirectoryLock {
@@ -18,17 +20,12 @@ class DirectoryLock {
   static std::optional<DirectoryLock> Acquire(std::string_view lock_file_dos_name,
                                               std::chrono::milliseconds wait);
 
-  ~DirectoryLock();
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-  DirectoryLock(DirectoryLock&& other) noexcept;
-  DirectoryLock& operator=(DirectoryLock&&) = delete;
-
   const std::string& host_path() const { return host_path_; }
 
  private:
-  DirectoryLock(int fd, std::string host_path) : fd_(fd), host_path_(std::move(host_path)) {}
-  int fd_ = -1;
+  DirectoryLock(FileDescriptor file, std::string host_path)
+      : file_(std::move(file)), host_path_(std::move(host_path)) {}
+  FileDescriptor file_;
   std::string host_path_;
 };
 

@@ -170,15 +170,18 @@ int64_t FileLength(std::string_view dos_name) {
 
 void DeleteFileIfPresent(std::string_view dos_name) {
   std::string path = HostPath(dos_name);
-  CheckFileFault(FileOperation::kDelete, path);
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrnoFailure(errno, "delete", path);
+  if ((FileFaultFailsCall(FileOperation::kDelete, path) || unlink(path.c_str()) != 0) &&
+      errno != ENOENT) {
+    ThrowErrnoFailure(errno, "delete", path);
+  }
 }
 
 void RenameFile(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = HostPath(from_dos_name);
   std::string to = HostPath(to_dos_name);
-  CheckFileFault(FileOperation::kRename, from);
-  if (rename(from.c_str(), to.c_str()) != 0) ThrowErrnoFailure(errno, "rename", from);
+  if (FileFaultFailsCall(FileOperation::kRename, from) || rename(from.c_str(), to.c_str()) != 0) {
+    ThrowErrnoFailure(errno, "rename", from);
+  }
 }
 
 }  // namespace platform

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "platform/failure.h"
-
 namespace platform {
 
 namespace {
@@ -73,29 +71,46 @@ void ScopedFileFaults::Plan(FileFault fault, int64_t operation_number) {
   }
 }
 
-size_t ScopedFileFaults::Check(FileOperation operation, const std::string& host_path,
-                               size_t length) {
+ScopedFileFaults::Action ScopedFileFaults::Count() {
   ++operations_;
-  if (operations_ != fault_at_) return length;
-  switch (action_) {
-    case Action::kNone:
-      return length;
-    case Action::kFail:
-      ThrowErrnoFailure(error_number_, std::string(FileOperationName(operation)), host_path);
-    case Action::kTear:
-      if ((operation == FileOperation::kWrite || operation == FileOperation::kAppend) &&
-          length > 1) {
-        return length / 2;
-      }
-      [[fallthrough]];
-    case Action::kStop:
-      throw SimulatedCrash{operation, host_path, operations_};
-  }
-  return length;
+  return operations_ == fault_at_ ? action_ : Action::kNone;
 }
 
-void ScopedFileFaults::FinishTornWrite(FileOperation operation, const std::string& host_path) {
-  throw SimulatedCrash{operation, host_path, operations_};
+bool CountedCallFails(FileOperation operation, const std::string& host_path) {
+  ScopedFileFaults& faults = *ActiveFileFaults();
+  switch (faults.Count()) {
+    case ScopedFileFaults::Action::kNone:
+      return false;
+    case ScopedFileFaults::Action::kFail:
+      errno = faults.error_number();
+      return true;
+    case ScopedFileFaults::Action::kStop:
+    case ScopedFileFaults::Action::kTear:
+      break;
+  }
+  throw SimulatedCrash{operation, host_path, faults.operations()};
+}
+
+int64_t CountedWriteAllowance(FileOperation operation, const std::string& host_path,
+                              size_t length) {
+  ScopedFileFaults& faults = *ActiveFileFaults();
+  switch (faults.Count()) {
+    case ScopedFileFaults::Action::kNone:
+      return static_cast<int64_t>(length);
+    case ScopedFileFaults::Action::kFail:
+      errno = faults.error_number();
+      return -1;
+    case ScopedFileFaults::Action::kTear:
+      if (length > 1) return static_cast<int64_t>(length / 2);
+      break;
+    case ScopedFileFaults::Action::kStop:
+      break;
+  }
+  throw SimulatedCrash{operation, host_path, faults.operations()};
+}
+
+void FinishTornWrite(FileOperation operation, const std::string& host_path) {
+  throw SimulatedCrash{operation, host_path, ActiveFileFaults()->operations()};
 }
 
 }  // namespace platform

@@ -17,7 +17,9 @@ std::string_view FileOperationName(FileOperation operation);
 
 // Thrown at a planned stop, before the operation acts (or after half of a torn write). It is no
 // Failure and no std::exception, so no handler of the programs catches it: it unwinds to the test
-// as a crash would end the process, leaving the files as they are.
+// as a crash would end the process, leaving the files it was changing as they are. Descriptors
+// close as the stack unwinds, as the kernel closes them at a crash, and a temporary this run
+// made and never renamed into place is removed, so a sweep sees only the files that count.
 struct SimulatedCrash {
   FileOperation operation;
   std::string host_path;
@@ -50,14 +52,12 @@ class ScopedFileFaults {
   // How many operations were counted so far.
   int64_t operations() const { return operations_; }
 
-  // For the platform's file code: counts one operation and acts on the plan. Returns how many of
-  // length bytes the operation may write; fewer than length means write those, then call
-  // FinishTornWrite.
-  size_t Check(FileOperation operation, const std::string& host_path, size_t length);
-  [[noreturn]] void FinishTornWrite(FileOperation operation, const std::string& host_path);
+  // For the platform's file code (below): counts one operation and says what the plan does to it.
+  enum class Action { kNone, kFail, kStop, kTear };
+  Action Count();
+  int error_number() const { return error_number_; }
 
  private:
-  enum class Action { kNone, kFail, kStop, kTear };
   int64_t operations_ = 0;
   int64_t fault_at_ = 0;
   Action action_ = Action::kNone;
@@ -68,15 +68,27 @@ class ScopedFileFaults {
 // The plan in force, or nullptr.
 ScopedFileFaults* ActiveFileFaults();
 
-// Called by the platform before every operation that changes a file.
-inline void CheckFileFault(FileOperation operation, const std::string& host_path) {
-  if (ScopedFileFaults* faults = ActiveFileFaults()) faults->Check(operation, host_path, 0);
+// For the platform's file code. Each is called right where the system call that makes the
+// operation is made, in the condition that checks its result:
+//   if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(fd) != 0) { ...error branch... }
+// so that a planned failure runs the caller's own error branch, as the kernel's failure would.
+
+// Counts one operation. True, with errno set, at a planned failure: the call is not made and
+// counts as failed. Throws SimulatedCrash at a planned stop, before the call acts.
+bool CountedCallFails(FileOperation operation, const std::string& host_path);
+inline bool FileFaultFailsCall(FileOperation operation, const std::string& host_path) {
+  return ActiveFileFaults() != nullptr && CountedCallFails(operation, host_path);
 }
 
-// The same for a write of length bytes: returns how many to write before a torn write's stop.
-inline size_t CheckFileWrite(FileOperation operation, const std::string& host_path, size_t length) {
-  ScopedFileFaults* faults = ActiveFileFaults();
-  return faults == nullptr ? length : faults->Check(operation, host_path, length);
+// Counts one write (or append) of length bytes: how many of them to write, or -1 with errno set
+// at a planned failure (nothing is written). Fewer than length at a planned tear: the caller
+// writes those and then calls FinishTornWrite, which stops the run.
+int64_t CountedWriteAllowance(FileOperation operation, const std::string& host_path, size_t length);
+inline int64_t FileFaultWriteAllowance(FileOperation operation, const std::string& host_path,
+                                       size_t length) {
+  if (ActiveFileFaults() == nullptr) return static_cast<int64_t>(length);
+  return CountedWriteAllowance(operation, host_path, length);
 }
+[[noreturn]] void FinishTornWrite(FileOperation operation, const std::string& host_path);
 
 }  // namespace platform

@@ -56,9 +56,10 @@ TEST(ScopedFileFaults, StopsBeforeTheOperationActs) {
   ScopedFileFaults faults;
   faults.StopAt(7);
   EXPECT_THROW(ChangeFiles(dir), SimulatedCrash);
-  // The replacement was written and flushed but never renamed: the temporary stays, as after a
-  // crash, and the target does not exist.
+  // The replacement was written and flushed but never renamed: the target does not exist, as
+  // after a crash, and the temporary went with the unwinding stack.
   EXPECT_FALSE(dir.Exists("W.DAT"));
+  EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{});
   EXPECT_EQ(dir.Read("Q.TXT"), "entry\r\n");
 }
 

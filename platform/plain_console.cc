@@ -20,33 +20,45 @@ constexpr uint8_t kEsc = 27;
 // How long the rest of an escape sequence may take to arrive after its ESC. A person cannot
 // type a second key that fast; a terminal sends a whole sequence at once.
 constexpr int kSequenceWaitMs = 100;
-constexpr size_t kLongestSequence = 32;
 
-// The bytes of one key press from standard input: one byte, or an escape sequence read whole. A
-// terminal is read raw and restored before returning. Empty at the end of input.
-std::string ReadKeyBytes() {
-  termios saved;
-  bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
-    termios raw = saved;
+// A terminal is read raw and restored when the read is done.
+class RawInput {
+ public:
+  RawInput() {
+    terminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
+    if (!terminal_) return;
+    termios raw = saved_;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
-  std::string bytes;
-  char byte = 0;
-  if (read(STDIN_FILENO, &byte, 1) == 1) {
-    bytes += byte;
-    while (bytes[0] == static_cast<char>(kEsc) && bytes.size() < kLongestSequence &&
-           !IsWholeEscapeSequence(bytes)) {
-      pollfd input{STDIN_FILENO, POLLIN, 0};
-      if (poll(&input, 1, kSequenceWaitMs) != 1 || read(STDIN_FILENO, &byte, 1) != 1) break;
-      bytes += byte;
-    }
+  ~RawInput() {
+    if (terminal_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
   }
-  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return bytes;
+  RawInput(const RawInput&) = delete;
+  RawInput& operator=(const RawInput&) = delete;
+
+ private:
+  termios saved_{};
+  bool terminal_ = false;
+};
+
+// The key of one key press from standard input: one byte, or an escape sequence read whole.
+// Nothing for a key without a name (dropped whole); ESC at the end of input.
+std::optional<KeyStroke> ReadOneKey() {
+  RawInput raw;
+  char byte = 0;
+  if (read(STDIN_FILENO, &byte, 1) != 1) return KeyStroke{kEsc, 0, false};
+  if (byte != static_cast<char>(kEsc)) return KeyFromTerminalInput(std::string_view(&byte, 1));
+  return ReadEscapeSequenceKey("\x1b", []() -> std::optional<char> {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    char next = 0;
+    if (poll(&input, 1, kSequenceWaitMs) != 1 || read(STDIN_FILENO, &next, 1) != 1) {
+      return std::nullopt;
+    }
+    return next;
+  });
 }
 
 }  // namespace
@@ -64,10 +76,8 @@ void StandardPlainConsole::Write(std::string_view text) {
 
 KeyStroke StandardPlainConsole::ReadKey() {
   for (;;) {
-    std::string bytes = ReadKeyBytes();
-    if (bytes.empty()) return KeyStroke{kEsc, 0, false};
     // A key the system has no name for is dropped whole; the next one is read.
-    if (std::optional<KeyStroke> key = KeyFromTerminalInput(bytes)) return *key;
+    if (std::optional<KeyStroke> key = ReadOneKey()) return *key;
   }
 }
 

@@ -2,6 +2,7 @@
 // or, when TALLYMAN_PRINTER names a file, are appended to that file.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,18 +30,25 @@ class SpoolerPrinter : public Printer {
   std::vector<std::string> search_directories_;
 };
 
-// The lines appended to a file with one write (created when missing).
+// The lines appended to a file (created when missing). The file is opened and written without
+// blocking: a fifo that nothing reads fails at once (Device unavailable), and one whose reader
+// takes nothing for `wait` fails then (Device Timeout).
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  static constexpr std::chrono::milliseconds kWait{10000};
+  explicit FilePrinter(std::string path, std::chrono::milliseconds wait = kWait)
+      : path_(std::move(path)), wait_(wait) {}
   void PrintLines(const std::vector<std::string>& lines) override;
 
  private:
   std::string path_;
+  std::chrono::milliseconds wait_;
 };
 
-// TALLYMAN_PRINTER's file when the value is not empty, otherwise lp on search_path (PATH's form).
-std::unique_ptr<Printer> MakeSystemPrinter(const char* printer_file, const char* search_path);
+// TALLYMAN_PRINTER's file when the value is not empty, otherwise lp on search_path (PATH's form),
+// found there by the rule of report programs: never in the current directory nor in excluded.
+std::unique_ptr<Printer> MakeSystemPrinter(const char* printer_file, const char* search_path,
+                                           const std::vector<std::string>& excluded = {});
 
 // For tests: the bytes printed are kept; after FailWith the next print throws that failure.
 class CapturingPrinter : public Printer {

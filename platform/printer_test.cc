@@ -1,9 +1,14 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 #include "platform/text_file.h"
 #include "testing/temp_dir.h"
 
@@ -31,6 +36,45 @@ TEST(FilePrinter, AFileThatCannotBeWrittenIsAFailure) {
   TempDir dir;
   FilePrinter printer(dir.File("MISSING/PRINTER.TXT"));
   EXPECT_THROW(printer.PrintLines({"x"}), Failure);
+}
+
+// A fifo as the printer file: without a reader the print fails at once instead of waiting in
+// open, a reader that takes nothing fails it after the wait, and a reader that reads gets all.
+TEST(FilePrinter, AFifoNeverHoldsTheProgram) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("PRINTER").c_str(), 0600), 0);
+  const int descriptors = testing_support::OpenDescriptorCount();
+  FilePrinter printer(dir.File("PRINTER"), std::chrono::milliseconds(200));
+  try {
+    printer.PrintLines({"x"});
+    ADD_FAILURE() << "printed to a fifo nobody reads";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDeviceUnavailable);
+    EXPECT_EQ(std::string(failure.what()), "nothing reads the printer file " + dir.File("PRINTER"));
+  }
+
+  // A reader that never reads: the pipe fills, and after the wait the print fails.
+  FileDescriptor reader(open(dir.File("PRINTER").c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader.is_open());
+  const std::vector<std::string> many(20000, std::string(70, 'x'));
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    printer.PrintLines(many);
+    ADD_FAILURE() << "a full fifo took the whole report";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDeviceTimeout);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  // Once the reader has taken what was stuck, the next report goes through whole.
+  char buffer[4096];
+  while (read(reader.get(), buffer, sizeof buffer) > 0) {
+  }
+  printer.PrintLines({"first", "second"});
+  const ssize_t got = read(reader.get(), buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, got > 0 ? size_t(got) : 0), "first\r\nsecond\r\n");
+  reader.Close();
+  EXPECT_EQ(testing_support::OpenDescriptorCount(), descriptors);
 }
 
 TEST(SpoolerPrinter, PipesTheLinesToLp) {
@@ -76,6 +120,10 @@ TEST(MakeSystemPrinter, TheFileOfTallymanPrinterWinsOverLp) {
   MakeSystemPrinter(dir.File("OUT.PRN").c_str(), "/nonexistent")->PrintLines({"a"});
   EXPECT_EQ(dir.Read("OUT.PRN"), "a\r\n");
   EXPECT_THROW(MakeSystemPrinter("", dir.path().c_str())->PrintLines({"a"}), Failure);
+  // An lp in the data directory is never run, even with that directory on the search path.
+  WriteSpooler(dir, "cat > \"$(dirname \"$0\")/PRINTED\"");
+  EXPECT_THROW(MakeSystemPrinter("", dir.path().c_str(), {dir.path()})->PrintLines({"a"}), Failure);
+  EXPECT_FALSE(dir.Exists("PRINTED"));
 }
 
 TEST(CapturingPrinter, CapturesOrFails) {

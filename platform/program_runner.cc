@@ -124,11 +124,28 @@ std::vector<std::string> SearchPathDirectories(std::string_view search_path) {
 }
 
 std::vector<std::string> ProgramSearchDirectories(const std::string& own_directory,
-                                                  std::string_view search_path) {
-  std::vector<std::string> directories{""};
-  if (!own_directory.empty()) directories.push_back(own_directory);
-  for (std::string& directory : SearchPathDirectories(search_path))
-    directories.push_back(std::move(directory));
+                                                  std::string_view search_path,
+                                                  const std::vector<std::string>& excluded) {
+  std::vector<struct stat> refused;
+  for (const std::string& directory : excluded) {
+    struct stat info;
+    if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0) refused.push_back(info);
+  }
+  struct stat current;
+  if (stat(".", &current) == 0) refused.push_back(current);
+  auto allowed = [&](const std::string& directory) {
+    if (directory.empty() || directory.front() != '/') return false;
+    struct stat info;
+    if (stat(directory.c_str(), &info) != 0) return true;  // nothing there to run
+    return std::none_of(refused.begin(), refused.end(), [&](const struct stat& other) {
+      return other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+    });
+  };
+  std::vector<std::string> directories;
+  if (allowed(own_directory)) directories.push_back(own_directory);
+  for (std::string& directory : SearchPathDirectories(search_path)) {
+    if (allowed(directory)) directories.push_back(std::move(directory));
+  }
   return directories;
 }
 

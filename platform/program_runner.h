@@ -44,14 +44,18 @@ std::string FindProgram(std::string_view name, const std::vector<std::string>& d
 // The directories of a search path (PATH's form, ":"-separated), empty entries left out.
 std::vector<std::string> SearchPathDirectories(std::string_view search_path);
 
-// The directories a program is looked for in: the current directory, own_directory (beside the
-// running program), then those of search_path (PATH's form, ":"-separated; an empty entry is the
-// current directory again and is left out).
+// The directories a report program is looked for in: own_directory (beside the running program),
+// then those of search_path (PATH's form, ":"-separated). Never the current directory, nor a
+// directory in excluded (the data directory): anyone who can put a file there could have it run.
+// So a relative entry of the search path ("", ".", "bin"), which names a directory by the current
+// one, is left out, and so is every directory that is the current one or one of excluded under
+// any spelling (the same directory on disk).
 std::vector<std::string> ProgramSearchDirectories(const std::string& own_directory,
-                                                  std::string_view search_path);
+                                                  std::string_view search_path,
+                                                  const std::vector<std::string>& excluded = {});
 
-// The real runner: posix_spawn of the program found through ProgramSearchDirectories, with the
-// console suspended while the child has the terminal. Keyboard interrupts reach the child only:
+// The real runner: posix_spawn of the program found in directories (ProgramSearchDirectories), with
+// the console suspended while the child has the terminal. Keyboard interrupts reach the child only:
 // the billing program ignores them while it waits, as the command interpreter's callers did.
 class SpawnProgramRunner : public ProgramRunner {
  public:

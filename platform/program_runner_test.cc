@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/script_console.h"
 #include "testing/temp_dir.h"
 
@@ -45,11 +47,51 @@ TEST(FindProgram, SkipsWhatCannotRunAndRefusesPaths) {
   }
 }
 
-TEST(ProgramSearchDirectories, CurrentDirectoryThenBesideTheProgramThenPath) {
-  EXPECT_EQ(ProgramSearchDirectories("/opt/tallyman/", "/usr/bin::/bin:"),
-            (std::vector<std::string>{"", "/opt/tallyman/", "/usr/bin", "/bin"}));
-  EXPECT_EQ(ProgramSearchDirectories("", ""), (std::vector<std::string>{""}));
+TEST(ProgramSearchDirectories, BesideTheProgramThenPathNeverTheCurrentOrDataDirectory) {
+  TempDir data;
+  std::filesystem::create_directory(data.File("sub"));
+  std::filesystem::create_directory_symlink(data.path(), data.File("sub/link"));
+  const std::string cwd = std::filesystem::current_path().string();
+  struct Case {
+    std::string own;
+    std::string path;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"/opt/tallyman/", "/usr/bin::/bin:", {"/opt/tallyman/", "/usr/bin", "/bin"}},
+      {"", "", {}},
+      // Relative entries name directories by the current one.
+      {"/opt/tallyman/", ".:bin:./x:../y:/bin", {"/opt/tallyman/", "/bin"}},
+      // The data directory and the current one, under any spelling, and as tallyman's own.
+      {data.prefix(),
+       data.path() + ":/bin:" + data.path() + "/./:" + data.File("sub/link"),
+       {"/bin"}},
+      {cwd, cwd + ":" + cwd + "/.:/bin", {"/bin"}},
+      {"/opt/tallyman/", data.File("sub"), {"/opt/tallyman/", data.File("sub")}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgramSearchDirectories(c.own, c.path, {data.path()}), c.expected)
+        << c.own << " | " << c.path;
+  }
   EXPECT_EQ(SearchPathDirectories("/a:/b"), (std::vector<std::string>{"/a", "/b"}));
+}
+
+// An executable planted in the data directory, which is also the current directory, under the
+// report's name in another case, and on PATH as "." and by its full path: the real program on
+// PATH runs.
+TEST(SpawnProgramRunner, NeverRunsAProgramPlantedInTheDataDirectory) {
+  TempDir data, bin;
+  WriteScript(data, "Tmr-0001", "echo planted > \"$(dirname \"$0\")/RAN\"");
+  WriteScript(data, "TMR-0001", "echo planted > \"$(dirname \"$0\")/RAN\"");
+  WriteScript(bin, "tmr-0001", "echo real > " + data.File("RAN"));
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(data.path());
+  ScriptConsole console;
+  SpawnProgramRunner runner(
+      console, ProgramSearchDirectories("", ".:" + data.path() + ":" + bin.path(), {data.path()}));
+  ProgramOutcome outcome = runner.Run({"TMR-0001", "2:250"});
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(outcome.succeeded()) << outcome.Describe();
+  EXPECT_EQ(data.Read("RAN"), "real\n");
 }
 
 TEST(SpawnProgramRunner, PassesTheArgumentsWithoutAShellAroundASuspendedConsole) {

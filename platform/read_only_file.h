@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 class ReadOnlyFile {
@@ -17,12 +19,6 @@ class ReadOnlyFile {
   // device). A file that cannot be opened or examined throws Failure.
   static std::optional<ReadOnlyFile> OpenRegularFile(const std::string& host_path);
 
-  ~ReadOnlyFile();
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ReadOnlyFile(ReadOnlyFile&& other) noexcept;
-  ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
-
   // The length when the file was opened: a file still being written is read as far as it was.
   int64_t length_bytes() const { return length_bytes_; }
   // Copies up to out.size() bytes from offset on; fewer only at the length above.
@@ -30,8 +26,8 @@ class ReadOnlyFile {
   const std::string& host_path() const { return host_path_; }
 
  private:
-  ReadOnlyFile(int fd, int64_t length_bytes, std::string host_path);
-  int fd_ = -1;
+  ReadOnlyFile(FileDescriptor file, int64_t length_bytes, std::string host_path);
+  FileDescriptor file_;
   int64_t length_bytes_ = 0;
   std::string host_path_;
 };

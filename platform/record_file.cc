@@ -25,41 +25,23 @@ RecordFile::RecordFile(std::string_view dos_name, int64_t record_size, Mode mode
     case Mode::kCreateEmpty:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
-    case Mode::kCreateFresh:
-      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
-      break;
     case Mode::kReadOnly:
       flags |= O_RDONLY;
       break;
   }
-  if (mode != Mode::kReadOnly && ActiveFileFaults() != nullptr &&
-      (mode == Mode::kCreateEmpty || mode == Mode::kCreateFresh ||
-       access(host_path_.c_str(), F_OK) != 0)) {
-    CheckFileFault(FileOperation::kCreate, host_path_);
+  // Opening that makes or empties a file changes it; opening an existing one does not.
+  const bool creates =
+      mode == Mode::kCreateEmpty || (mode == Mode::kOpenOrCreate && ActiveFileFaults() != nullptr &&
+                                     access(host_path_.c_str(), F_OK) != 0);
+  if (!(creates && FileFaultFailsCall(FileOperation::kCreate, host_path_))) {
+    file_ = FileDescriptor(open(host_path_.c_str(), flags, 0644));
   }
-  struct stat existing;
-  if (mode == Mode::kCreateFresh && lstat(host_path_.c_str(), &existing) == 0) {
-    CheckFileFault(FileOperation::kDelete, host_path_);
-    if (unlink(host_path_.c_str()) != 0 && errno != ENOENT) {
-      ThrowErrnoFailure(errno, "remove", host_path_);
-    }
-  }
-  fd_ = open(host_path_.c_str(), flags, 0644);
-  if (fd_ < 0) ThrowErrnoFailure(errno, "open", host_path_);
-}
-
-RecordFile::~RecordFile() {
-  if (fd_ >= 0) close(fd_);
-}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), record_size_(other.record_size_), host_path_(std::move(other.host_path_)) {
-  other.fd_ = -1;
+  if (!file_.is_open()) ThrowErrnoFailure(errno, "open", host_path_);
 }
 
 int64_t RecordFile::length_bytes() const {
   struct stat info;
-  if (fstat(fd_, &info) != 0) ThrowErrnoFailure(errno, "stat", host_path_);
+  if (fstat(file_.get(), &info) != 0) ThrowErrnoFailure(errno, "stat", host_path_);
   return static_cast<int64_t>(info.st_size);
 }
 
@@ -79,7 +61,7 @@ void RecordFile::WriteRecord(int64_t record_number, std::span<const uint8_t> byt
 int64_t RecordFile::ReadBytes(int64_t offset, std::span<uint8_t> out) const {
   size_t done = 0;
   while (done < out.size()) {
-    ssize_t got = pread(fd_, out.data() + done, out.size() - done,
+    ssize_t got = pread(file_.get(), out.data() + done, out.size() - done,
                         static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -93,20 +75,10 @@ int64_t RecordFile::ReadBytes(int64_t offset, std::span<uint8_t> out) const {
 }
 
 void RecordFile::WriteBytes(int64_t offset, std::span<const uint8_t> bytes) {
-  const size_t allowed = CheckFileWrite(FileOperation::kWrite, host_path_, bytes.size());
-  const bool torn = allowed < bytes.size();
-  bytes = bytes.subspan(0, allowed);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                             static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrnoFailure(errno, "write", host_path_);
-    }
-    done += static_cast<size_t>(written);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (int error = WriteWhole(file_, FileOperation::kWrite, host_path_, text, offset)) {
+    ThrowErrnoFailure(error, "write", host_path_);
   }
-  if (torn) ActiveFileFaults()->FinishTornWrite(FileOperation::kWrite, host_path_);
 }
 
 void RecordFile::ForEachRecord(
@@ -125,15 +97,16 @@ void RecordFile::ForEachRecord(
 }
 
 void RecordFile::Truncate(int64_t length) {
-  CheckFileFault(FileOperation::kTruncate, host_path_);
-  if (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+  if (FileFaultFailsCall(FileOperation::kTruncate, host_path_) ||
+      ftruncate(file_.get(), static_cast<off_t>(length)) != 0) {
     ThrowErrnoFailure(errno, "truncate", host_path_);
   }
 }
 
 void RecordFile::Sync() {
-  CheckFileFault(FileOperation::kSync, host_path_);
-  if (fsync(fd_) != 0) ThrowErrnoFailure(errno, "flush", host_path_);
+  if (FileFaultFailsCall(FileOperation::kSync, host_path_) || fsync(file_.get()) != 0) {
+    ThrowErrnoFailure(errno, "flush", host_path_);
+  }
 }
 
 }  // namespace platform

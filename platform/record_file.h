@@ -8,21 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 class RecordFile {
  public:
-  // kCreateFresh: a temporary of a known name, made new: whatever stands under the name (an
-  // old file, or a link someone planted) is removed, not followed, and the name is created
-  // exclusively.
-  enum class Mode { kOpenOrCreate, kCreateEmpty, kCreateFresh, kReadOnly };
+  enum class Mode { kOpenOrCreate, kCreateEmpty, kReadOnly };
 
   RecordFile(std::string_view dos_name, int64_t record_size, Mode mode = Mode::kOpenOrCreate);
-  ~RecordFile();
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&&) = delete;
 
   int64_t length_bytes() const;
   // Whole records only; a trailing part of a record does not count.
@@ -47,7 +41,7 @@ class RecordFile {
   const std::string& host_path() const { return host_path_; }
 
  private:
-  int fd_ = -1;
+  FileDescriptor file_;
   int64_t record_size_;
   std::string host_path_;
 };

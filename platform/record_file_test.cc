@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 
 #include "testing/temp_dir.h"
 
@@ -34,25 +33,6 @@ TEST(RecordFile, CreateEmptyTruncates) {
   dir.Write("R.DAT", "0123456789");
   RecordFile file(dir.File("R.DAT"), 2, RecordFile::Mode::kCreateEmpty);
   EXPECT_EQ(file.length_bytes(), 0);
-}
-
-// A temporary of a known name never writes through a link planted under that name.
-TEST(RecordFile, CreateFreshRemovesWhatStandsUnderTheNameAndFollowsNoLink) {
-  testing_support::TempDir dir;
-  testing_support::TempDir elsewhere;
-  elsewhere.Write("victim", "precious");
-  std::filesystem::create_symlink(elsewhere.File("victim"), dir.File("TCFGTEMP.TMP"));
-  {
-    RecordFile file(dir.File("TCFGTEMP.TMP"), 2, RecordFile::Mode::kCreateFresh);
-    const uint8_t bytes[2] = {1, 2};
-    file.WriteRecord(1, bytes);
-  }
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("TCFGTEMP.TMP")));
-  EXPECT_EQ(dir.Read("TCFGTEMP.TMP"), std::string("\x01\x02", 2));
-  EXPECT_EQ(elsewhere.Read("victim"), "precious");
-  // An old temporary of the name is replaced by an empty one.
-  RecordFile again(dir.File("TCFGTEMP.TMP"), 2, RecordFile::Mode::kCreateFresh);
-  EXPECT_EQ(again.length_bytes(), 0);
 }
 
 }  // namespace

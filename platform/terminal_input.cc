@@ -1,5 +1,6 @@
 #include "platform/terminal_input.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/keys.h"
@@ -9,6 +10,8 @@ namespace platform {
 namespace {
 
 constexpr char kEsc = 27;
+// The longest sequence of a key the system names is far shorter; one longer is kept no further.
+constexpr size_t kLongestSequence = 32;
 
 bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
@@ -46,11 +49,15 @@ std::optional<KeyStroke> KeyFromControlSequence(std::string_view parameters, cha
     default:
       return std::nullopt;
   }
-  if (parameters.empty() || parameters.find_first_not_of("0123456789") != std::string_view::npos) {
+  // The VT220 numbers of the editing and function keys: digits only, and a number past any of
+  // them (beyond int) names no key either.
+  int number = 0;
+  const char* end = parameters.data() + parameters.size();
+  auto [stop, error] = std::from_chars(parameters.data(), end, number);
+  if (parameters.empty() || error != std::errc() || stop != end || parameters[0] == '-') {
     return std::nullopt;
   }
-  // The VT220 numbers of the editing and function keys.
-  switch (std::stoi(std::string(parameters))) {
+  switch (number) {
     case 1:
     case 7:
       return Named("HOME");
@@ -157,6 +164,24 @@ std::optional<KeyStroke> KeyFromTerminalInput(std::string_view bytes) {
     if (letter == kEsc) return Named("ESC");
   }
   return std::nullopt;
+}
+
+std::optional<KeyStroke> ReadEscapeSequenceKey(
+    std::string bytes, const std::function<std::optional<char>()>& next_byte) {
+  bool too_long = false;
+  while (!IsWholeEscapeSequence(bytes)) {
+    std::optional<char> byte = next_byte();
+    if (!byte) break;
+    // Past the longest a key can be, only the last byte is kept: it tells where the end is.
+    if (bytes.size() < kLongestSequence) {
+      bytes += *byte;
+    } else {
+      bytes.back() = *byte;
+      too_long = true;
+    }
+  }
+  if (too_long) return std::nullopt;
+  return KeyFromTerminalInput(bytes);
 }
 
 }  // namespace platform

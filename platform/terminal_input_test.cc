@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/keys.h"
 
 namespace platform {
@@ -54,11 +57,52 @@ TEST(KeyFromTerminalInput, NamesTheKeysOfCommonTerminals) {
 
 // Keys without a name in the system are dropped whole: none of their bytes becomes typing.
 TEST(KeyFromTerminalInput, DropsKeysWithoutAName) {
-  for (const char* bytes : {"\x1b[1;5D", "\x1b[1;2A", "\x1b[25~", "\x1b[M", "\x1b[99x",
-                            "\x1b"
-                            "1",
-                            "\x1b[200~"}) {
+  for (const char* bytes :
+       {"\x1b[1;5D", "\x1b[1;2A", "\x1b[25~", "\x1b[M", "\x1b[99x",
+        "\x1b"
+        "1",
+        "\x1b[200~", "\x1b[99999999999~", "\x1b[2147483648~", "\x1b[-2~", "\x1b[+2~", "\x1b[~"}) {
     EXPECT_FALSE(KeyFromTerminalInput(bytes).has_value()) << bytes + 1;
+  }
+}
+
+// Bytes as a terminal sends them, the next one each time the reader asks; what is left over is
+// what the next key read would get.
+struct ByteFeed {
+  std::string bytes;
+  std::optional<char> operator()() {
+    if (bytes.empty()) return std::nullopt;
+    char next = bytes.front();
+    bytes.erase(0, 1);
+    return next;
+  }
+};
+
+TEST(ReadEscapeSequenceKey, ReadsAKeyWholeAndDropsAnUnknownOneWhole) {
+  struct Case {
+    std::string after_escape;
+    const char* name;  // nullptr: dropped
+    std::string left;
+  } cases[] = {
+      {"[15~x", "F5", "x"},
+      {"", "ESC", ""},
+      {"x", "ALT-X", ""},
+      {"[99999999999~x", nullptr, "x"},
+      // Longer than any key: read to its end all the same, and none of it becomes typing.
+      {"[" + std::string(100, '9') + "~x", nullptr, "x"},
+      {"[" + std::string(100, '1') + "A", nullptr, ""},
+      {"[1;" + std::string(60, '5') + "D2", nullptr, "2"},
+  };
+  for (const Case& c : cases) {
+    ByteFeed feed{c.after_escape};
+    std::optional<KeyStroke> key = ReadEscapeSequenceKey("\x1b", [&feed] { return feed(); });
+    if (c.name == nullptr) {
+      EXPECT_FALSE(key.has_value()) << c.after_escape;
+    } else {
+      ASSERT_TRUE(key.has_value()) << c.after_escape;
+      EXPECT_EQ(KeyName(*key), c.name);
+    }
+    EXPECT_EQ(feed.bytes, c.left) << c.after_escape;
   }
 }
 

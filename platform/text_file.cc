@@ -7,6 +7,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_faults.h"
 
 namespace platform {
@@ -14,26 +15,6 @@ namespace platform {
 namespace {
 
 constexpr char kEndOfText = 0x1A;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closing reports the last write errors of some file systems; they must not pass unseen.
-  int Close() {
-    int result = close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -77,42 +58,36 @@ std::vector<std::string> ReadTextLines(std::string_view dos_name) {
 }
 
 void AppendTextLine(std::string_view dos_name, std::string_view line) {
-  std::string path = HostPath(dos_name);
-  FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (file.get() < 0) ThrowErrnoFailure(errno, "open", path);
   std::string entry(line);
   entry += "\r\n";
-  const size_t allowed = CheckFileWrite(FileOperation::kAppend, path, entry.size());
-  if (allowed < entry.size()) {
-    if (write(file.get(), entry.data(), allowed) < 0) ThrowErrnoFailure(errno, "write", path);
-    ActiveFileFaults()->FinishTornWrite(FileOperation::kAppend, path);
-  }
-  ssize_t written = write(file.get(), entry.data(), entry.size());
-  if (written < 0) ThrowErrnoFailure(errno, "write", path);
-  if (static_cast<size_t>(written) != entry.size()) ThrowErrnoFailure(ENOSPC, "write", path);
-  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+  AppendBytes(dos_name, entry);
 }
 
 void AppendBytes(std::string_view dos_name, std::string_view bytes) {
   std::string path = HostPath(dos_name);
   FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (file.get() < 0) ThrowErrnoFailure(errno, "open", path);
-  const size_t allowed = CheckFileWrite(FileOperation::kAppend, path, bytes.size());
-  if (allowed < bytes.size()) {
-    if (write(file.get(), bytes.data(), allowed) < 0) ThrowErrnoFailure(errno, "write", path);
-    ActiveFileFaults()->FinishTornWrite(FileOperation::kAppend, path);
+  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+  const int64_t allowed = FileFaultWriteAllowance(FileOperation::kAppend, path, bytes.size());
+  if (allowed >= 0 && static_cast<size_t>(allowed) < bytes.size()) {
+    // A planned tear: half of the entry reaches the file, then the run stops.
+    if (write(file.get(), bytes.data(), static_cast<size_t>(allowed)) < 0) {
+      ThrowErrnoFailure(errno, "write", path);
+    }
+    FinishTornWrite(FileOperation::kAppend, path);
   }
-  ssize_t written;
-  do {
-    written = write(file.get(), bytes.data(), bytes.size());
-  } while (written < 0 && errno == EINTR);
+  ssize_t written = -1;
+  if (allowed >= 0) {
+    do {
+      written = write(file.get(), bytes.data(), bytes.size());
+    } while (written < 0 && errno == EINTR);
+  }
   if (written < 0) ThrowErrnoFailure(errno, "write", path);
   if (static_cast<size_t>(written) != bytes.size()) {
     // The part written ends where the file position now stands; what lay before it is the old
     // file, whatever another appender added meanwhile.
     off_t end = lseek(file.get(), 0, SEEK_CUR);
-    CheckFileFault(FileOperation::kTruncate, path);
-    if (end >= 0 && ftruncate(file.get(), end - written) != 0) {
+    if (end >= 0 && (FileFaultFailsCall(FileOperation::kTruncate, path) ||
+                     ftruncate(file.get(), end - written) != 0)) {
       ThrowErrnoFailure(errno, "truncate", path);
     }
     ThrowErrnoFailure(ENOSPC, "write", path);

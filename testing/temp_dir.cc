@@ -36,6 +36,26 @@ int64_t TempDir::Size(std::string_view name) const {
   return error ? -1 : static_cast<int64_t>(size);
 }
 
+std::vector<std::string> TempDir::LeftTemporaries() const {
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".new~") != std::string::npos) {
+      left.push_back(fs::relative(entry.path(), path_).string());
+    }
+  }
+  return left;
+}
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const fs::directory_entry& entry :
+       fs::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
 std::string SharedDataDir() {
   std::string dir = TALLYMAN_SHARED_DATA;
   if (const char* env = std::getenv("TALLYMAN_SHARED_DATA")) dir = env;

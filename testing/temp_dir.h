@@ -25,6 +25,9 @@ class TempDir {
   std::string Read(std::string_view name) const;
   bool Exists(std::string_view name) const;
   int64_t Size(std::string_view name) const;
+  // The temporaries of a write-then-rename ("<name>.new~" and more) left in the directory and
+  // its subdirectories, as paths relative to it.
+  std::vector<std::string> LeftTemporaries() const;
 
  private:
   std::string path_;
@@ -34,6 +37,9 @@ class TempDir {
 std::string SharedDataDir();
 // The source tree, for testdata folders.
 std::string SourceDir();
+
+// How many descriptors this process has open: a test compares the count before and after.
+int OpenDescriptorCount();
 
 std::string ReadFileBytes(const std::string& host_path);
 void WriteFileBytes(const std::string& host_path, std::string_view bytes);

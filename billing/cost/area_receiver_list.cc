@@ -9,7 +9,6 @@
 #include "common/value_routines.h"
 #include "platform/atomic_file.h"
 #include "platform/dos_path.h"
-#include "platform/failure.h"
 #include "platform/text_file.h"
 
 namespace billing {
@@ -33,33 +32,21 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-// Outside input may spell numbers beyond the single range ("1E99"); they are overflow failures
-// of the number reading, which here make no address instead of ending the program.
-bool IsOverflow(const platform::Failure& failure) { return failure.code() == platform::kOverflow; }
+// Outside input may spell numbers beyond the single range ("1E99"): read without the overflow
+// failure, they make no number or no address instead of ending the program.
 
 // The numeric value of a part of a file name; 0 for no number and for one out of range.
 float NumberOf(std::string_view text) {
-  try {
-    return common::ToSingle(common::NumericValue(text));
-  } catch (const platform::Failure& failure) {
-    if (!IsOverflow(failure)) throw;
-    return 0;
-  }
+  std::optional<double> value = common::NumericValueInRange(text);
+  return value ? common::SingleInRange(*value).value_or(0.0f) : 0.0f;
 }
 
 // Reads a downlink word into downlink, whose node a point-only word (".2") keeps. False, with
 // downlink unchanged, when its numbers are out of range.
 bool ParseDownlink(std::string_view word, const common::ZoneNet& current_net,
                    ReceiverAddress& downlink) {
-  ReceiverAddress parsed = downlink;
-  try {
-    common::ParseAddress(word, current_net, parsed.zone, parsed.net, parsed.node, parsed.point);
-  } catch (const platform::Failure& failure) {
-    if (!IsOverflow(failure)) throw;
-    return false;
-  }
-  downlink = parsed;
-  return true;
+  return common::ParseAddressInRange(word, current_net, downlink.zone, downlink.net, downlink.node,
+                                     downlink.point);
 }
 
 // Only a word that can start an address is a downlink: flags and keywords of a tosser's area

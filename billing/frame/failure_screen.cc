@@ -52,8 +52,9 @@ std::string FailurePathRow(const std::string& path) {
   return "..." + path.substr(path.size() - (kWidth - 3));
 }
 
-void ShowProgramFailure(BillingState& state, int code, const std::string& path) {
-  std::string message = FailureMessage(code);
+namespace {
+
+void DrawFailureScreen(BillingState& state, const std::string& message, const std::string& path) {
   if (path.empty()) {
     common::DrawErrorScreen(state.screen, "** GENERAL PROGRAM FAILURE **", {message});
   } else {
@@ -61,16 +62,32 @@ void ShowProgramFailure(BillingState& state, int code, const std::string& path) 
                             {message, FailurePathRow(path)});
   }
   state.ended_on_error_screen = true;
-  if (state.unattended()) {
-    std::string logged = message;
-    if (!path.empty()) logged += ": " + path;
-    try {
-      common::WriteLogLine(state.data_dir,
-                           common::LogStamp(*state.clock) + " > TALLYMAN.EXE " + logged);
-    } catch (const platform::Failure&) {
-      // The log cannot take the line (a full disk, say): the screen already tells the failure.
-    }
+}
+
+// " > TALLYMAN.EXE " + the message, and after ": " the detail when there is one.
+void LogFailure(BillingState& state, const std::string& message, const std::string& detail) {
+  std::string logged = message;
+  if (!detail.empty()) logged += ": " + detail;
+  try {
+    common::WriteLogLine(state.data_dir,
+                         common::LogStamp(*state.clock) + " > TALLYMAN.EXE " + logged);
+  } catch (const platform::Failure&) {
+    // The log cannot take the line (a full disk, say): the screen already tells the failure.
   }
+}
+
+}  // namespace
+
+void ShowProgramFailure(BillingState& state, int code, const std::string& path) {
+  const std::string message = FailureMessage(code);
+  DrawFailureScreen(state, message, path);
+  if (state.unattended()) LogFailure(state, message, path);
+}
+
+void ShowInternalFailure(BillingState& state, const std::string& what) {
+  const std::string message = FailureMessage(kInternalFailure);
+  DrawFailureScreen(state, message, {});
+  LogFailure(state, message, what);
 }
 
 void ShowMenuFileError(BillingState& state, const std::string& detail) {

@@ -24,6 +24,11 @@ std::string FailureMessage(int code);
 // message and after it in the log line. The run then ends with exit status 1.
 void ShowProgramFailure(BillingState& state, int code, const std::string& path = {});
 
+// The end of a run on a failure nobody foresaw (an exception that is no Failure): the failure
+// screen with "INTERNAL ERROR 51", and in every run, attended or not, the log line, its message
+// followed by ": " and what, so that the fault can be traced afterwards.
+void ShowInternalFailure(BillingState& state, const std::string& what);
+
 // The path as row 4 of the failure screen shows it: whole when it fits in 80 columns, else its
 // last 77 characters after "...".
 std::string FailurePathRow(const std::string& path);

@@ -83,6 +83,19 @@ TEST(ShowProgramFailure, UnattendedRunLogsTheMessage) {
   EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"), "03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Disk is full\r\n");
 }
 
+// A failure nobody foresaw is logged in an interactive run too, with what is known of it.
+TEST(ShowInternalFailure, ShowsInternalError51AndLogsInEveryRun) {
+  for (const char* command_line : {"", "NODELIST"}) {
+    TestState t({}, command_line);
+    ShowInternalFailure(t.state, "stoi");
+    EXPECT_EQ(t.state.screen.TextAt(3, 1, 18), "INTERNAL ERROR 51 ");
+    EXPECT_TRUE(t.state.ended_on_error_screen);
+    EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+              "03-07-93 14:05:09 > TALLYMAN.EXE INTERNAL ERROR 51: stoi\r\n")
+        << command_line;
+  }
+}
+
 TEST(ShowProgramFailure, ALogThatCannotBeWrittenStillShowsTheScreen) {
   TestState t({}, "NODELIST");
   t.state.data_dir = t.dir.path() + "/missing/";

@@ -177,7 +177,7 @@ ActionEnd KillSchedules(ReportView& view) {
   ShowOneMoment(screen);
   const std::string schedule_file = ScheduleFileName(state.data_dir, state.current_net);
   try {
-    KillResult result = KillScheduledReports(state.data_dir, schedule_file, view.program);
+    KillResult result = KillScheduledReports(schedule_file, view.program);
     if (result.outcome == KillResult::Outcome::kDamaged) {
       screen.Color(15, 1);
       screen.BlankAt(14, 22, 36);
@@ -188,8 +188,7 @@ ActionEnd KillSchedules(ReportView& view) {
       GetKeyName(state);
     }
   } catch (const platform::Failure& failure) {
-    return ReportActionFailure(view, "The schedules were not killed.",
-                               state.DataFile(kScheduleRewriteFileName), failure);
+    return ReportActionFailure(view, "The schedules were not killed.", schedule_file, failure);
   }
   return ActionEnd::kBackToView;
 }
@@ -246,6 +245,12 @@ ActionEnd PrintReport(ReportView& view) {
     }
     state.printer->PrintLines(view.lines);
   } catch (const platform::Failure& failure) {
+    // The dialog says why; a key (ESC too) returns to the view.
+    screen.Color(15, 1);
+    screen.BlankAt(17, 18, 44);
+    screen.BlankAt(18, 18, 44);
+    screen.PrintAt(17, 20, "The printer did not take the report:");
+    screen.PrintAt(18, 20, FailureMessage(failure.code()).substr(0, 42));
     ShowStatusLine(state, std::string("Printing stopped (press a key): ") + failure.what());
     GetKeyName(state);
   }

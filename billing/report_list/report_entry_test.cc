@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "common/record_bytes.h"
 #include "platform/failure.h"
@@ -108,21 +109,38 @@ TEST(DeleteReportEntry, AFailureOrCrashAtAnyStepLeavesTheOldListOrTheNew) {
   const std::string new_bytes = probe.Read(kReportListFileName);
   ASSERT_GT(total, 0);
   for (int64_t k = 1; k <= total; ++k) {
-    for (bool crash : {false, true}) {
+    for (platform::FileFault fault : platform::kEveryFileFault) {
       TempDir dir;
       dir.Write(kReportListFileName, old_bytes);
-      platform::ScopedFileFaults faults;
-      if (crash) {
-        faults.StopAt(k);
-        EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::SimulatedCrash);
-      } else {
-        faults.FailAt(k, ENOSPC);
-        EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::Failure);
+      {
+        platform::ScopedFileFaults faults;
+        faults.Plan(fault, k);
+        if (fault == platform::FileFault::kStop || fault == platform::FileFault::kTear) {
+          EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::SimulatedCrash);
+        } else {
+          EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::Failure);
+        }
       }
       const std::string after = dir.Read(kReportListFileName);
       EXPECT_TRUE(after == old_bytes || after == new_bytes) << "step " << k;
+      EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{}) << "step " << k;
     }
   }
+}
+
+// TALLREP.DAT a link to a file in another directory: the delete replaces that file and leaves
+// everything else there alone, a file that looks like a temporary included.
+TEST(DeleteReportEntry, ThroughALinkRemovesNothingButWhatItMade) {
+  TempDir dir;
+  TempDir outdir;
+  outdir.Write("rep.dat", RecordBytes("One", "P1") + RecordBytes("Two", "P2"));
+  outdir.Write("rep.dat.new~", "unrelated");
+  std::filesystem::create_symlink(outdir.File("rep.dat"), dir.File(kReportListFileName));
+  DeleteReportEntry(dir.prefix(), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File(kReportListFileName)));
+  EXPECT_EQ(outdir.Read("rep.dat").substr(0, 48), RecordBytes("Two", "P2"));
+  EXPECT_EQ(outdir.Read("rep.dat.new~"), "unrelated");
+  EXPECT_EQ(outdir.LeftTemporaries(), std::vector<std::string>{"rep.dat.new~"});
 }
 
 TEST(ReadReportEntry, ASlotPastTheEndIsNoEntry) {

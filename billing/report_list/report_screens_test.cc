@@ -5,6 +5,7 @@
 #include "billing/frame/test_state.h"
 #include "billing/main_menu.h"
 #include "billing/report_list/report_entry.h"
+#include "platform/failure.h"
 #include "platform/printer.h"
 #include "platform/program_runner.h"
 #include "platform/script_console.h"
@@ -82,6 +83,8 @@ TEST_F(ReportScreensTest, TheForwardDialogs) {
 TEST_F(ReportScreensTest, ThePrintDialogs) {
   Expect(KeyScript({"{ENTER}", "P"}), "report_print");
   Expect(KeyScript({"{ENTER}", "P", "Y"}), "report_print_prepare");
+  printer_.FailWith(platform::kDeviceUnavailable, "nothing reads the printer file /tmp/fifo");
+  Expect(KeyScript({"{ENTER}", "P", "Y", "{ENTER}"}), "report_print_failed");
 }
 
 TEST_F(ReportScreensTest, AFailedReportProgram) {

@@ -252,7 +252,7 @@ TEST_F(RunReportTest, ScheduleAndKillKeepTheOtherReportsEntries) {
                 other);
   Run(KeyScript({"K", "Y", "{ESC}"}), 1);
   EXPECT_EQ(Data("N4F1A.TMS"), other);
-  EXPECT_FALSE(Has(kScheduleRewriteFileName));
+  EXPECT_EQ(t_.dir.LeftTemporaries(), std::vector<std::string>{});
 }
 
 TEST_F(RunReportTest, ScheduleCarriesTheControlLines) {

@@ -72,8 +72,7 @@ void AppendScheduleEntry(const std::string& schedule_file, const ScheduleEntry& 
   platform::AppendBytes(schedule_file, EncodeScheduleEntry(entry));
 }
 
-KillResult KillScheduledReports(const std::string& data_dir, const std::string& schedule_file,
-                                std::string_view program_name) {
+KillResult KillScheduledReports(const std::string& schedule_file, std::string_view program_name) {
   KillResult result;
   if (!platform::FileExists(schedule_file)) return result;
   const std::vector<std::string> lines = platform::ReadTextLines(schedule_file);
@@ -98,9 +97,7 @@ KillResult KillScheduledReports(const std::string& data_dir, const std::string& 
     at = end;
   }
   if (result.removed == 0) return result;
-  const std::string rewrite = data_dir + kScheduleRewriteFileName;
-  platform::ReplaceFile(rewrite, platform::JoinCrLfLines(kept));
-  platform::ReplaceFileByRename(rewrite, schedule_file);
+  platform::ReplaceFile(schedule_file, platform::JoinCrLfLines(kept));
   return result;
 }
 

@@ -11,8 +11,6 @@
 
 namespace billing {
 
-inline constexpr char kScheduleRewriteFileName[] = "TMSCHED.NEW";
-
 // Lines 1-4 the destination (0, 0, 0, 0 for the net's echomail forum), 5 the program name,
 // 6 the days of the month as typed, 7 the count of control lines, then the control lines.
 struct ScheduleEntry {
@@ -47,11 +45,10 @@ struct KillResult {
 };
 
 // Removes every entry of program_name (compared case-blind, as programs are found) from the
-// schedule file: the entries kept are written whole to TMSCHED.NEW, flushed, and renamed over
-// the schedule file, so a failure at any step leaves the old file or the new one. A file that
-// does not read as whole entries is left as it is (kDamaged). A missing file, or one without an
-// entry of the program, is not written.
-KillResult KillScheduledReports(const std::string& data_dir, const std::string& schedule_file,
-                                std::string_view program_name);
+// schedule file: the file is replaced whole by the entries kept (platform::ReplaceFile), so a
+// failure at any step leaves the old file or the new one. A file that does not read as whole
+// entries is left as it is (kDamaged). A missing file, or one without an entry of the program,
+// is not written.
+KillResult KillScheduledReports(const std::string& schedule_file, std::string_view program_name);
 
 }  // namespace billing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/failure.h"
 #include "platform/file_faults.h"
@@ -65,20 +66,39 @@ TEST_F(KillScheduledReportsTest, RemovesEveryEntryOfTheReportAndKeepsTheOthersIn
   Append(Entry(2, 250, 7, "TMR-0002", "1,15", {"KEEP ME"}));
   Append(Entry(0, 0, 0, "TMR-0001", "5", {"DROP ME"}));
   Append(Entry(0, 0, 0, "TMR-0003", "31"));
-  KillResult result = KillScheduledReports(dir_.prefix(), Tms(), "tmr-0001");
+  KillResult result = KillScheduledReports(Tms(), "tmr-0001");
   EXPECT_EQ(result.outcome, KillResult::Outcome::kDone);
   EXPECT_EQ(result.removed, 2);
   EXPECT_EQ(dir_.Read("N4F1A.TMS"),
             EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15", {"KEEP ME"})) +
                 EncodeScheduleEntry(Entry(0, 0, 0, "TMR-0003", "31")));
-  EXPECT_FALSE(dir_.Exists(kScheduleRewriteFileName));
+  EXPECT_EQ(dir_.LeftTemporaries(), std::vector<std::string>{});
+}
+
+// Links planted where the schedule rewrite once made its temporary by hand, and where the
+// platform's temporaries are named: none is written through, and the schedule file stays a file.
+TEST_F(KillScheduledReportsTest, APlantedLinkAtAnyTemporaryNameIsNeverWrittenThrough) {
+  TempDir elsewhere;
+  elsewhere.Write("victim", "precious");
+  for (const char* name : {"TMSCHED.NEW", "N4F1A.TMS.new~", "N4F1A.TMS.new~XXXXXX"}) {
+    std::filesystem::create_symlink(elsewhere.File("victim"), dir_.File(name));
+  }
+  Append(Entry(2, 251, 5, "TMR-0001", "1"));
+  Append(Entry(2, 250, 7, "TMR-0002", "1"));
+  EXPECT_EQ(KillScheduledReports(Tms(), "TMR-0001").removed, 1);
+  EXPECT_EQ(dir_.Read("N4F1A.TMS"), EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1")));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_.File("N4F1A.TMS")));
+  EXPECT_EQ(elsewhere.Read("victim"), "precious");
+  for (const char* name : {"TMSCHED.NEW", "N4F1A.TMS.new~", "N4F1A.TMS.new~XXXXXX"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File(name))) << name;
+  }
 }
 
 TEST_F(KillScheduledReportsTest, NothingToKillWritesNothing) {
-  EXPECT_EQ(KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001").removed, 0);
+  EXPECT_EQ(KillScheduledReports(Tms(), "TMR-0001").removed, 0);
   EXPECT_FALSE(dir_.Exists("N4F1A.TMS"));
   Append(Entry(2, 251, 5, "TMR-0002", "1"));
-  EXPECT_EQ(KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001").removed, 0);
+  EXPECT_EQ(KillScheduledReports(Tms(), "TMR-0001").removed, 0);
 }
 
 TEST_F(KillScheduledReportsTest, AFileOfBrokenEntriesIsLeftAsItIs) {
@@ -90,7 +110,7 @@ TEST_F(KillScheduledReportsTest, AFileOfBrokenEntriesIsLeftAsItIs) {
            std::string("TMR-0001\r\n 2 \r\n 250 \r\n 1 \r\n 0 \r\nX\r\n 0 \r\n"),  // out of step
        }) {
     dir_.Write("N4F1A.TMS", bytes);
-    KillResult result = KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001");
+    KillResult result = KillScheduledReports(Tms(), "TMR-0001");
     EXPECT_EQ(result.outcome, KillResult::Outcome::kDamaged);
     EXPECT_EQ(dir_.Read("N4F1A.TMS"), bytes);
   }
@@ -104,26 +124,28 @@ TEST_F(KillScheduledReportsTest, AFailureOrCrashAtAnyStepLeavesTheOldFileOrTheNe
   {
     dir_.Write("N4F1A.TMS", old_bytes);
     platform::ScopedFileFaults faults;
-    KillScheduledReports(dir_.prefix(), Tms(), "TMR-0001");
+    KillScheduledReports(Tms(), "TMR-0001");
     total = faults.operations();
   }
   ASSERT_EQ(dir_.Read("N4F1A.TMS"), new_bytes);
-  ASSERT_GE(total, 4);  // create, write, flush, rename of TMSCHED.NEW, then its rename
+  ASSERT_EQ(total, 4);  // create, write, flush and rename of the temporary
   for (int64_t k = 1; k <= total; ++k) {
-    for (bool crash : {false, true}) {
+    for (platform::FileFault fault : platform::kEveryFileFault) {
       TempDir dir;
       dir.Write("N4F1A.TMS", old_bytes);
-      platform::ScopedFileFaults faults;
-      const std::string tms = ScheduleFileName(dir.prefix(), {2, 250});
-      if (crash) {
-        faults.StopAt(k);
-        EXPECT_THROW(KillScheduledReports(dir.prefix(), tms, "TMR-0001"), platform::SimulatedCrash);
-      } else {
-        faults.FailAt(k, EIO);
-        EXPECT_THROW(KillScheduledReports(dir.prefix(), tms, "TMR-0001"), platform::Failure);
+      {
+        platform::ScopedFileFaults faults;
+        faults.Plan(fault, k);
+        const std::string tms = ScheduleFileName(dir.prefix(), {2, 250});
+        if (fault == platform::FileFault::kStop || fault == platform::FileFault::kTear) {
+          EXPECT_THROW(KillScheduledReports(tms, "TMR-0001"), platform::SimulatedCrash);
+        } else {
+          EXPECT_THROW(KillScheduledReports(tms, "TMR-0001"), platform::Failure);
+        }
       }
       const std::string after = dir.Read("N4F1A.TMS");
       EXPECT_TRUE(after == old_bytes || after == new_bytes) << "step " << k;
+      EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{}) << "step " << k;
     }
   }
 }

@@ -100,30 +100,25 @@ void SaveNetConfig(const std::string& data_dir, float zone, float net,
 void CompactConfigFile(const std::string& data_dir, float zone, float net,
                        common::NetConfigRecord& buffer) {
   const std::string config_name = data_dir + common::kConfigFileName;
-  const std::string rewrite_name = data_dir + kConfigRewriteFileName;
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
+  std::string compacted;
+  auto keep = [&] { compacted.append(bytes.begin(), bytes.end()); };
   {
-    platform::RecordFile rewrite(rewrite_name, common::kNetConfigRecordSize,
-                                 platform::RecordFile::Mode::kCreateFresh);
     platform::RecordFile config(config_name, common::kNetConfigRecordSize);
     int64_t count = config.RecordCount();
     if (count >= 1) {
       config.ReadRecord(1, bytes);
-      rewrite.WriteRecord(1, bytes);
+      keep();
     }
-    int64_t written = 1;
     for (int64_t i = 2; i <= count; ++i) {
       config.ReadRecord(i, bytes);
-      if (!KeyEquals(std::span(bytes).subspan(common::kNetConfigKeyOffset, 8), zone, net)) {
-        rewrite.WriteRecord(++written, bytes);
-      }
+      if (!KeyEquals(std::span(bytes).subspan(common::kNetConfigKeyOffset, 8), zone, net)) keep();
     }
-    rewrite.Sync();
   }
   buffer = common::DecodeNetConfigRecord(bytes);
-  // One rename puts the new file in place: a crash leaves the old or the new configuration,
-  // never none.
-  platform::ReplaceFileByRename(rewrite_name, config_name);
+  // Written whole beside the old file and renamed over it: a crash leaves the old or the new
+  // configuration, never none.
+  platform::ReplaceFile(config_name, compacted);
 }
 
 }  // namespace billing

@@ -10,7 +10,6 @@
 namespace billing {
 
 inline constexpr char kConfigParkFileName[] = "TCFGTEMP.TMP";
-inline constexpr char kConfigRewriteFileName[] = "TALLYMAN.$FG";
 
 // Stores buffer as the record keyed zone:net (replacing it, or appended after the last whole
 // record). A NetAddress with zone 0 is stored, and left in the buffer, as 0:9999/0.0. cache: see

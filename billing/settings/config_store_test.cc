@@ -140,7 +140,7 @@ TEST(CompactConfigFile, DropsTheNetAndKeepsTheOrder) {
   NetConfigRecord buffer;
   CompactConfigFile(dir.prefix(), 1, 105, buffer);
   EXPECT_EQ(Markers(dir), (std::vector<std::string>{"g", "keep"}));
-  EXPECT_FALSE(dir.Exists("TALLYMAN.$FG"));
+  EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{});
 
   CompactConfigFile(dir.prefix(), 2, 250, buffer);
   EXPECT_EQ(Markers(dir), (std::vector<std::string>{"g"}));

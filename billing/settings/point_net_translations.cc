@@ -1,11 +1,14 @@
 #include "billing/settings/point_net_translations.h"
 
+#include <optional>
+#include <string>
+
 #include "billing/frame/field_editor.h"
 #include "billing/frame/list_file.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/number_text.h"
 #include "common/record_bytes.h"
+#include "common/typed_address.h"
 #include "common/value_routines.h"
 #include "platform/text_file.h"
 
@@ -34,25 +37,40 @@ void DrawEditorScreen(BillingState& state) {
   screen.Print(common::BoxDivider(59));
 }
 
+// Typed addresses are read as every other prompt reads them (whole numbers within their ranges),
+// so that nothing the cost calculation and the compiler would skip without a word is stored.
+constexpr char kBossRule[] =
+    "Type the bossnode as zone:net/node (zone 1-32767, net 0-32767, node 0-9999)";
+constexpr char kFakenetRule[] =
+    "Type the fakenet as a net (0-32767) or zone:net (zone 1-32767); 0:net for none";
+
 // zone:net/node of a typed boss address, the point dropped; missing parts from the current net.
-std::string BossAddressText(const std::string& typed, const common::ZoneNet& current_net) {
-  float zone = 0, net = 0, node = 0, point = 0;
-  common::ParseAddress(typed, current_net, zone, net, node, point);
-  return common::NumberText(zone) + ":" + common::NumberText(net) + "/" + common::NumberText(node);
+std::optional<std::string> BossAddressText(const std::string& typed,
+                                           const common::ZoneNet& current_net) {
+  std::optional<common::NodeAddress> boss = common::ReadTypedAddress(typed, current_net);
+  if (!boss) return std::nullopt;
+  return std::to_string(boss->zone) + ":" + std::to_string(boss->net) + "/" +
+         std::to_string(boss->node);
 }
 
-// A bare net number is a net of the current zone; a zone of 0 means no fakenet.
-std::string FakenetText(const std::string& typed, const common::ZoneNet& current_net) {
-  std::string text = common::TrimText(typed);
+// A bare net number is a net of the current zone; a zone of 0 means no fakenet. Both are read
+// as the net of an address zone:net/0 would be.
+std::optional<std::string> FakenetText(const std::string& typed,
+                                       const common::ZoneNet& current_net) {
+  const std::string text = common::TrimText(typed);
   if (text.empty()) return text;
-  if (text.find(':') == std::string::npos) {
-    return common::NumberText(current_net.zone) + ":" +
-           common::NumberText(common::ToSingle(common::NumericValue(text)));
+  if (text.find_first_not_of("0123456789:") != std::string::npos) return std::nullopt;
+  const size_t colon = text.find(':');
+  if (colon != std::string::npos && colon > 0 && text.find_first_not_of('0') == colon) {
+    // Zone 0, with a net that would do in any other zone.
+    if (!common::ReadTypedAddress("1" + text.substr(colon) + "/0", current_net)) {
+      return std::nullopt;
+    }
+    return std::string();
   }
-  float zone = 0, net = 0, node = 0, point = 0;
-  common::ParseAddress(text, current_net, zone, net, node, point);
-  if (zone == 0.0f) return {};
-  return common::NumberText(zone) + ":" + common::NumberText(net);
+  std::optional<common::NodeAddress> fakenet = common::ReadTypedAddress(text + "/0", current_net);
+  if (!fakenet) return std::nullopt;
+  return std::to_string(fakenet->zone) + ":" + std::to_string(fakenet->net);
 }
 
 enum class Prompt { kBoss, kNodelist, kFakenet, kStore, kAbandon };
@@ -64,9 +82,16 @@ Prompt AskBoss(BillingState& state, PointNetEntry& entry) {
   screen.Locate(18, 7);
   screen.Print("Enter the primary address: ");
   ShowStatusLine(state, "Enter the primary address (the bossnode) of the private-net");
-  EditField(state, entry.boss, 18, 34, 15, true, kPromptColours);
-  if (entry.boss.empty() || state.last_key == "ESC") return Prompt::kAbandon;
-  entry.boss = BossAddressText(entry.boss, state.current_net);
+  for (;;) {
+    EditField(state, entry.boss, 18, 34, 15, true, kPromptColours);
+    if (entry.boss.empty() || state.last_key == "ESC") return Prompt::kAbandon;
+    if (std::optional<std::string> boss = BossAddressText(entry.boss, state.current_net)) {
+      entry.boss = *boss;
+      break;
+    }
+    // Refused: the rule on the status line, and the text typed to mend.
+    ShowStatusLine(state, kBossRule);
+  }
   screen.Locate(18, 34);
   screen.Print(common::FixedText(entry.boss, kBossColumns));
   return Prompt::kNodelist;
@@ -92,10 +117,16 @@ Prompt AskFakenet(BillingState& state, PointNetEntry& entry) {
   screen.Locate(20, 7);
   screen.Print("Enter the fakenet translation: ");
   ShowStatusLine(state, "Enter the fakenet number used by the bossnode (if any)");
-  EditField(state, entry.fakenet, 20, 38, 10, true, kPromptColours);
-  if (state.last_key == "UP") return Prompt::kNodelist;
-  if (state.last_key == "ESC") return Prompt::kAbandon;
-  entry.fakenet = FakenetText(entry.fakenet, state.current_net);
+  for (;;) {
+    EditField(state, entry.fakenet, 20, 38, 10, true, kPromptColours);
+    if (state.last_key == "UP") return Prompt::kNodelist;
+    if (state.last_key == "ESC") return Prompt::kAbandon;
+    if (std::optional<std::string> fakenet = FakenetText(entry.fakenet, state.current_net)) {
+      entry.fakenet = *fakenet;
+      break;
+    }
+    ShowStatusLine(state, kFakenetRule);
+  }
   screen.Locate(20, 38);
   screen.Print(common::FixedText(entry.fakenet, kFakenetColumns));
   return Prompt::kStore;

@@ -87,6 +87,42 @@ TEST(EditPointNetTranslations, AddsAndEditsEntries) {
   }
 }
 
+// What every other address prompt refuses is refused here too, with the rule on the status line;
+// the prompt opens again and what is typed then is stored.
+TEST(EditPointNetTranslations, RefusesWhatIsNoAddressAndSaysWhy) {
+  for (const char* boss : {"abc", "2:5020/1e3", "2:5020/99999", "0:5/1", "2:-1/3", "40000:1/1",
+                           "1E99", ".3", "2:250/x"}) {
+    EXPECT_EQ(RunEditor(kHeader, Keys({"<ENTER>", boss, "<ENTER>", "17", "<ENTER>", "<ENTER>",
+                                       "<ENTER>", "<ESC>"})),
+              std::string(kHeader) + "2:250/17                      \r\n")
+        << boss;
+  }
+  for (const char* fakenet :
+       {"abc", "1e3", "99999", "2:99999", "-5", "2:5/3", "0:abc", "2.5", ":5", "5:"}) {
+    EXPECT_EQ(RunEditor(kHeader, Keys({"<ENTER>", "17", "<ENTER>", "<ENTER>", fakenet, "<ENTER>",
+                                       "99", "<ENTER>", "<ESC>"})),
+              std::string(kHeader) + "2:250/17            2:99      \r\n")
+        << fakenet;
+  }
+  struct Case {
+    std::vector<std::string> keys;
+    const char* rule;
+  } cases[] = {
+      {Keys({"<ENTER>", "abc", "<ENTER>"}), "Type the bossnode as zone:net/node"},
+      {Keys({"<ENTER>", "17", "<ENTER>", "<ENTER>", "1e3", "<ENTER>"}),
+       "Type the fakenet as a net (0-32767) or zone:net"},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    t.state.current_net = {2, 250};
+    t.dir.Write(kPointNetFileName, kHeader);
+    testing_support::RunToKeyWait([&] { EditPointNetTranslations(t.state); });
+    EXPECT_NE(t.state.screen.RowText(25).find(c.rule), std::string::npos)
+        << t.state.screen.RowText(25);
+    EXPECT_EQ(t.dir.Read(kPointNetFileName), kHeader);
+  }
+}
+
 TEST(EditPointNetTranslations, AbandonedEntriesLeaveTheFileAlone) {
   const std::string file = std::string(kHeader) + "2:250/17            2:99      OLD.LST\r\n";
   for (std::vector<std::string> keys :

@@ -6,7 +6,6 @@
 
 #include "common/number_text.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
 
 namespace billing {
 
@@ -21,14 +20,8 @@ constexpr float kPeriodMonths[] = {1.0f, 2.0f, 3.0f, 6.0f, 12.0f};
 // Whether the numeric value of text lies from 1 to 200. A text spelling a number beyond the
 // double range is no board number either, rather than an overflow of the program.
 bool IsBoardNumber(std::string_view text) {
-  double value = 0.0;
-  try {
-    value = common::NumericValue(text);
-  } catch (const platform::Failure& failure) {
-    if (failure.code() != platform::kOverflow) throw;
-    return false;
-  }
-  return value >= kLowestBoard && value <= kHighestBoard;
+  std::optional<double> value = common::NumericValueInRange(text);
+  return value && *value >= kLowestBoard && *value <= kHighestBoard;
 }
 
 std::optional<double> WholeNumberText(std::string_view text) {

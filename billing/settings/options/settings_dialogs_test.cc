@@ -222,7 +222,7 @@ TEST(DeleteNetwork, YesThenYesRemovesTheNetsOwnFilesToo) {
     EXPECT_TRUE(c.t.dir.Exists(kept)) << kept;
   }
   EXPECT_EQ(c.Keys().size(), 2u);
-  EXPECT_FALSE(c.t.dir.Exists("TALLYMAN.$FG"));
+  EXPECT_EQ(c.t.dir.LeftTemporaries(), std::vector<std::string>{});
 }
 
 TEST(DeleteNetwork, AnythingButYesChangesNothing) {
