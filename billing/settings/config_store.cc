@@ -77,23 +77,9 @@ void SaveNetConfig(const std::string& data_dir, float zone, float net,
     cache->Remember(config, target, buffer.key);
     return;
   }
-  const std::string park_name = data_dir + kConfigParkFileName;
-  {
-    platform::RecordFile park(park_name, common::kNetConfigRecordSize);
-    park.WriteRecord(1, bytes);
-  }
-  int64_t target;
-  {
-    platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
-    target = FindStoreTarget(config, zone, net);
-  }
-  {
-    platform::RecordFile park(park_name, common::kNetConfigRecordSize);
-    park.ReadRecord(1, bytes);
-  }
-  platform::DeleteFileIfPresent(park_name);
-  buffer = common::DecodeNetConfigRecord(bytes);
   platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+  const int64_t target = FindStoreTarget(config, zone, net);
+  buffer = common::DecodeNetConfigRecord(bytes);
   config.WriteRecord(target, bytes);
 }
 

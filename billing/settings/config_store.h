@@ -9,12 +9,11 @@
 
 namespace billing {
 
-inline constexpr char kConfigParkFileName[] = "TCFGTEMP.TMP";
-
 // Stores buffer as the record keyed zone:net (replacing it, or appended after the last whole
 // record). A NetAddress with zone 0 is stored, and left in the buffer, as 0:9999/0.0. cache: see
 // common::ConfigRecordCache; may be null. With it the store finds its record without reading the
-// keys of the file, and so needs no park file for the buffer.
+// keys of the file. The record's bytes wait in memory while the keys are searched, never in a
+// park file on disk, which a link planted under its name would send anywhere.
 void SaveNetConfig(const std::string& data_dir, float zone, float net,
                    common::NetConfigRecord& buffer, common::ConfigRecordCache* cache = nullptr);
 

@@ -54,6 +54,20 @@ TEST(SaveNetConfig, AppendsNewNetsAndReplacesInPlace) {
   EXPECT_FALSE(dir.Exists("TCFGTEMP.TMP"));
 }
 
+// The record waits in memory while the keys are searched: a link planted under the old park
+// file's name is neither written through nor removed.
+TEST(SaveNetConfig, WritesNothingButTheConfigurationFile) {
+  TempDir dir;
+  TempDir outside;
+  outside.Write("victim", "untouched");
+  std::filesystem::create_symlink(outside.File("victim"), dir.File("TCFGTEMP.TMP"));
+  Store(dir, Keyed(0, 0, "global"));
+  Store(dir, Keyed(2, 250, "net"));
+  EXPECT_EQ(Markers(dir), (std::vector<std::string>{"global", "net"}));
+  EXPECT_EQ(outside.Read("victim"), "untouched");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("TCFGTEMP.TMP")));
+}
+
 TEST(SaveNetConfig, RecordOneMatchesOnlyTheGlobalKey) {
   TempDir dir;
   // A file whose first record carries a net key: a store of that net appends after it, unless
