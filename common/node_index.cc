@@ -199,6 +199,17 @@ int64_t NodeDatabase::FindPoint(const NodeAddress& address, RecordKeyCache* keys
   return 0;
 }
 
+void NodeDatabase::ForEachPointKey(
+    const std::function<void(int64_t, const NodeAddress&, int16_t)>& visit) const {
+  for (size_t offset = static_cast<size_t>(kNodeSlotBytes); offset < index_words_.size();
+       offset += kIndexWordSize) {
+    const int64_t record_number = IndexWordRecord(GetInt16(index_words_, offset), record_count_);
+    if (record_number != 0) {
+      visit(record_number, ReadAddress(record_number), ReadDeletedFlag(record_number));
+    }
+  }
+}
+
 void NodeDatabase::AppendPointWord(int64_t record_number) {
   index_words_.resize(index_words_.size() + kIndexWordSize);
   ++point_words_;

@@ -110,6 +110,12 @@ class NodeDatabase {
   // parts equal, DeletedFlag not -1), or 0. Reads only the key of each candidate.
   int64_t FindPoint(const NodeAddress& address, RecordKeyCache* keys) const;
   void AppendPointWord(int64_t record_number);
+  // Calls visit(record_number, address, deleted_flag) for the record of every point-area word
+  // that names one, in word order, reading only each record's key: an operation that looks up
+  // many points reads them all once, and the first live record of an address is the one
+  // FindPoint finds.
+  void ForEachPointKey(
+      const std::function<void(int64_t, const NodeAddress&, int16_t)>& visit) const;
 
   void ReadRecord(int64_t record_number, NodeRecord& record) const;
   // Writes over record_number or appends it as the next record.
