@@ -127,8 +127,9 @@ std::vector<NodelistFile> NodelistFiles(const std::string& spec) {
 int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std::string& spec,
                          int last) {
   platform::Screen& screen = state.screen;
+  const int year_length = NodelistYearLength(last, state.clock->DateText());
   if (last != 0) {
-    const int expected = NextNodelistNumber(last);
+    const int expected = NextNodelistNumber(last, year_length);
     screen.PrintAt(13, 22, "Last nodelist compiled: NODELIST." + NodelistExtension(last));
     screen.PrintAt(14, 22, "Attempting to compile:  NODELIST." + NodelistExtension(expected));
     const int64_t length = platform::FileLength(spec + "." + NodelistExtension(expected));
@@ -138,7 +139,7 @@ int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std
   ShowStatusLine(state, "Couldn't find expected NODELIST, searching for an active one...");
   screen.Color(7, 1);
   ShowCompileProgress(state, session);
-  const NodelistSearch search = SearchNodelistNumber(NodelistFiles(spec), last);
+  const NodelistSearch search = SearchNodelistNumber(NodelistFiles(spec), last, year_length);
   for (const std::string& name : search.short_lists) LogShortNodelist(state, name);
   return search.number;
 }
