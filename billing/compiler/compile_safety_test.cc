@@ -432,13 +432,21 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
 }
 
 // A segment whose number no net can have skips that segment alone, with a log line naming it:
-// the nets before and after it compile, and the run counts as failed.
+// the nets before and after it compile, and the run counts as failed. A number that is no whole
+// number is never read as 0 or as its leading digits (net 2:0, net 2:16).
 TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
   for (const std::string bad : {"Host,1e39,Bad_Net,Town,Bad,1-1", "Region,1D400,Bad,Town,Bad,1-1",
-                                "Host,25.5,Half_Net,Town,Bad,1-1", "Zone,0,No_Zone,Town,Bad,1-1"}) {
+                                "Host,25.5,Half_Net,Town,Bad,1-1", "Zone,0,No_Zone,Town,Bad,1-1",
+                                "Host,NaN,Bad_Net,Town,Bad,1-1", "Host,inf,Bad_Net,Town,Bad,1-1",
+                                "Host,abc,Bad_Net,Town,Bad,1-1", "Host,0x10,Bad_Net,Town,Bad,1-1",
+                                "Host,,Bad_Net,Town,Bad,1-1", "Host,16abc,Bad_Net,Town,Bad,1-1",
+                                "Region,-5,Bad,Town,Bad,1-1", "Zone,NaN,Bad,Town,Bad,1-1"}) {
     TestState t({}, "NODELIST FIDONET");
     SetUpNet(t);
     ConfigureNet(t, 2, 252, "FIDONET");
+    // The nets a number read by its leading characters would have named.
+    ConfigureNet(t, 2, 0, "FIDONET");
+    ConfigureNet(t, 2, 16, "FIDONET");
     t.dir.Write(
         "NL/NODELIST.362",
         CheckedListText(
@@ -450,6 +458,8 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
     EXPECT_TRUE(t.state.compile_failed) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 0) + ".NOD")) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 16) + ".NOD")) << bad;
     EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
                   .find(std::string(17, ' ') + "   Segment skipped, no valid net number: " + bad +
                         "\r\n"),

@@ -8,6 +8,7 @@
 #include "billing/accounts/duplicate_records.h"
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
+#include "billing/compiler/nodelist_fields.h"
 #include "billing/frame/title_screen.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
@@ -50,28 +51,6 @@ bool OpensSegment(std::string_view line) {
 bool IsComment(std::string_view line) {
   size_t first = line.find_first_not_of(' ');
   return first != std::string_view::npos && line[first] == ';';
-}
-
-// The number field: the text between the first and the second comma.
-std::string_view NumberField(std::string_view line) {
-  size_t first = line.find(',');
-  if (first == std::string_view::npos) return {};
-  size_t second = line.find(',', first + 1);
-  return line.substr(
-      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
-}
-
-// A number field that is a whole number from lowest to highest: digits only, blanks around
-// them allowed.
-std::optional<int> WholeNumber(std::string_view field, int lowest, int highest) {
-  std::string text = common::TrimText(field);
-  if (text.empty() || text.size() > 9 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  int value = std::stoi(text);
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
 }
 
 // Field field_number (from 1) of an entry: the text up to the next comma. A field that is

@@ -6,6 +6,7 @@
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/net_entry_compiler.h"
 #include "billing/compiler/nodelist_crc.h"
+#include "billing/compiler/nodelist_fields.h"
 #include "billing/compiler/nodelist_number.h"
 #include "billing/compiler/nodelist_reader.h"
 #include "billing/frame/keyboard.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr char kSegmentKeywords[] = "ZONE,HOST,REGION,";
 // The highest zone or net number a record can hold.
-constexpr double kHighestSegmentNumber = 32767;
+constexpr int kHighestSegmentNumber = 32767;
 // How much of a skipped segment's line the log shows.
 constexpr size_t kLoggedLineWidth = 60;
 constexpr char kSearchingStatus[] = "Searching for requested network(s) in the NODELIST...";
@@ -191,20 +192,12 @@ void DrawScanLabels(BillingState& state, const std::string& nodelist_file) {
   screen.Print(ShownFileName(nodelist_file));
 }
 
-// The number of a "Zone,", "Host," or "Region," line, when it is a whole number that a zone
-// (1 to 32767) or a net (0 to 32767) can have.
-std::optional<float> SegmentNumber(std::string_view number_text, double lowest) {
-  double value;
-  try {
-    value = common::NumericValue(number_text);
-  } catch (const platform::Failure&) {
-    return std::nullopt;  // beyond any number at all
-  }
-  if (!std::isfinite(value) || value != std::floor(value) || value < lowest ||
-      value > kHighestSegmentNumber) {
-    return std::nullopt;
-  }
-  return static_cast<float>(value);
+// The number of a "Zone,", "Host," or "Region," line, when its number field is a whole number
+// that a zone (1 to 32767) or a net (0 to 32767) can have.
+std::optional<float> SegmentNumber(std::string_view line, int lowest) {
+  const std::optional<int> number = WholeNumber(NumberField(line), lowest, kHighestSegmentNumber);
+  if (!number) return std::nullopt;
+  return static_cast<float>(*number);
 }
 
 // A segment line whose number no net can have: its segment is passed over, with a log line
@@ -229,12 +222,12 @@ struct SegmentPosition {
 void EnterSegment(BillingState& state, std::string_view line, SegmentPosition& position) {
   std::optional<float> number;
   if (line.starts_with("Zone,")) {
-    number = SegmentNumber(line.substr(5), 1);
+    number = SegmentNumber(line, 1);
     position.zone_valid = number.has_value();
     position.net_valid = number.has_value();
     if (number) position.net = common::ZoneNet{*number, *number};
   } else if (line.starts_with("Host,") || line.starts_with("Region,")) {
-    number = SegmentNumber(line.substr(line.find(',') + 1), 0);
+    number = SegmentNumber(line, 0);
     position.net_valid = number.has_value();
     if (number) position.net.net = *number;
   } else {
