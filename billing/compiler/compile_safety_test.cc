@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -379,6 +380,90 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   const std::string gone_down = "2:250/5.0  " + Pad("FIFTH BBS", 25) + "  Sysop: FIFTH SYSOP";
   EXPECT_EQ(report.find(gone_down), report.rfind(gone_down));
   EXPECT_NE(report.find(gone_down), std::string::npos);
+}
+
+// A disk that filled in the middle of a report line leaves it without its CR LF: the next
+// compilation ends it first, so its own block starts on a line of its own.
+TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
+  const std::string torn = "\r\n2:250/4.0        FOURTH BB";
+  struct Case {
+    std::string left;
+    std::string kept;
+  } cases[] = {
+      {torn, torn + "\r\n"},
+      {torn + "\r", torn + "\r\n"},
+      {"\r\nWHOLE LINE\r\n", "\r\nWHOLE LINE\r\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    t.dir.Write("N" + common::NetFileKey(2, 250) + ".NLR", c.left);
+    Compile(t);
+    const std::string expected = c.kept + "\r\nTALLYNET SYSTEM -- NODELIST COMPILATION REPORT\r\n";
+    EXPECT_EQ(CompileReport(t, 2, 250).substr(0, expected.size()), expected) << c.left;
+  }
+}
+
+// Every file operation of a compilation, in order: each one in turn stopped, on a fresh copy.
+std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
+    const std::function<void(const TestState&)>& set_up) {
+  std::vector<std::pair<platform::FileOperation, std::string>> operations;
+  for (int64_t k = 1;; ++k) {
+    TestState t;
+    set_up(t);
+    platform::ScopedFileFaults faults;
+    faults.StopAt(k);
+    try {
+      Compile(t);
+      return operations;
+    } catch (const platform::SimulatedCrash& crash) {
+      const std::string name = crash.host_path.substr(crash.host_path.rfind('/') + 1);
+      operations.emplace_back(crash.operation, name);
+    }
+  }
+}
+
+// A power cut loses what the disk has not been given yet: each net's node file, index and
+// report are flushed once at the end of the net, after their last change and before the
+// nodelist number that marks the net compiled is stored; a larger net takes no more flushes.
+TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
+  using platform::FileOperation;
+  const std::string key = "N" + common::NetFileKey(2, 250);
+  for (int nodes : {3, 40}) {
+    const auto operations = CompileOperations([nodes](const TestState& t) {
+      SetUpNet(t);
+      std::vector<std::string> list = kWeek1;
+      list.resize(3);
+      for (int node = 1; node <= nodes; ++node) {
+        list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
+      }
+      t.dir.Write("NL/NODELIST.362", CheckedListText(list));
+      t.dir.Write("POINTS.LST", ListText(kPoints1));
+    });
+    // The nodelist segment, then the pointlist of 2:250/6: each ends with its flushes.
+    std::vector<std::string> synced;
+    size_t number_stored = 0;
+    for (size_t i = 0; i < operations.size(); ++i) {
+      const auto& [operation, name] = operations[i];
+      if (operation == FileOperation::kSync) synced.push_back(name);
+      if (synced.size() == 3 && number_stored == 0 && name == "TALLYMAN.CFG") number_stored = i;
+    }
+    EXPECT_EQ(synced, (std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".NLR",
+                                                key + ".NOD", key + ".IDX", key + ".NLR"}))
+        << nodes;
+    EXPECT_GT(number_stored, 0u) << nodes;
+    // Nothing changes a flushed file of the net before the next compilation of it begins.
+    for (const std::string& file : {key + ".NOD", key + ".IDX", key + ".NLR"}) {
+      size_t last_change = 0, synced_at = 0;
+      for (size_t i = 0; i < number_stored; ++i) {
+        if (operations[i].second != file) continue;
+        (operations[i].first == FileOperation::kSync ? synced_at : last_change) = i;
+      }
+      EXPECT_LT(last_change, synced_at) << file;
+    }
+  }
 }
 
 std::string WithoutCarriageReturns(std::string text) {

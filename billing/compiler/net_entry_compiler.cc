@@ -373,10 +373,9 @@ struct StatePlan {
 };
 
 StatePlan PlanSystemStates(BillingState& state, common::ZoneNet net,
-                           const std::vector<bool>& listed_nodes) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+                           const std::vector<bool>& listed_nodes,
+                           const platform::RecordFile& node_file,
+                           const platform::RecordFile& index) {
   StatePlan plan;
   plan.slots.resize(static_cast<size_t>(common::kNodeSlotBytes));
   index.ReadBytes(0, plan.slots);
@@ -440,9 +439,8 @@ std::string SystemStateReport(const StatePlan& plan) {
   return BackUpHeading() + back_up + GoneDownHeading() + gone_down + "\r\n\r\n";
 }
 
-void ApplySystemStates(BillingState& state, common::ZoneNet net, const StatePlan& plan) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
+void ApplySystemStates(const StatePlan& plan, platform::RecordFile& node_file,
+                       platform::RecordFile& index) {
   std::vector<uint8_t> field(2);
   for (const StateChange& change : plan.changes) {
     if (!change.changed) continue;
@@ -451,19 +449,40 @@ void ApplySystemStates(BillingState& state, common::ZoneNet net, const StatePlan
                              static_cast<int64_t>(common::kSystemStateOffset),
                          field);
   }
-  if (plan.slots_changed) {
-    platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
-    index.WriteBytes(0, plan.slots);
-  }
+  if (plan.slots_changed) index.WriteBytes(0, plan.slots);
+}
+
+// The net's node file, index and report are flushed to disk once its compilation is done, and
+// before its nodelist number is stored: a power cut can then not take records, index words or
+// report lines of a net that counts as compiled. Once per net, never per record: a flush costs
+// as much as compiling many entries.
+void SyncNetFiles(platform::RecordFile& node_file, platform::RecordFile& index,
+                  ReportWriter& report) {
+  node_file.Sync();
+  index.Sync();
+  report.Sync();
 }
 
 // The state pass of a nodelist segment: its lines are in the report before any state changes.
+// It ends the net's compilation, and its files are flushed.
 void MarkListedAndDown(BillingState& state, common::ZoneNet net,
                        const std::vector<bool>& listed_nodes, ReportWriter& report) {
-  const StatePlan plan = PlanSystemStates(state, net, listed_nodes);
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+                                 common::kNodeRecordSize);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  const StatePlan plan = PlanSystemStates(state, net, listed_nodes, node_file, index);
   report.AddText(SystemStateReport(plan));
   report.Write();
-  ApplySystemStates(state, net, plan);
+  ApplySystemStates(plan, node_file, index);
+  SyncNetFiles(node_file, index, report);
+}
+
+// A pointlist's compilation ends with the index rebuilt: its files are flushed then.
+void SyncPointlistNet(BillingState& state, common::ZoneNet net, ReportWriter& report) {
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+                                 common::kNodeRecordSize);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  SyncNetFiles(node_file, index, report);
 }
 
 // A pointlist's tokens outlive it: the file stays until the next compilation.
@@ -593,7 +612,10 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
   RebuildNetIndex(state, net.zone, net.net, &session.config_records);
-  if (pointlist) return result;
+  if (pointlist) {
+    SyncPointlistNet(state, net, report);
+    return result;
+  }
 
   MarkListedAndDown(state, net, tally.listed_nodes, report);
   FinishNodelistSegment(state, session, net, nodelist_number, tally);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "billing/compiler/compile_report.h"
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/net_entry_compiler.h"
 #include "billing/compiler/nodelist_crc.h"
@@ -168,8 +169,9 @@ void ReportDamagedNodelist(BillingState& state, const std::string& request,
     if (!token.empty()) {
       float zone, net, node, point;
       common::ParseAddress(token, state.current_net, zone, net, node, point);
-      platform::AppendTextLine(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"),
-                               "\r\n" + text);
+      ReportWriter report(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"));
+      report.AddText("\r\n" + text + "\r\n");
+      report.Write();
     }
     start = target_list.find('_', end + 1);
   }
