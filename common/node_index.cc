@@ -260,6 +260,25 @@ bool NodeDatabase::IndexIsSound() const {
   return true;
 }
 
+bool NodeDatabase::IndexNamesEveryRecord(const IndexBuilder& rebuilt) const {
+  const std::vector<int16_t>& words = rebuilt.words();
+  std::vector<bool> in_point_area(static_cast<size_t>(record_count_) + 1, false);
+  for (size_t offset = static_cast<size_t>(kNodeSlotBytes); offset < index_words_.size();
+       offset += kIndexWordSize) {
+    const int64_t record_number = IndexWordRecord(GetInt16(index_words_, offset), record_count_);
+    in_point_area[static_cast<size_t>(record_number)] = true;
+  }
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == 0) continue;
+    const bool named = i < static_cast<size_t>(kNodeSlotCount)
+                           ? GetInt16(index_words_, i * kIndexWordSize) == words[i]
+                           : IndexWordRecord(words[i], record_count_) != 0 &&
+                                 in_point_area[static_cast<size_t>(words[i])];
+    if (!named) return false;
+  }
+  return true;
+}
+
 void NodeDatabase::Flush() {
   if (!held_records_.empty()) {
     node_file_.WriteBytes(file_record_count_ * kNodeRecordSize, held_records_);

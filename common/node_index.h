@@ -125,6 +125,17 @@ class NodeDatabase {
   // (a node file put back from an older copy) or a negative one would make a lookup miss the
   // node's record and a write add a second one.
   bool IndexIsSound() const;
+  // Whether the index names every record that `rebuilt`, the index built from this node file,
+  // names: each node in its slot, each point somewhere in the point area. A live record whose
+  // word was lost (an index put back from an older copy, or zeroed) is found by no lookup, and
+  // a write would add a second record for its address.
+  bool IndexNamesEveryRecord(const IndexBuilder& rebuilt) const;
+
+  // Calls visit(record_number, bytes) for every whole record of the node file in record order
+  // (see ForEachNodeRecord); records held in memory are not visited.
+  void ForEachRecord(const std::function<void(int64_t, std::span<uint8_t>)>& visit) const {
+    ForEachNodeRecord(node_file_, visit);
+  }
 
   // From here on, appended records and every change of the index are held in memory and
   // written by Flush, the records first: an operation that adds a whole net's records makes a

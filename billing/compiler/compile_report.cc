@@ -4,6 +4,7 @@
 #include <span>
 
 #include "billing/compiler/compile_session.h"
+#include "common/money.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
 
@@ -80,6 +81,14 @@ std::string RefusedEntryLine(std::string_view address_text, bool point_number) {
 std::string DuplicateRecordLine(const common::NodeAddress& address, int64_t kept, int64_t dropped) {
   return PaddedAddress(address) + " stood twice in the node file: record " + std::to_string(kept) +
          " kept, record " + std::to_string(dropped) + " marked deleted";
+}
+
+std::string TwoAccountsLine(const common::NodeAddress& address, float kept_balance,
+                            float dropped_balance) {
+  return std::string(16, ' ') + "both held account data: kept balance " +
+         common::FormatMoney(kept_balance) + ", deleted balance " +
+         common::FormatMoney(dropped_balance) + " -- check " + common::FormatAddress(address) +
+         " by hand";
 }
 
 void ReportWriter::Add(std::string_view line) {

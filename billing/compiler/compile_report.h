@@ -40,6 +40,10 @@ std::string SystemStateLine(const common::NodeAddress& address, std::string_view
                             std::string_view sysop_name);
 // A second live record of one address, marked deleted so that only the kept one remains.
 std::string DuplicateRecordLine(const common::NodeAddress& address, int64_t kept, int64_t dropped);
+// The line after it when both records held account data: both balances, and the node to check
+// by hand, since the amounts are not merged.
+std::string TwoAccountsLine(const common::NodeAddress& address, float kept_balance,
+                            float dropped_balance);
 
 // An entry that is not compiled because its number cannot be a node (0 to 9999) or a point
 // (1 to 32767) of the net: address_text is the address as the list spells it.

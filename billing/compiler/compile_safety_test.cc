@@ -20,6 +20,7 @@
 #include "common/value_routines.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -305,11 +306,36 @@ void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
   t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
 }
 
-// An index word past the end of the node file (or negative) is no empty slot: the index is
-// built again from the node file before the scan, so the node keeps its record and balance and
-// is not reported as new.
-TEST(CompileSafety, IndexWordPastTheNodeFileIsRepairedNotTakenAsEmpty) {
-  for (int16_t bad_word : {int16_t{40}, int16_t{-3}}) {
+void PutIndex(const TestState& t, const std::string& index) {
+  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+}
+
+std::string Index(const TestState& t) {
+  return t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+}
+
+// An index that names no record where the node file holds one: a node's word lost (0, an index
+// put back from an older backup), past the end of the node file or negative, a point's word
+// lost, the whole index zeroed. The repair before the scan builds it again from the node file,
+// so every node keeps its one record and balance and none is reported as new.
+TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
+  struct Case {
+    std::string name;
+    std::function<void(const TestState&)> damage;
+  } cases[] = {
+      {"word lost", [](const TestState& t) { PutIndexWord(t, 4 + 1, 0); }},
+      {"word past the node file", [](const TestState& t) { PutIndexWord(t, 4 + 1, 40); }},
+      {"negative word", [](const TestState& t) { PutIndexWord(t, 4 + 1, -3); }},
+      {"point word lost",
+       [](const TestState& t) {
+         // 2:250/1.1 is the first point: its word leaves the point area, the others move up.
+         std::string index = Index(t);
+         index.erase(static_cast<size_t>(common::kNodeSlotBytes), 2);
+         PutIndex(t, index);
+       }},
+      {"index zeroed", [](const TestState& t) { PutIndex(t, std::string(Index(t).size(), '\0')); }},
+  };
+  for (const Case& c : cases) {
     TestState t;
     SetUpNet(t);
     PutWeek(t, 1);
@@ -317,26 +343,47 @@ TEST(CompileSafety, IndexWordPastTheNodeFileIsRepairedNotTakenAsEmpty) {
     SetBalance(t, 4, 250.75f);
     const size_t records_before = NodeRecords(t, 2, 250).size();
     const size_t week1_count = ReportLines(t).size();
-    PutIndexWord(t, 4 + 1, bad_word);
+    c.damage(t);
     PutWeek(t, 2);
     Compile(t);
-    ExpectSoundDatabase(t, "word " + std::to_string(bad_word));
+    ExpectSoundDatabase(t, c.name);
     int fours = 0;
     for (const common::NodeRecord& record : NodeRecords(t, 2, 250)) {
       if (record.address == NodeAddress{2, 250, 4, 0}) {
         ++fours;
-        EXPECT_EQ(record.balance, 250.75f);
-        EXPECT_EQ(record.system_state, 2);  // "Down," this week
+        EXPECT_EQ(record.balance, 250.75f) << c.name;
+        EXPECT_EQ(record.system_state, 2) << c.name;  // "Down," this week
       }
     }
-    EXPECT_EQ(fours, 1);
-    // Week 2 adds nodes 7, 8 and points 1.3, 6.8.
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4);
+    EXPECT_EQ(fours, 1) << c.name;
+    // Week 2 adds nodes 7, 8 and points 1.3, 6.8, and nothing else.
+    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4) << c.name;
     std::vector<std::string> lines = ReportLines(t);
     for (size_t i = week1_count; i < lines.size(); ++i) {
-      EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << lines[i];
+      EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << c.name << lines[i];
+      EXPECT_FALSE(lines[i].starts_with("2:250/1.1        POINT ONE")) << c.name << lines[i];
     }
   }
+}
+
+// A node file with two live records of node 5 appended by hand: the copy, as a rebuild would,
+// is the one the index names. Returns the record numbers of the original and the copy.
+std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
+  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  int64_t original = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].address == NodeAddress{2, 250, 5, 0}) original = static_cast<int64_t>(i) + 1;
+  }
+  common::NodeRecord copy = records[static_cast<size_t>(original - 1)];
+  copy.balance = copy_balance;
+  std::string bytes(common::kNodeRecordSize, '\0');
+  common::EncodeNodeRecord(
+      copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
+  t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
+  const auto copy_number = static_cast<int64_t>(records.size()) + 1;
+  PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
+  return {original, copy_number};
 }
 
 // A node file damaged by an older release holds two live records of node 5: the one with the
@@ -347,27 +394,12 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   PutWeek(t, 1);
   Compile(t);
   SetBalance(t, 5, -12.5f);
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
-  int64_t with_money = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (records[i].address == NodeAddress{2, 250, 5, 0}) with_money = static_cast<int64_t>(i) + 1;
-  }
-  ASSERT_NE(with_money, 0);
-  // The copy without the money, appended behind the others and indexed, as a rebuild would.
-  common::NodeRecord copy = records[static_cast<size_t>(with_money - 1)];
-  copy.balance = 0;
-  std::string bytes(common::kNodeRecordSize, '\0');
-  common::EncodeNodeRecord(
-      copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
-  t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
-  const auto copy_number = static_cast<int64_t>(records.size()) + 1;
-  PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
+  const auto [with_money, copy_number] = DoubleNodeFive(t, 0.0f);
 
   PutWeek(t, 2);
   Compile(t);
   ExpectSoundDatabase(t, "after", true);
-  records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].deleted_flag, 0);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].balance, -12.5f);
   EXPECT_EQ(records[static_cast<size_t>(copy_number - 1)].deleted_flag, -1);
@@ -377,9 +409,64 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
                         std::to_string(copy_number) + " marked deleted\r\n"),
             std::string::npos)
       << report;
+  EXPECT_EQ(report.find("both held account data"), std::string::npos);
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG").find("Check by hand"), std::string::npos);
   const std::string gone_down = "2:250/5.0  " + Pad("FIFTH BBS", 25) + "  Sysop: FIFTH SYSOP";
   EXPECT_EQ(report.find(gone_down), report.rfind(gone_down));
   EXPECT_NE(report.find(gone_down), std::string::npos);
+}
+
+// Data of earlier builds: both records of node 5 carry money, the payments taken on the later
+// copy the index named. The later one stays; the earlier, marked deleted, takes its balance out
+// of every sum, so the report and the log name the address, both balances and the node to check
+// by hand, and an operator at the screen sees it in a box. No amount is merged.
+TEST(CompileSafety, TwoRecordsWithAccountDataAreNamedForAHandCheck) {
+  const std::string when = "03-07-93 14:05:09";
+  for (bool interactive : {false, true}) {
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    Compile(t);
+    SetBalance(t, 5, -12.5f);
+    const auto [earlier, later] = DoubleNodeFive(t, 30.0f);
+    PutWeek(t, 2);
+    if (interactive) {
+      TestState run;
+      run.state.data_dir = t.dir.prefix();
+      EXPECT_TRUE(
+          testing_support::RunToKeyWait([&run] { CompileNodelistGroup(run.state, "2:250"); }));
+      testing_support::ExpectScreenGolden(run.state.screen,
+                                          "billing/compiler/testdata/two_accounts_notice",
+                                          testing_support::GoldenPlanes::kTextAndColours);
+      TestState rest({"x"});
+      rest.state.data_dir = t.dir.prefix();
+      CompileNodelistGroup(rest.state, "2:250");
+      EXPECT_EQ(rest.console.keys_left(), 0u);
+    } else {
+      Compile(t);
+    }
+    ExpectSoundDatabase(t, "after", true);
+    std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+    EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].deleted_flag, -1);
+    EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].balance, -12.5f);
+    EXPECT_EQ(records[static_cast<size_t>(later - 1)].deleted_flag, 0);
+    EXPECT_EQ(records[static_cast<size_t>(later - 1)].balance, 30.0f);
+    const std::string report = CompileReport(t, 2, 250);
+    EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
+                          std::to_string(later) + " kept, record " + std::to_string(earlier) +
+                          " marked deleted\r\n" + std::string(16, ' ') +
+                          "both held account data: kept balance $30.00, deleted balance "
+                          "-$12.50 -- check 2:250/5.0 by hand\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
+                  .find(when + " > 2:250/5.0 stood twice with account data: kept record " +
+                        std::to_string(later) + " balance $30.00, deleted record " +
+                        std::to_string(earlier) + " balance -$12.50\r\n" + std::string(17, ' ') +
+                        "Check by hand: 2:250/5.0\r\n"),
+              std::string::npos)
+        << t.dir.Read("TALLYMAN.LOG");
+  }
 }
 
 // A disk that filled in the middle of a report line leaves it without its CR LF: the next

@@ -9,6 +9,7 @@
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
 #include "billing/compiler/nodelist_fields.h"
+#include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
@@ -329,24 +330,29 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
 }
 
 // A compilation that stopped half way (its RebuildFlag still set), an index word that names no
-// record of the node file, or an address with two live records: the node file is the truth,
-// so before any entry is looked up the extra records are marked deleted (each with its report
-// line, written first) and the index is built again from the file.
+// record of the node file, a live record that no index word names, or an address with two live
+// records: the node file is the truth, so before any entry is looked up the extra records are
+// marked deleted (each with its report line, written first) and the index is built again from
+// the file, which gives every live record its word back. Two records that both held account
+// data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
                       bool interrupted, ReportWriter& report) {
-  bool index_sound;
-  {
-    common::NodeDatabase database(state.data_dir, net.zone, net.net);
-    index_sound = database.IndexIsSound();
-  }
-  const std::vector<DuplicateRecord> duplicates =
-      FindDuplicateRecords(state.data_dir, net.zone, net.net);
-  if (!interrupted && index_sound && duplicates.empty()) return;
-  for (const DuplicateRecord& duplicate : duplicates) {
+  const NodeFileCheck check = CheckNodeFile(state.data_dir, net.zone, net.net);
+  if (!interrupted && check.index_sound && check.duplicates.empty()) return;
+  for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
+    if (duplicate.both_have_account_data) {
+      report.Add(
+          TwoAccountsLine(duplicate.address, duplicate.kept_balance, duplicate.dropped_balance));
+    }
   }
   report.Write();
-  DropDuplicateRecords(state.data_dir, net.zone, net.net, duplicates);
+  for (const DuplicateRecord& duplicate : check.duplicates) {
+    if (!duplicate.both_have_account_data) continue;
+    LogTwoAccounts(state, duplicate);
+    ShowTwoAccounts(state, duplicate);
+  }
+  DropDuplicateRecords(state.data_dir, net.zone, net.net, check.duplicates);
   RebuildNetIndexFiles(state, net.zone, net.net, &session.config_records);
 }
 
