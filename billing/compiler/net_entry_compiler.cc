@@ -8,7 +8,6 @@
 #include "billing/accounts/duplicate_records.h"
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
-#include "billing/compiler/nodelist_fields.h"
 #include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
 #include "billing/settings/config_store.h"

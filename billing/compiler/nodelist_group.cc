@@ -7,7 +7,6 @@
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/net_entry_compiler.h"
 #include "billing/compiler/nodelist_crc.h"
-#include "billing/compiler/nodelist_fields.h"
 #include "billing/compiler/nodelist_number.h"
 #include "billing/compiler/nodelist_reader.h"
 #include "billing/frame/keyboard.h"
