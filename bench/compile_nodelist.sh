@@ -4,6 +4,9 @@
 # NODELIST.362 and then again from the next week's NODELIST.003, run as cron runs it. The first
 # compilation of the whole network must take at most 2 times what Debian's ifindex (package
 # ifcico) takes merely to index the same list, measured side by side; best of 5 rounds each.
+# The times include the flush to disk of every net's node file, index and report at the end of
+# the net (three flushes per net, about 2,700 for the whole network), and the flushes are counted
+# and shown beside them.
 #   bench/compile_nodelist.sh BUILD_DIR        (run by bench/run-all.sh)
 set -euo pipefail
 build=${1:-build/release}
@@ -96,6 +99,15 @@ printf 'compile of 2:5020 (729 entries): NODELIST.362 %.3f s, recompile from NOD
 printf 'compile of the whole network (%d nets): NODELIST.362 (%d entries) %.3f s, ' \
   "$nets" "$entries_first" "$all_first"
 printf 'recompile from NODELIST.003 (%d entries) %.3f s\n' "$entries_again" "$all_again"
+# The flushes to disk in one more, untimed, first compilation of the whole network.
+if command -v strace >/dev/null; then
+  prepare "$lists/NODELIST.362"
+  TALLYMAN=$work/data strace -f -c -e trace=fsync -o "$work/fsync.txt" \
+    "$tallyman" NODELIST FIDONET < /dev/null > /dev/null
+  flushes=$(awk '$NF == "fsync" { print $4 }' "$work/fsync.txt")
+  printf 'flushes to disk in that first compile: %d (%.1f per net)\n' "${flushes:-0}" \
+    "$(awk -v f="${flushes:-0}" -v n="$nets" 'BEGIN { print f / n }')"
+fi
 if [ ! -x "$ifindex" ]; then
   echo "no comparison: $ifindex is missing: sudo apt-get install ifcico"
   exit 0

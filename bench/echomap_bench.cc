@@ -1,5 +1,6 @@
 // The echomap import over a large net: one lookup and one write per listed node, with the net's
-// node database opened once. Twice the lines should take about twice the time.
+// node database opened once, and the net's points read once into a map. Twice the lines (and,
+// with points, twice the point records) should take about twice the time, at most 2.2 times.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +46,49 @@ struct EchomapNet {
   testing_support::TempDir dir;
   billing::BillingState state;
 };
+
+// A net of `points` point records and an echomap of points / 2 point lines. A band holds four
+// characters, so the lines name the points 1.1 to 9.99 over and over; those points stand at the
+// end of the point area, behind points of node 500 that no line names.
+struct EchomapPointNet {
+  explicit EchomapPointNet(int points) {
+    state.data_dir = dir.prefix();
+    std::vector<common::NodeAddress> addresses;
+    addresses.push_back({kZone, kNet, 0, 0});
+    std::vector<common::NodeAddress> named;
+    for (int16_t node = 1; node <= 9; ++node) {
+      for (int16_t point = 1; point <= 99; ++point) named.push_back({kZone, kNet, node, point});
+    }
+    for (int i = 0; i < points - static_cast<int>(named.size()); ++i) {
+      addresses.push_back({kZone, kNet, 500, static_cast<int16_t>(i + 1)});
+    }
+    addresses.insert(addresses.end(), named.begin(), named.end());
+    std::string bytes;
+    std::vector<uint8_t> encoded(common::kNodeRecordSize);
+    const common::NetConfigRecord defaults;
+    for (const common::NodeAddress& address : addresses) {
+      common::EncodeNodeRecord(common::NewNodeRecord(address, defaults, "03-07-1993"), encoded);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+    dir.Write(common::NodeFileName("", kZone, kNet), bytes);
+    billing::RebuildNetIndex(state, kZone, kNet);
+    std::string map = "ECHOMAP NET 250\r\n  0\r\n";
+    for (int line = 0; line < points / 2; ++line) {
+      const common::NodeAddress& point = named[static_cast<size_t>(line) % named.size()];
+      map += "  " + std::to_string(point.node) + "." + std::to_string(point.point) + "\r\n";
+    }
+    dir.Write("N4F1A.MAP", map);
+  }
+  testing_support::TempDir dir;
+  billing::BillingState state;
+};
+
+void BM_ImportEchomapPoints(benchmark::State& bench) {
+  EchomapPointNet net(static_cast<int>(bench.range(0)));
+  for (auto _ : bench) billing::ImportEchomap(net.state, kZone, kNet);
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0) / 2);
+}
+BENCHMARK(BM_ImportEchomapPoints)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportEchomap(benchmark::State& bench) {
   EchomapNet net(static_cast<int>(bench.range(0)));

@@ -199,6 +199,17 @@ int64_t NodeDatabase::FindPoint(const NodeAddress& address, RecordKeyCache* keys
   return 0;
 }
 
+void NodeDatabase::ForEachPointKey(
+    const std::function<void(int64_t, const NodeAddress&, int16_t)>& visit) const {
+  for (size_t offset = static_cast<size_t>(kNodeSlotBytes); offset < index_words_.size();
+       offset += kIndexWordSize) {
+    const int64_t record_number = IndexWordRecord(GetInt16(index_words_, offset), record_count_);
+    if (record_number != 0) {
+      visit(record_number, ReadAddress(record_number), ReadDeletedFlag(record_number));
+    }
+  }
+}
+
 void NodeDatabase::AppendPointWord(int64_t record_number) {
   index_words_.resize(index_words_.size() + kIndexWordSize);
   ++point_words_;
@@ -245,6 +256,25 @@ bool NodeDatabase::IndexIsSound() const {
        offset += kIndexWordSize) {
     const int16_t word = GetInt16(index_words_, offset);
     if (word != 0 && IndexWordRecord(word, record_count_) == 0) return false;
+  }
+  return true;
+}
+
+bool NodeDatabase::IndexNamesEveryRecord(const IndexBuilder& rebuilt) const {
+  const std::vector<int16_t>& words = rebuilt.words();
+  std::vector<bool> in_point_area(static_cast<size_t>(record_count_) + 1, false);
+  for (size_t offset = static_cast<size_t>(kNodeSlotBytes); offset < index_words_.size();
+       offset += kIndexWordSize) {
+    const int64_t record_number = IndexWordRecord(GetInt16(index_words_, offset), record_count_);
+    in_point_area[static_cast<size_t>(record_number)] = true;
+  }
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == 0) continue;
+    const bool named = i < static_cast<size_t>(kNodeSlotCount)
+                           ? GetInt16(index_words_, i * kIndexWordSize) == words[i]
+                           : IndexWordRecord(words[i], record_count_) != 0 &&
+                                 in_point_area[static_cast<size_t>(words[i])];
+    if (!named) return false;
   }
   return true;
 }

@@ -110,6 +110,12 @@ class NodeDatabase {
   // parts equal, DeletedFlag not -1), or 0. Reads only the key of each candidate.
   int64_t FindPoint(const NodeAddress& address, RecordKeyCache* keys) const;
   void AppendPointWord(int64_t record_number);
+  // Calls visit(record_number, address, deleted_flag) for the record of every point-area word
+  // that names one, in word order, reading only each record's key: an operation that looks up
+  // many points reads them all once, and the first live record of an address is the one
+  // FindPoint finds.
+  void ForEachPointKey(
+      const std::function<void(int64_t, const NodeAddress&, int16_t)>& visit) const;
 
   void ReadRecord(int64_t record_number, NodeRecord& record) const;
   // Writes over record_number or appends it as the next record.
@@ -119,6 +125,17 @@ class NodeDatabase {
   // (a node file put back from an older copy) or a negative one would make a lookup miss the
   // node's record and a write add a second one.
   bool IndexIsSound() const;
+  // Whether the index names every record that `rebuilt`, the index built from this node file,
+  // names: each node in its slot, each point somewhere in the point area. A live record whose
+  // word was lost (an index put back from an older copy, or zeroed) is found by no lookup, and
+  // a write would add a second record for its address.
+  bool IndexNamesEveryRecord(const IndexBuilder& rebuilt) const;
+
+  // Calls visit(record_number, bytes) for every whole record of the node file in record order
+  // (see ForEachNodeRecord); records held in memory are not visited.
+  void ForEachRecord(const std::function<void(int64_t, std::span<uint8_t>)>& visit) const {
+    ForEachNodeRecord(node_file_, visit);
+  }
 
   // From here on, appended records and every change of the index are held in memory and
   // written by Flush, the records first: an operation that adds a whole net's records makes a

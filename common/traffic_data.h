@@ -26,8 +26,16 @@ inline constexpr char kTrafficDataFileName[] = "AREASUM.DAT";
 // clang-format on
 inline constexpr size_t kStartDaySize = 4;
 inline constexpr size_t kRecordOverheadSize = 10;
-// The whole file is held as one text, which the cost calculation also reads whole.
-inline constexpr size_t kMaxTrafficDataSize = 32767;
+
+// Both programs hold the whole file in memory. Up to this bound every echo gets a record of its
+// own; past it the scan counts a new echo's traffic under kOtherEchosTag, as it counts mail
+// without an area under "NETMAIL" and "/NETMAIL/", so that no packet can make a scan fail.
+inline constexpr size_t kTrafficDataBound = 16 * 1024 * 1024;
+inline constexpr char kOtherEchosTag[] = "/OTHER ECHOS/";
+// The bound and the one record of kOtherEchosTag that may stand past it: no file this system
+// writes is larger, and a larger one is not read.
+inline constexpr size_t kMaxTrafficDataSize =
+    kTrafficDataBound + (sizeof kOtherEchosTag - 1) + kRecordOverheadSize;
 
 struct EchoTraffic {
   std::string tag;

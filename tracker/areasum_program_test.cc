@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,20 @@ TEST(AreasumProgram, ScansInTheCurrentDirectoryAndShowsTheSummary) {
   common::TrafficData saved = common::DecodeTrafficData(dir.Read(common::kTrafficDataFileName));
   ASSERT_EQ(saved.echos.size(), 2u);
   EXPECT_EQ(saved.echos[0], (common::EchoTraffic{"BOATS", int32_t(2 * message.size()), 2}));
+}
+
+// "SCAN" inside a data path once scanned the current directory and added its packets to the
+// figures the cost calculation bills; a second run counted them twice.
+TEST(AreasumProgram, AKeywordInsideAPathAsksForNothing) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("scanner"));
+  dir.Write("0001.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  auto result = RunProgram(AREASUM_BINARY, {"DATA:" + dir.path() + "/scanner", "SHOW"},
+                           {"TALLYMAN=" + dir.path()}, dir.path());
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.output.find("Processing"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("No echo traffic recorded"), std::string::npos) << result.output;
+  EXPECT_EQ(dir.Size("scanner/" + std::string(common::kTrafficDataFileName)), 0);
 }
 
 TEST(AreasumProgram, ErrorLineExitsOneAndLogsBesideTallyman) {

@@ -32,21 +32,52 @@ bool IsHelpRequest(const TrackerCommandLine& command_line) {
   return false;
 }
 
-bool HasKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
-  return command_line.upper.find(keyword) != std::string::npos;
-}
-
 namespace {
 
-// The typed text after the first keyword; the upper-cased line only tells where it starts.
+// A value keyword written alone takes the next word as its path.
+bool IsBareValueKeyword(std::string_view word) { return word == "DATA:" || word == "SCAN:"; }
+
+bool WordIsKeyword(std::string_view word, std::string_view keyword) {
+  if (keyword.ends_with(':')) return word.starts_with(keyword);
+  return word == keyword ||
+         (word.starts_with(keyword) && word.size() > keyword.size() && word[keyword.size()] == ':');
+}
+
+// Where the first word that is keyword starts in the line, or npos.
+size_t FindKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
+  std::string_view line = command_line.upper;
+  bool path_follows = false;
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) end = line.size();
+    std::string_view word = line.substr(start, end - start);
+    if (!word.empty()) {
+      if (path_follows) {
+        path_follows = false;
+      } else {
+        if (WordIsKeyword(word, keyword)) return start;
+        path_follows = IsBareValueKeyword(word);
+      }
+    }
+    start = end + 1;
+  }
+  return std::string::npos;
+}
+
+// The typed text after the first keyword word; the upper-cased line only tells where it starts.
 std::optional<std::string_view> TextAfterKeyword(const TrackerCommandLine& command_line,
                                                  std::string_view keyword) {
-  size_t found = command_line.upper.find(keyword);
+  size_t found = FindKeyword(command_line, keyword);
   if (found == std::string::npos) return std::nullopt;
   return std::string_view(command_line.typed).substr(found + keyword.size());
 }
 
 }  // namespace
+
+bool HasKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
+  return FindKeyword(command_line, keyword) != std::string::npos;
+}
 
 std::string PathAfterKeyword(const TrackerCommandLine& command_line, std::string_view keyword) {
   std::optional<std::string_view> after = TextAfterKeyword(command_line, keyword);

@@ -1,6 +1,7 @@
-// The tracker's command line. Keywords are found anywhere in the upper-cased line, as they
-// always were; the values after them (paths, the tag to delete) keep the case they were typed
-// in, because Linux paths have case.
+// The tracker's command line. Keywords are whole words of the upper-cased line, so that a path
+// never holds one: DATA:/home/scanner names a directory and asks for no scan. The values after
+// them (paths, the tag to delete) keep the case they were typed in, because Linux paths have
+// case.
 #pragma once
 
 #include <optional>
@@ -21,13 +22,17 @@ TrackerCommandLine CommandLineFromArguments(const std::vector<std::string>& argu
 // /home/fido is no help request.
 bool IsHelpRequest(const TrackerCommandLine& command_line);
 
+// Whether keyword stands as a word of its own. A keyword that takes a value ("DATA:", "SCAN:",
+// "DELETE:") begins its word, the value following it; "SCAN" also stands for "SCAN:" and its
+// path. The word after a bare "DATA:" or "SCAN:" is that keyword's path, never a keyword.
 bool HasKeyword(const TrackerCommandLine& command_line, std::string_view keyword);
 
-// The path after keyword ("DATA:", "SCAN:"): trimmed and cut before its first blank; empty when
-// the keyword is absent or nothing follows it.
+// The path after the first keyword word ("DATA:", "SCAN:"): trimmed and cut before its first
+// blank; empty when the keyword is absent or nothing follows it.
 std::string PathAfterKeyword(const TrackerCommandLine& command_line, std::string_view keyword);
 
-// All the rest of the line after the first "DELETE:", trimmed; no value without the keyword.
+// All the rest of the line after the first "DELETE:" word, trimmed; no value without the
+// keyword.
 std::optional<std::string> DeleteTag(const TrackerCommandLine& command_line);
 
 // The directory of AREASUM.DAT, ready for a file name: the DATA: path with a trailing "\"

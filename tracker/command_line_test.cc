@@ -35,10 +35,38 @@ TEST(IsHelpRequest, OnlyWholeWords) {
   }
 }
 
-TEST(HasKeyword, FindsKeywordsAnywhereInTheUpperCasedLine) {
-  EXPECT_TRUE(HasKeyword(Line({"data:/home/scanner"}), "SCAN"));
-  EXPECT_TRUE(HasKeyword(Line({"show"}), "SHOW"));
-  EXPECT_FALSE(HasKeyword(Line({"DATA:/srv"}), "SCAN"));
+// A keyword is a word of its own; a path or a tag that merely holds one asks for nothing.
+TEST(HasKeyword, WholeWordsOnlyNeverInsideAPath) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* keyword;
+    bool found;
+  } cases[] = {
+      {{"DATA:/home/scanner"}, "SCAN", false},
+      {{"DATA:/home/scanner"}, "DATA:", true},
+      {{"DATA:/srv/scanner", "SHOW"}, "SCAN", false},
+      {{"DATA:/srv/scanner", "SHOW"}, "SHOW", true},
+      {{"SCAN:/var/show"}, "SHOW", false},
+      {{"SCAN:/var/show"}, "SCAN", true},
+      {{"SCAN:/var/show"}, "SCAN:", true},
+      {{"scan"}, "SCAN", true},
+      {{"show"}, "SHOW", true},
+      {{"SCAN:"}, "SCAN", true},
+      {{"RESCAN"}, "SCAN", false},
+      {{"SHOWALL"}, "SHOW", false},
+      {{"DATA:/srv"}, "SCAN", false},
+      {{"/srv/SCAN:/in"}, "SCAN", false},
+      {{"DATA:/srv/DELETE:FISH"}, "DELETE:", false},
+      // The word after a bare DATA: or SCAN: is its path.
+      {{"DATA:", "scan"}, "SCAN", false},
+      {{"SCAN:", "", "show"}, "SHOW", false},
+      {{"SCAN:", "/in", "SHOW"}, "SHOW", true},
+      {{"data:", "/srv", "scan"}, "SCAN", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasKeyword(Line(c.words), c.keyword), c.found)
+        << Line(c.words).typed << " / " << c.keyword;
+  }
 }
 
 TEST(TrafficDataDirectory, DataPathThenTallymanThenCurrentDirectory) {
@@ -74,6 +102,7 @@ TEST(PacketDirectory, ScanPathAlwaysGetsItsBackslash) {
       {{"SCAN:C:\\MAIL\\"}, "C:\\MAIL\\\\"},
       {{"scan:/var/Spool/In", "show"}, "/var/Spool/In\\"},
       {{"SHOW", "SCAN:", "", "/in"}, "/in\\"},
+      {{"DATA:/srv/scan:/x", "SHOW"}, ""},  // no SCAN: word at all
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PacketDirectory(Line(c.words)), c.directory) << Line(c.words).typed;
@@ -85,6 +114,7 @@ TEST(DeleteTag, AllTheRestOfTheLineAsTyped) {
   EXPECT_EQ(DeleteTag(Line({"delete:", " fido.General "})), "fido.General");
   EXPECT_EQ(DeleteTag(Line({"DELETE:", "  "})), "");
   EXPECT_EQ(DeleteTag(Line({"SCAN"})), std::nullopt);
+  EXPECT_EQ(DeleteTag(Line({"DATA:/srv/delete:fish"})), std::nullopt);
 }
 
 TEST(TrackerLogDirectory, TallymanOrTheCurrentDirectory) {

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/failure.h"
-#include "tracker/failure_codes.h"
 
 namespace tracker {
 
@@ -18,8 +17,8 @@ int32_t CheckedCounter(int64_t value, const std::string& tag) {
 
 }  // namespace
 
-EchoTally::EchoTally(common::TrafficData& data)
-    : data_(data), encoded_size_(common::EncodedSize(data)) {
+EchoTally::EchoTally(common::TrafficData& data, size_t bound)
+    : data_(data), bound_(bound), encoded_size_(common::EncodedSize(data)) {
   for (size_t i = 0; i < data_.echos.size(); ++i) echo_index_.emplace(data_.echos[i].tag, i);
 }
 
@@ -34,8 +33,11 @@ void EchoTally::AddMessage(const std::string& tag, int64_t size_bytes) {
     return;
   }
   common::EchoTraffic echo{tag, CheckedCounter(size_bytes, tag), 1};
-  if (encoded_size_ + common::EncodedSize(echo) > common::kMaxTrafficDataSize) {
-    throw platform::Failure(kStringTooLong, "traffic data would pass 32767 bytes");
+  if (encoded_size_ + common::EncodedSize(echo) > bound_ && tag != common::kOtherEchosTag) {
+    // The one record past the bound: whatever else comes is added to it.
+    AddMessage(common::kOtherEchosTag, size_bytes);
+    if (!first_crowded_out_) first_crowded_out_ = tag;
+    return;
   }
   encoded_size_ += common::EncodedSize(echo);
   echo_index_.emplace(tag, data_.echos.size());

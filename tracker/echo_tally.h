@@ -1,8 +1,11 @@
 // Adds counted messages to the traffic data: one lookup per message through a map of the tags,
-// and the limits of the file's layout checked on every addition.
+// so that a file of 100,000 echos is counted in linear time, and the bound on the file's size
+// checked on every new echo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -12,15 +15,22 @@ namespace tracker {
 
 class EchoTally {
  public:
-  explicit EchoTally(common::TrafficData& data);
+  // bound: the size of the encoded data up to which new echos get records of their own.
+  explicit EchoTally(common::TrafficData& data, size_t bound = common::kTrafficDataBound);
 
-  // Adds the message to its echo's record, or appends a new record with one message. A total
-  // beyond the 32-bit counters is an overflow failure; a new record that would take the file
-  // past 32,767 bytes is a string-too-long failure. Nothing is changed by a failed addition.
+  // Adds the message to its echo's record, or appends a new record with one message. A new echo
+  // whose record would take the data past the bound is counted under common::kOtherEchosTag
+  // instead. A total beyond the 32-bit counters is an overflow failure; nothing is changed by a
+  // failed addition.
   void AddMessage(const std::string& tag, int64_t size_bytes);
+
+  // The first echo counted under common::kOtherEchosTag for want of room; none while none was.
+  const std::optional<std::string>& first_crowded_out() const { return first_crowded_out_; }
 
  private:
   common::TrafficData& data_;
+  size_t bound_;
+  std::optional<std::string> first_crowded_out_;
   // A damaged file may hold a tag twice; as with a search from the start, the first one counts.
   std::unordered_map<std::string, size_t> echo_index_;
   size_t encoded_size_;

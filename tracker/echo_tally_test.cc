@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/failure.h"
-#include "tracker/failure_codes.h"
 
 namespace tracker {
 namespace {
@@ -52,16 +51,35 @@ TEST(EchoTally, CountersNeverWrapAround) {
   EXPECT_EQ(data.echos[0].bytes, kMax);
 }
 
-TEST(EchoTally, FileNeverPasses32767Bytes) {
-  // 4 start-day bytes and one record of 32,743 bytes leave room for one more record with a
-  // 10-byte tag, and not one byte more.
-  common::TrafficData data{100, {{std::string(32733, 'A'), 1, 1}}};
-  EchoTally tally(data);
-  EXPECT_EQ(FailureCode(tally, "ELEVEN_TAG_", 1), kStringTooLong);
-  EXPECT_EQ(data.echos.size(), 1u);
-  EXPECT_EQ(FailureCode(tally, "TEN_TAG_10", 1), 0);
-  EXPECT_EQ(common::EncodedSize(data), common::kMaxTrafficDataSize);
-  EXPECT_EQ(FailureCode(tally, "TEN_TAG_10", 5), 0);  // known echos still count
+// Past its bound the data takes no new record but the one that gathers every further new echo;
+// known echos still count, and no addition fails.
+TEST(EchoTally, PastTheBoundNewEchosAreCountedUnderOneTag) {
+  // 4 start-day bytes and one record of 43 bytes: room for one more record with a 10-byte tag.
+  common::TrafficData data{100, {{std::string(33, 'A'), 1, 1}}};
+  EchoTally tally(data, 67);
+  EXPECT_FALSE(tally.first_crowded_out());
+  tally.AddMessage("TEN_TAG_10", 1);
+  EXPECT_EQ(common::EncodedSize(data), 67u);
+  tally.AddMessage("ELEVEN_TAG_", 20);
+  tally.AddMessage("TWELVE_TAGS_", 300);
+  tally.AddMessage("ELEVEN_TAG_", 4000);
+  tally.AddMessage("TEN_TAG_10", 5);
+  EXPECT_EQ(data, (common::TrafficData{100,
+                                       {{std::string(33, 'A'), 1, 1},
+                                        {"TEN_TAG_10", 6, 2},
+                                        {common::kOtherEchosTag, 4320, 3}}}));
+  EXPECT_EQ(tally.first_crowded_out(), "ELEVEN_TAG_");
+  EXPECT_EQ(common::EncodedSize(data), 67u + sizeof common::kOtherEchosTag - 1 + 10);
+}
+
+// Data past the bound already (a file saved full) gathers new echos at once, in its own record
+// of them when it has one.
+TEST(EchoTally, AFullFileAddsToItsRecordOfOtherEchos) {
+  common::TrafficData data{100, {{"FISH", 1, 1}, {common::kOtherEchosTag, 10, 1}}};
+  EchoTally tally(data, 10);
+  tally.AddMessage("BOATS", 5);
+  tally.AddMessage("FISH", 5);
+  EXPECT_EQ(data, (common::TrafficData{100, {{"FISH", 6, 2}, {common::kOtherEchosTag, 15, 2}}}));
 }
 
 }  // namespace

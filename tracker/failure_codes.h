@@ -5,7 +5,7 @@
 namespace tracker {
 
 inline constexpr int kDivisionByZero = 11;
-// The traffic data is one text of at most 32,767 bytes.
+// A traffic data file larger than this system ever writes.
 inline constexpr int kStringTooLong = 15;
 inline constexpr int kInternalError = 51;
 

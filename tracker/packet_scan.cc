@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "common/activity_log.h"
 #include "common/number_text.h"
 #include "platform/atomic_file.h"
 #include "platform/dos_path.h"
@@ -49,6 +50,17 @@ std::string HostDirectory(const std::string& dos_directory) {
   std::string host = platform::HostPath(dos_directory);
   if (!host.empty() && host.back() != '/') host += '/';
   return host;
+}
+
+// The data file reached its bound in this scan: the operator learns why some traffic stands
+// under one tag, and which echo was the first.
+void LogCrowdedOutEchos(const TrackerState& state, const std::string& first_tag) {
+  common::WriteLogLine(TrackerLogDirectory(state.tallyman_value()),
+                       common::LogStamp(*state.clock) +
+                           " > AREASUM: " + common::kTrafficDataFileName + " full (" +
+                           std::to_string(common::kTrafficDataBound / (1024 * 1024)) +
+                           " MiB) - new echos counted under " + common::kOtherEchosTag +
+                           ", the first " + ShownText(first_tag));
 }
 
 }  // namespace
@@ -99,6 +111,9 @@ void ScanMailPackets(TrackerState& state) {
 
   state.step = kStepSaveTraffic;
   platform::ReplaceFile(state.data_file, common::EncodeTrafficData(state.traffic));
+  if (const std::optional<std::string>& first = tally.first_crowded_out()) {
+    LogCrowdedOutEchos(state, *first);
+  }
   state.console->WriteLine();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -11,7 +12,6 @@
 #include "platform/plain_console.h"
 #include "testing/temp_dir.h"
 #include "tracker/echo_tally.h"
-#include "tracker/failure_codes.h"
 #include "tracker/packet_walk.h"
 #include "tracker/test_packets.h"
 
@@ -207,21 +207,86 @@ TEST(ScanMailPackets, HostilePacketsLeaveASoundFile) {
   EXPECT_EQ(run.console.output().find("Garbled"), std::string::npos);
 }
 
+// A total beyond the 32-bit counters fails the run: nothing of it is saved.
 TEST(ScanMailPackets, AFailedScanLeavesTheFileAsItWas) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
-  in.Write("b.pkt", testing::PacketOfManyEchos(400));
+  in.Write("b.pkt", Packet({PackedMessage(EchoText("FULL"))}));
   ScanRun run(in.path());
-  run.data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(run.state.traffic));
+  run.state.traffic.echos.push_back({"FULL", std::numeric_limits<int32_t>::max() - 10, 1});
+  const common::TrafficData before = run.state.traffic;
+  run.data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(before));
   try {
     ScanMailPackets(run.state);
-    ADD_FAILURE() << "400 echos of 80-character tags were stored";
+    ADD_FAILURE() << "a counter passed 2147483647";
   } catch (const platform::Failure& failure) {
-    EXPECT_EQ(failure.code(), kStringTooLong);
+    EXPECT_EQ(failure.code(), platform::kOverflow);
   }
   EXPECT_EQ(run.state.step, kStepCountMessages);
   EXPECT_EQ(run.control.polling_depth(), 0);
-  EXPECT_EQ(run.Saved(), (common::TrafficData{33998, {}}));
+  EXPECT_EQ(run.Saved(), before);
+}
+
+// A peer's packet of 364 echos with 80-character tags once filled the file to its old limit of
+// 32,767 bytes; every later scan that met a new echo then failed, even after the packet was
+// gone. Now both scans save, and a hub's 10,000 long tags fit as well.
+TEST(ScanMailPackets, ManyLongTagsNeverStopALaterScan) {
+  TempDir peer, normal, hub;
+  peer.Write("peer.pkt", testing::PacketOfManyEchos(364));
+  normal.Write("b.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  hub.Write("hub.pkt", testing::PacketOfManyEchos(10000));
+  ScanRun run(peer.path());
+  ScanMailPackets(run.state);
+  EXPECT_EQ(run.Saved().echos.size(), 364u);
+  run.state.command_line = CommandLineFromArguments({"SCAN:" + normal.path()});
+  run.state.traffic = run.Saved();
+  ScanMailPackets(run.state);
+  common::TrafficData saved = run.Saved();
+  ASSERT_EQ(saved.echos.size(), 365u);
+  EXPECT_EQ(saved.echos.back().tag, "BOATS");
+
+  ScanRun hub_run(hub.path());
+  hub_run.state.tallyman = hub_run.data.path();
+  ScanMailPackets(hub_run.state);
+  saved = hub_run.Saved();
+  ASSERT_EQ(saved.echos.size(), 10000u);
+  EXPECT_EQ(saved.echos[9999].tag, "ECHO10999" + std::string(71, 'X'));
+  EXPECT_EQ(hub_run.data.Size(common::kTrafficDataFileName), 4 + 10000 * 90);
+  EXPECT_FALSE(hub_run.data.Exists("TALLYMAN.LOG"));
+}
+
+// A data file at its bound: the traffic of new echos is counted under one tag, the log says so
+// once, and the file stays within what both programs read.
+TEST(ScanMailPackets, AFullFileCountsNewEchosUnderOneTagAndLogsIt) {
+  TempDir in;
+  in.Write("a.pkt", Packet({PackedMessage(EchoText("FISH")), PackedMessage(EchoText("BOATS")),
+                            PackedMessage(EchoText("NEWS")), PackedMessage(EchoText("FISH"))}));
+  ScanRun run(in.path());
+  run.state.tallyman = run.data.path();
+  // FISH, then records of 90 bytes and one longer one up to 5 bytes short of the bound: too
+  // little for any new record.
+  run.state.traffic.echos.push_back({"FISH", 1, 1});
+  const size_t records = (common::kTrafficDataBound - 4 - 14 - 200) / 90;
+  for (size_t i = 0; i < records; ++i) {
+    std::string tag = "E" + std::to_string(i);
+    run.state.traffic.echos.push_back({tag + std::string(80 - tag.size(), 'X'), 1, 1});
+  }
+  const size_t filler = common::kTrafficDataBound - 5 - 10 - common::EncodedSize(run.state.traffic);
+  run.state.traffic.echos.push_back({std::string(filler, 'F'), 1, 1});
+  ASSERT_LE(common::EncodedSize(run.state.traffic), common::kTrafficDataBound);
+  ScanMailPackets(run.state);
+  const common::TrafficData saved = run.Saved();
+  ASSERT_EQ(saved.echos.size(), records + 3);
+  const size_t crowded_out =
+      PackedMessage(EchoText("BOATS")).size() + PackedMessage(EchoText("NEWS")).size();
+  EXPECT_EQ(saved.echos[0].messages, 3);  // FISH, known, still counts
+  EXPECT_EQ(saved.echos.back(),
+            (common::EchoTraffic{common::kOtherEchosTag, static_cast<int32_t>(crowded_out), 2}));
+  EXPECT_LE(run.data.Size(common::kTrafficDataFileName),
+            static_cast<int64_t>(common::kMaxTrafficDataSize));
+  EXPECT_EQ(run.data.Read("TALLYMAN.LOG"),
+            "03-07-93 12:30:00 > AREASUM: AREASUM.DAT full (16 MiB) - new echos counted under "
+            "/OTHER ECHOS/, the first BOATS\r\n");
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ std::string PackedMessage(std::string_view text, std::string_view to = "All",
 // Header, the messages, and the two closing zero bytes.
 std::string Packet(std::initializer_list<std::string> messages);
 
-// A packet of count messages, each of another echo with an 80-character tag: 400 of them fill
-// the traffic data past its limit.
+// A packet of count messages, each of another echo with an 80-character tag, as a peer or a
+// large hub sends them.
 std::string PacketOfManyEchos(int count);
 
 // A message text that names its echo.

@@ -106,7 +106,9 @@ void LoadTrafficData(TrackerState& state) {
       return;
     }
     if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
-      throw platform::Failure(kStringTooLong, state.data_file + " is larger than 32767 bytes",
+      throw platform::Failure(kStringTooLong,
+                              state.data_file + " is larger than " +
+                                  std::to_string(common::kMaxTrafficDataSize) + " bytes",
                               file.host_path());
     }
     bytes.resize(static_cast<size_t>(length));

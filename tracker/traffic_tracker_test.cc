@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/value_routines.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
@@ -190,7 +192,8 @@ TEST(OnTrackerError, DamagedOrOversizedDataFile) {
     std::string bytes;
     std::string error_line;
   } cases[] = {
-      {std::string(32768, '\0'), "Error  15   at line  100: {dir}/AREASUM.DAT\n"},
+      {std::string(common::kMaxTrafficDataSize + 1, '\0'),
+       "Error  15   at line  100: {dir}/AREASUM.DAT\n"},
       {"\x01\x02"s, "Error  5   at line  100 \n"},
       {common::EncodeTrafficData(kThreeEchos) + "\x01"
                                                 "BROKEN"s,
@@ -211,15 +214,17 @@ TEST(OnTrackerError, DamagedOrOversizedDataFile) {
 
 TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
   TempDir in;
-  in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
-  in.Write("b.pkt", testing::PacketOfManyEchos(400));
+  in.Write("a.pkt", Packet({PackedMessage(EchoText("FISH"))}));
+  in.Write("b.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
   TrackerRun run;
-  run.WriteData(kThreeEchos);
+  common::TrafficData full = kThreeEchos;
+  full.echos[0].bytes = std::numeric_limits<int32_t>::max() - 10;
+  run.WriteData(full);
   std::string output = run.Run({"SCAN:" + in.path(), "SHOW"});
-  EXPECT_NE(output.find("Processing b.pkt     Error  15   at line  320 \n"), std::string::npos)
+  EXPECT_NE(output.find("Processing b.pkt     Error  6   at line  320 \n"), std::string::npos)
       << output;
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.ReadData(), kThreeEchos);
+  EXPECT_EQ(run.ReadData(), full);
   EXPECT_EQ(run.control.polling_depth(), 0);
 }
 

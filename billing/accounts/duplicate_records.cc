@@ -2,6 +2,7 @@
 
 #include <map>
 #include <span>
+#include <utility>
 
 #include "common/node_index.h"
 #include "common/node_record.h"
@@ -26,43 +27,59 @@ struct AddressKey {
   auto operator<=>(const AddressKey&) const = default;
 };
 
-common::NodeRecord ReadRecord(const platform::RecordFile& node_file, int64_t record_number) {
-  std::vector<uint8_t> bytes(common::kNodeRecordSize);
-  node_file.ReadRecord(record_number, bytes);
-  return common::DecodeNodeRecord(bytes);
+// A live record as the check weighs it against another of its address.
+struct RecordWeight {
+  int64_t record_number = 0;
+  bool weighed = false;  // read whole only once a second record of its address turns up
+  bool has_account_data = false;
+  float balance = 0.0f;
+};
+
+RecordWeight Weigh(int64_t record_number, const common::NodeRecord& record) {
+  return RecordWeight{record_number, true, HasAccountData(record), record.balance};
 }
 
 }  // namespace
 
-std::vector<DuplicateRecord> FindDuplicateRecords(std::string_view data_dir, float zone,
-                                                  float net) {
-  platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
-                                 common::kNodeRecordSize);
-  // The record standing for each address so far.
-  std::map<AddressKey, int64_t> standing;
-  std::vector<DuplicateRecord> duplicates;
-  common::ForEachNodeRecord(node_file, [&](int64_t record_number, std::span<uint8_t> bytes) {
+NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
+  common::NodeDatabase database(data_dir, zone, net);
+  // The record standing for each address so far, and the records that lost to another.
+  std::map<AddressKey, RecordWeight> standing;
+  std::vector<std::pair<AddressKey, RecordWeight>> dropped;
+  common::IndexBuilder rebuilt;
+  database.ForEachRecord([&](int64_t record_number, std::span<uint8_t> bytes) {
     const common::NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
-    if (address.zone == 0 || common::GetInt16(bytes, common::kDeletedFlagOffset) == -1) return;
-    auto [at, first] = standing.try_emplace(
-        AddressKey{address.zone, address.net, address.node, address.point}, record_number);
+    const int16_t deleted_flag = common::GetInt16(bytes, common::kDeletedFlagOffset);
+    rebuilt.Add(record_number, address, deleted_flag);
+    if (address.zone == 0 || deleted_flag == -1) return;
+    const AddressKey key{address.zone, address.net, address.node, address.point};
+    auto [at, first] = standing.try_emplace(key, RecordWeight{record_number});
     if (first) return;
-    // Rare enough to read both whole.
-    const bool earlier_has_data = HasAccountData(ReadRecord(node_file, at->second));
-    const bool later_has_data = HasAccountData(common::DecodeNodeRecord(bytes));
-    if (earlier_has_data && !later_has_data) {
-      duplicates.push_back(DuplicateRecord{address, at->second, record_number});
+    RecordWeight& earlier = at->second;
+    if (!earlier.weighed) {
+      common::NodeRecord record;
+      database.ReadRecord(earlier.record_number, record);
+      earlier = Weigh(earlier.record_number, record);
+    }
+    const RecordWeight later = Weigh(record_number, common::DecodeNodeRecord(bytes));
+    if (earlier.has_account_data && !later.has_account_data) {
+      dropped.emplace_back(key, later);
     } else {
-      duplicates.push_back(DuplicateRecord{address, record_number, at->second});
-      at->second = record_number;
+      dropped.emplace_back(key, earlier);
+      earlier = later;
     }
   });
+  NodeFileCheck check;
+  check.index_sound = database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt);
   // A record kept at first and dropped later is dropped; what stands at the end is kept.
-  for (DuplicateRecord& duplicate : duplicates) {
-    const common::NodeAddress& a = duplicate.address;
-    duplicate.kept = standing[AddressKey{a.zone, a.net, a.node, a.point}];
+  for (const auto& [key, loser] : dropped) {
+    const RecordWeight& kept = standing[key];
+    check.duplicates.push_back(DuplicateRecord{
+        common::NodeAddress{key.zone, key.net, key.node, key.point}, kept.record_number,
+        loser.record_number, kept.has_account_data && loser.has_account_data, kept.balance,
+        loser.balance});
   }
-  return duplicates;
+  return check;
 }
 
 void DropDuplicateRecords(std::string_view data_dir, float zone, float net,

@@ -40,15 +40,20 @@ WriteResult WriteNode(common::NodeDatabase& database, const NodeRecord& work, Wr
   return WriteResult::kAdded;
 }
 
+WriteResult ReplacePoint(common::NodeDatabase& database, NodeRecord& work, int64_t found,
+                         common::RecordKeyCache* keys) {
+  // A deleted point keeps its point-area word; zone 0 keeps every lookup from matching it.
+  if (work.deleted_flag != 0) work.address.zone = 0;
+  database.WriteRecord(found, work, keys);
+  return WriteResult::kReplaced;
+}
+
 WriteResult WritePoint(common::NodeDatabase& database, NodeRecord& work, WriteMode mode,
                        common::RecordKeyCache* keys) {
   const int64_t found = database.FindPoint(work.address, keys);
   if (found != 0) {
     if (mode == WriteMode::kAddOnly) return WriteResult::kLeftAlone;
-    // A deleted point keeps its point-area word; zone 0 keeps every lookup from matching it.
-    if (work.deleted_flag != 0) work.address.zone = 0;
-    database.WriteRecord(found, work, keys);
-    return WriteResult::kReplaced;
+    return ReplacePoint(database, work, found, keys);
   }
   const int64_t record_number = database.NextRecordNumber();
   database.WriteRecord(record_number, work, keys);
@@ -144,6 +149,14 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDat
   NodeRecord& work = state.node_work_record;
   if (!PrepareWrite(work)) return WriteResult::kRefused;
   return WriteInto(database, work, mode, keys);
+}
+
+WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& database,
+                               int64_t record_number) {
+  NodeRecord& work = state.node_work_record;
+  if (!PrepareWrite(work)) return WriteResult::kRefused;
+  if (work.address.point == 0) return WriteNode(database, work, WriteMode::kAddOrReplace, nullptr);
+  return ReplacePoint(database, work, record_number, nullptr);
 }
 
 void RebuildNetIndexFiles(BillingState& state, float zone, float net,

@@ -4,6 +4,8 @@
 // Meant for other features: every node record write of the program goes through here.
 #pragma once
 
+#include <cstdint>
+
 #include "billing/frame/billing_state.h"
 #include "common/node_index.h"
 
@@ -41,6 +43,13 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode,
 // operation that writes many records of one net opens its files once.
 WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDatabase& database,
                             common::RecordKeyCache* keys = nullptr);
+
+// The same as WriteNodeRecord with kAddOrReplace for a point that exists: record_number is the
+// record of database that a lookup of the caller's own has just found for the work record's
+// address (an import that looks the net's points up in a map of them), and it is written over
+// without a search of the point area. A node (point 0) is written as WriteNodeRecord writes it.
+WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& database,
+                               int64_t record_number);
 
 // Rebuilds the index and the reference list N<NetKey>.REF of zone:net from its node file, clears
 // the net's RebuildFlag and stores its configuration record. On the way every record gets the

@@ -1,9 +1,12 @@
 #include "billing/compiler/compile_report.h"
 
+#include <algorithm>
+#include <span>
+
 #include "billing/compiler/compile_session.h"
+#include "common/money.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/text_file.h"
 
 namespace billing {
 
@@ -80,6 +83,14 @@ std::string DuplicateRecordLine(const common::NodeAddress& address, int64_t kept
          " kept, record " + std::to_string(dropped) + " marked deleted";
 }
 
+std::string TwoAccountsLine(const common::NodeAddress& address, float kept_balance,
+                            float dropped_balance) {
+  return std::string(16, ' ') + "both held account data: kept balance " +
+         common::FormatMoney(kept_balance) + ", deleted balance " +
+         common::FormatMoney(dropped_balance) + " -- check " + common::FormatAddress(address) +
+         " by hand";
+}
+
 void ReportWriter::Add(std::string_view line) {
   pending_ += line;
   pending_ += "\r\n";
@@ -89,11 +100,27 @@ void ReportWriter::AddText(std::string_view text) { pending_ += text; }
 
 void ReportWriter::Write() {
   if (pending_.empty()) return;
-  // AppendTextLine adds the last line end back, in the same write.
-  std::string_view block(pending_);
-  if (block.ends_with("\r\n")) block.remove_suffix(2);
-  platform::AppendTextLine(file_name_, block);
+  if (!file_) {
+    file_.emplace(file_name_, 1);
+    length_ = file_->length_bytes();
+    std::string tail(static_cast<size_t>(std::min<int64_t>(length_, 2)), '\0');
+    file_->ReadBytes(length_ - static_cast<int64_t>(tail.size()),
+                     std::span(reinterpret_cast<uint8_t*>(tail.data()), tail.size()));
+    if (tail.ends_with('\r')) {
+      pending_.insert(0, "\n");
+    } else if (!tail.empty() && !tail.ends_with("\r\n")) {
+      pending_.insert(0, "\r\n");
+    }
+  }
+  file_->WriteBytes(length_,
+                    std::span(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size()));
+  length_ += static_cast<int64_t>(pending_.size());
   pending_.clear();
+}
+
+void ReportWriter::Sync() {
+  Write();
+  if (file_) file_->Sync();
 }
 
 }  // namespace billing

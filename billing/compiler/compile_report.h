@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/node_address.h"
+#include "platform/record_file.h"
 
 namespace billing {
 
@@ -38,6 +40,10 @@ std::string SystemStateLine(const common::NodeAddress& address, std::string_view
                             std::string_view sysop_name);
 // A second live record of one address, marked deleted so that only the kept one remains.
 std::string DuplicateRecordLine(const common::NodeAddress& address, int64_t kept, int64_t dropped);
+// The line after it when both records held account data: both balances, and the node to check
+// by hand, since the amounts are not merged.
+std::string TwoAccountsLine(const common::NodeAddress& address, float kept_balance,
+                            float dropped_balance);
 
 // An entry that is not compiled because its number cannot be a node (0 to 9999) or a point
 // (1 to 32767) of the net: address_text is the address as the list spells it.
@@ -46,17 +52,23 @@ std::string RefusedEntryLine(std::string_view address_text, bool point_number);
 // A net's compile report as a compilation writes it: lines gather here and reach the file with
 // one append when Write is called. The compiler writes them before the records they describe,
 // so that a compilation stopped in between repeats a line when it runs again and never loses
-// one.
+// one. The file is opened at the first Write and stays open until the writer goes.
 class ReportWriter {
  public:
   explicit ReportWriter(std::string file_name) : file_name_(std::move(file_name)) {}
   void Add(std::string_view line);      // one line, without its line end
   void AddText(std::string_view text);  // lines each ended by CR LF
+  // Appends what was added. The first write ends a last line that a stop left without its
+  // CR LF (a disk that filled in the middle of a line), so the next line never runs on from it.
   void Write();
+  // Writes what was added and flushes the report to disk.
+  void Sync();
 
  private:
   std::string file_name_;
   std::string pending_;
+  std::optional<platform::RecordFile> file_;
+  int64_t length_ = 0;
 };
 
 }  // namespace billing

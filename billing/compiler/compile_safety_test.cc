@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "common/value_routines.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -304,11 +306,36 @@ void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
   t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
 }
 
-// An index word past the end of the node file (or negative) is no empty slot: the index is
-// built again from the node file before the scan, so the node keeps its record and balance and
-// is not reported as new.
-TEST(CompileSafety, IndexWordPastTheNodeFileIsRepairedNotTakenAsEmpty) {
-  for (int16_t bad_word : {int16_t{40}, int16_t{-3}}) {
+void PutIndex(const TestState& t, const std::string& index) {
+  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+}
+
+std::string Index(const TestState& t) {
+  return t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+}
+
+// An index that names no record where the node file holds one: a node's word lost (0, an index
+// put back from an older backup), past the end of the node file or negative, a point's word
+// lost, the whole index zeroed. The repair before the scan builds it again from the node file,
+// so every node keeps its one record and balance and none is reported as new.
+TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
+  struct Case {
+    std::string name;
+    std::function<void(const TestState&)> damage;
+  } cases[] = {
+      {"word lost", [](const TestState& t) { PutIndexWord(t, 4 + 1, 0); }},
+      {"word past the node file", [](const TestState& t) { PutIndexWord(t, 4 + 1, 40); }},
+      {"negative word", [](const TestState& t) { PutIndexWord(t, 4 + 1, -3); }},
+      {"point word lost",
+       [](const TestState& t) {
+         // 2:250/1.1 is the first point: its word leaves the point area, the others move up.
+         std::string index = Index(t);
+         index.erase(static_cast<size_t>(common::kNodeSlotBytes), 2);
+         PutIndex(t, index);
+       }},
+      {"index zeroed", [](const TestState& t) { PutIndex(t, std::string(Index(t).size(), '\0')); }},
+  };
+  for (const Case& c : cases) {
     TestState t;
     SetUpNet(t);
     PutWeek(t, 1);
@@ -316,26 +343,47 @@ TEST(CompileSafety, IndexWordPastTheNodeFileIsRepairedNotTakenAsEmpty) {
     SetBalance(t, 4, 250.75f);
     const size_t records_before = NodeRecords(t, 2, 250).size();
     const size_t week1_count = ReportLines(t).size();
-    PutIndexWord(t, 4 + 1, bad_word);
+    c.damage(t);
     PutWeek(t, 2);
     Compile(t);
-    ExpectSoundDatabase(t, "word " + std::to_string(bad_word));
+    ExpectSoundDatabase(t, c.name);
     int fours = 0;
     for (const common::NodeRecord& record : NodeRecords(t, 2, 250)) {
       if (record.address == NodeAddress{2, 250, 4, 0}) {
         ++fours;
-        EXPECT_EQ(record.balance, 250.75f);
-        EXPECT_EQ(record.system_state, 2);  // "Down," this week
+        EXPECT_EQ(record.balance, 250.75f) << c.name;
+        EXPECT_EQ(record.system_state, 2) << c.name;  // "Down," this week
       }
     }
-    EXPECT_EQ(fours, 1);
-    // Week 2 adds nodes 7, 8 and points 1.3, 6.8.
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4);
+    EXPECT_EQ(fours, 1) << c.name;
+    // Week 2 adds nodes 7, 8 and points 1.3, 6.8, and nothing else.
+    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4) << c.name;
     std::vector<std::string> lines = ReportLines(t);
     for (size_t i = week1_count; i < lines.size(); ++i) {
-      EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << lines[i];
+      EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << c.name << lines[i];
+      EXPECT_FALSE(lines[i].starts_with("2:250/1.1        POINT ONE")) << c.name << lines[i];
     }
   }
+}
+
+// A node file with two live records of node 5 appended by hand: the copy, as a rebuild would,
+// is the one the index names. Returns the record numbers of the original and the copy.
+std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
+  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  int64_t original = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].address == NodeAddress{2, 250, 5, 0}) original = static_cast<int64_t>(i) + 1;
+  }
+  common::NodeRecord copy = records[static_cast<size_t>(original - 1)];
+  copy.balance = copy_balance;
+  std::string bytes(common::kNodeRecordSize, '\0');
+  common::EncodeNodeRecord(
+      copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
+  t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
+  const auto copy_number = static_cast<int64_t>(records.size()) + 1;
+  PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
+  return {original, copy_number};
 }
 
 // A node file damaged by an older release holds two live records of node 5: the one with the
@@ -346,27 +394,12 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   PutWeek(t, 1);
   Compile(t);
   SetBalance(t, 5, -12.5f);
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
-  int64_t with_money = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (records[i].address == NodeAddress{2, 250, 5, 0}) with_money = static_cast<int64_t>(i) + 1;
-  }
-  ASSERT_NE(with_money, 0);
-  // The copy without the money, appended behind the others and indexed, as a rebuild would.
-  common::NodeRecord copy = records[static_cast<size_t>(with_money - 1)];
-  copy.balance = 0;
-  std::string bytes(common::kNodeRecordSize, '\0');
-  common::EncodeNodeRecord(
-      copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
-  t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
-  const auto copy_number = static_cast<int64_t>(records.size()) + 1;
-  PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
+  const auto [with_money, copy_number] = DoubleNodeFive(t, 0.0f);
 
   PutWeek(t, 2);
   Compile(t);
   ExpectSoundDatabase(t, "after", true);
-  records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].deleted_flag, 0);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].balance, -12.5f);
   EXPECT_EQ(records[static_cast<size_t>(copy_number - 1)].deleted_flag, -1);
@@ -376,9 +409,148 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
                         std::to_string(copy_number) + " marked deleted\r\n"),
             std::string::npos)
       << report;
+  EXPECT_EQ(report.find("both held account data"), std::string::npos);
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG").find("Check by hand"), std::string::npos);
   const std::string gone_down = "2:250/5.0  " + Pad("FIFTH BBS", 25) + "  Sysop: FIFTH SYSOP";
   EXPECT_EQ(report.find(gone_down), report.rfind(gone_down));
   EXPECT_NE(report.find(gone_down), std::string::npos);
+}
+
+// Data of earlier builds: both records of node 5 carry money, the payments taken on the later
+// copy the index named. The later one stays; the earlier, marked deleted, takes its balance out
+// of every sum, so the report and the log name the address, both balances and the node to check
+// by hand, and an operator at the screen sees it in a box. No amount is merged.
+TEST(CompileSafety, TwoRecordsWithAccountDataAreNamedForAHandCheck) {
+  const std::string when = "03-07-93 14:05:09";
+  for (bool interactive : {false, true}) {
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    Compile(t);
+    SetBalance(t, 5, -12.5f);
+    const auto [earlier, later] = DoubleNodeFive(t, 30.0f);
+    PutWeek(t, 2);
+    if (interactive) {
+      TestState run;
+      run.state.data_dir = t.dir.prefix();
+      EXPECT_TRUE(
+          testing_support::RunToKeyWait([&run] { CompileNodelistGroup(run.state, "2:250"); }));
+      testing_support::ExpectScreenGolden(run.state.screen,
+                                          "billing/compiler/testdata/two_accounts_notice",
+                                          testing_support::GoldenPlanes::kTextAndColours);
+      TestState rest({"x"});
+      rest.state.data_dir = t.dir.prefix();
+      CompileNodelistGroup(rest.state, "2:250");
+      EXPECT_EQ(rest.console.keys_left(), 0u);
+    } else {
+      Compile(t);
+    }
+    ExpectSoundDatabase(t, "after", true);
+    std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+    EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].deleted_flag, -1);
+    EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].balance, -12.5f);
+    EXPECT_EQ(records[static_cast<size_t>(later - 1)].deleted_flag, 0);
+    EXPECT_EQ(records[static_cast<size_t>(later - 1)].balance, 30.0f);
+    const std::string report = CompileReport(t, 2, 250);
+    EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
+                          std::to_string(later) + " kept, record " + std::to_string(earlier) +
+                          " marked deleted\r\n" + std::string(16, ' ') +
+                          "both held account data: kept balance $30.00, deleted balance "
+                          "-$12.50 -- check 2:250/5.0 by hand\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
+                  .find(when + " > 2:250/5.0 stood twice with account data: kept record " +
+                        std::to_string(later) + " balance $30.00, deleted record " +
+                        std::to_string(earlier) + " balance -$12.50\r\n" + std::string(17, ' ') +
+                        "Check by hand: 2:250/5.0\r\n"),
+              std::string::npos)
+        << t.dir.Read("TALLYMAN.LOG");
+  }
+}
+
+// A disk that filled in the middle of a report line leaves it without its CR LF: the next
+// compilation ends it first, so its own block starts on a line of its own.
+TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
+  const std::string torn = "\r\n2:250/4.0        FOURTH BB";
+  struct Case {
+    std::string left;
+    std::string kept;
+  } cases[] = {
+      {torn, torn + "\r\n"},
+      {torn + "\r", torn + "\r\n"},
+      {"\r\nWHOLE LINE\r\n", "\r\nWHOLE LINE\r\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    TestState t;
+    SetUpNet(t);
+    PutWeek(t, 1);
+    t.dir.Write("N" + common::NetFileKey(2, 250) + ".NLR", c.left);
+    Compile(t);
+    const std::string expected = c.kept + "\r\nTALLYNET SYSTEM -- NODELIST COMPILATION REPORT\r\n";
+    EXPECT_EQ(CompileReport(t, 2, 250).substr(0, expected.size()), expected) << c.left;
+  }
+}
+
+// Every file operation of a compilation, in order: each one in turn stopped, on a fresh copy.
+std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
+    const std::function<void(const TestState&)>& set_up) {
+  std::vector<std::pair<platform::FileOperation, std::string>> operations;
+  for (int64_t k = 1;; ++k) {
+    TestState t;
+    set_up(t);
+    platform::ScopedFileFaults faults;
+    faults.StopAt(k);
+    try {
+      Compile(t);
+      return operations;
+    } catch (const platform::SimulatedCrash& crash) {
+      const std::string name = crash.host_path.substr(crash.host_path.rfind('/') + 1);
+      operations.emplace_back(crash.operation, name);
+    }
+  }
+}
+
+// A power cut loses what the disk has not been given yet: each net's node file, index and
+// report are flushed once at the end of the net, after their last change and before the
+// nodelist number that marks the net compiled is stored; a larger net takes no more flushes.
+TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
+  using platform::FileOperation;
+  const std::string key = "N" + common::NetFileKey(2, 250);
+  for (int nodes : {3, 40}) {
+    const auto operations = CompileOperations([nodes](const TestState& t) {
+      SetUpNet(t);
+      std::vector<std::string> list = kWeek1;
+      list.resize(3);
+      for (int node = 1; node <= nodes; ++node) {
+        list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
+      }
+      t.dir.Write("NL/NODELIST.362", CheckedListText(list));
+      t.dir.Write("POINTS.LST", ListText(kPoints1));
+    });
+    // The nodelist segment, then the pointlist of 2:250/6: each ends with its flushes.
+    std::vector<std::string> synced;
+    size_t number_stored = 0;
+    for (size_t i = 0; i < operations.size(); ++i) {
+      const auto& [operation, name] = operations[i];
+      if (operation == FileOperation::kSync) synced.push_back(name);
+      if (synced.size() == 3 && number_stored == 0 && name == "TALLYMAN.CFG") number_stored = i;
+    }
+    EXPECT_EQ(synced, (std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".NLR",
+                                                key + ".NOD", key + ".IDX", key + ".NLR"}))
+        << nodes;
+    EXPECT_GT(number_stored, 0u) << nodes;
+    // Nothing changes a flushed file of the net before the next compilation of it begins.
+    for (const std::string& file : {key + ".NOD", key + ".IDX", key + ".NLR"}) {
+      size_t last_change = 0, synced_at = 0;
+      for (size_t i = 0; i < number_stored; ++i) {
+        if (operations[i].second != file) continue;
+        (operations[i].first == FileOperation::kSync ? synced_at : last_change) = i;
+      }
+      EXPECT_LT(last_change, synced_at) << file;
+    }
+  }
 }
 
 std::string WithoutCarriageReturns(std::string text) {
@@ -432,13 +604,21 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
 }
 
 // A segment whose number no net can have skips that segment alone, with a log line naming it:
-// the nets before and after it compile, and the run counts as failed.
+// the nets before and after it compile, and the run counts as failed. A number that is no whole
+// number is never read as 0 or as its leading digits (net 2:0, net 2:16).
 TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
   for (const std::string bad : {"Host,1e39,Bad_Net,Town,Bad,1-1", "Region,1D400,Bad,Town,Bad,1-1",
-                                "Host,25.5,Half_Net,Town,Bad,1-1", "Zone,0,No_Zone,Town,Bad,1-1"}) {
+                                "Host,25.5,Half_Net,Town,Bad,1-1", "Zone,0,No_Zone,Town,Bad,1-1",
+                                "Host,NaN,Bad_Net,Town,Bad,1-1", "Host,inf,Bad_Net,Town,Bad,1-1",
+                                "Host,abc,Bad_Net,Town,Bad,1-1", "Host,0x10,Bad_Net,Town,Bad,1-1",
+                                "Host,,Bad_Net,Town,Bad,1-1", "Host,16abc,Bad_Net,Town,Bad,1-1",
+                                "Region,-5,Bad,Town,Bad,1-1", "Zone,NaN,Bad,Town,Bad,1-1"}) {
     TestState t({}, "NODELIST FIDONET");
     SetUpNet(t);
     ConfigureNet(t, 2, 252, "FIDONET");
+    // The nets a number read by its leading characters would have named.
+    ConfigureNet(t, 2, 0, "FIDONET");
+    ConfigureNet(t, 2, 16, "FIDONET");
     t.dir.Write(
         "NL/NODELIST.362",
         CheckedListText(
@@ -450,6 +630,8 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
     EXPECT_TRUE(t.state.compile_failed) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 0) + ".NOD")) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 16) + ".NOD")) << bad;
     EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
                   .find(std::string(17, ' ') + "   Segment skipped, no valid net number: " + bad +
                         "\r\n"),

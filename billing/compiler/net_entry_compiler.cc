@@ -8,6 +8,7 @@
 #include "billing/accounts/duplicate_records.h"
 #include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
+#include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
@@ -50,28 +51,6 @@ bool OpensSegment(std::string_view line) {
 bool IsComment(std::string_view line) {
   size_t first = line.find_first_not_of(' ');
   return first != std::string_view::npos && line[first] == ';';
-}
-
-// The number field: the text between the first and the second comma.
-std::string_view NumberField(std::string_view line) {
-  size_t first = line.find(',');
-  if (first == std::string_view::npos) return {};
-  size_t second = line.find(',', first + 1);
-  return line.substr(
-      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
-}
-
-// A number field that is a whole number from lowest to highest: digits only, blanks around
-// them allowed.
-std::optional<int> WholeNumber(std::string_view field, int lowest, int highest) {
-  std::string text = common::TrimText(field);
-  if (text.empty() || text.size() > 9 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  int value = std::stoi(text);
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
 }
 
 // Field field_number (from 1) of an entry: the text up to the next comma. A field that is
@@ -350,24 +329,29 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
 }
 
 // A compilation that stopped half way (its RebuildFlag still set), an index word that names no
-// record of the node file, or an address with two live records: the node file is the truth,
-// so before any entry is looked up the extra records are marked deleted (each with its report
-// line, written first) and the index is built again from the file.
+// record of the node file, a live record that no index word names, or an address with two live
+// records: the node file is the truth, so before any entry is looked up the extra records are
+// marked deleted (each with its report line, written first) and the index is built again from
+// the file, which gives every live record its word back. Two records that both held account
+// data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
                       bool interrupted, ReportWriter& report) {
-  bool index_sound;
-  {
-    common::NodeDatabase database(state.data_dir, net.zone, net.net);
-    index_sound = database.IndexIsSound();
-  }
-  const std::vector<DuplicateRecord> duplicates =
-      FindDuplicateRecords(state.data_dir, net.zone, net.net);
-  if (!interrupted && index_sound && duplicates.empty()) return;
-  for (const DuplicateRecord& duplicate : duplicates) {
+  const NodeFileCheck check = CheckNodeFile(state.data_dir, net.zone, net.net);
+  if (!interrupted && check.index_sound && check.duplicates.empty()) return;
+  for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
+    if (duplicate.both_have_account_data) {
+      report.Add(
+          TwoAccountsLine(duplicate.address, duplicate.kept_balance, duplicate.dropped_balance));
+    }
   }
   report.Write();
-  DropDuplicateRecords(state.data_dir, net.zone, net.net, duplicates);
+  for (const DuplicateRecord& duplicate : check.duplicates) {
+    if (!duplicate.both_have_account_data) continue;
+    LogTwoAccounts(state, duplicate);
+    ShowTwoAccounts(state, duplicate);
+  }
+  DropDuplicateRecords(state.data_dir, net.zone, net.net, check.duplicates);
   RebuildNetIndexFiles(state, net.zone, net.net, &session.config_records);
 }
 
@@ -394,10 +378,9 @@ struct StatePlan {
 };
 
 StatePlan PlanSystemStates(BillingState& state, common::ZoneNet net,
-                           const std::vector<bool>& listed_nodes) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+                           const std::vector<bool>& listed_nodes,
+                           const platform::RecordFile& node_file,
+                           const platform::RecordFile& index) {
   StatePlan plan;
   plan.slots.resize(static_cast<size_t>(common::kNodeSlotBytes));
   index.ReadBytes(0, plan.slots);
@@ -461,9 +444,8 @@ std::string SystemStateReport(const StatePlan& plan) {
   return BackUpHeading() + back_up + GoneDownHeading() + gone_down + "\r\n\r\n";
 }
 
-void ApplySystemStates(BillingState& state, common::ZoneNet net, const StatePlan& plan) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
+void ApplySystemStates(const StatePlan& plan, platform::RecordFile& node_file,
+                       platform::RecordFile& index) {
   std::vector<uint8_t> field(2);
   for (const StateChange& change : plan.changes) {
     if (!change.changed) continue;
@@ -472,19 +454,40 @@ void ApplySystemStates(BillingState& state, common::ZoneNet net, const StatePlan
                              static_cast<int64_t>(common::kSystemStateOffset),
                          field);
   }
-  if (plan.slots_changed) {
-    platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
-    index.WriteBytes(0, plan.slots);
-  }
+  if (plan.slots_changed) index.WriteBytes(0, plan.slots);
+}
+
+// The net's node file, index and report are flushed to disk once its compilation is done, and
+// before its nodelist number is stored: a power cut can then not take records, index words or
+// report lines of a net that counts as compiled. Once per net, never per record: a flush costs
+// as much as compiling many entries.
+void SyncNetFiles(platform::RecordFile& node_file, platform::RecordFile& index,
+                  ReportWriter& report) {
+  node_file.Sync();
+  index.Sync();
+  report.Sync();
 }
 
 // The state pass of a nodelist segment: its lines are in the report before any state changes.
+// It ends the net's compilation, and its files are flushed.
 void MarkListedAndDown(BillingState& state, common::ZoneNet net,
                        const std::vector<bool>& listed_nodes, ReportWriter& report) {
-  const StatePlan plan = PlanSystemStates(state, net, listed_nodes);
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+                                 common::kNodeRecordSize);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  const StatePlan plan = PlanSystemStates(state, net, listed_nodes, node_file, index);
   report.AddText(SystemStateReport(plan));
   report.Write();
-  ApplySystemStates(state, net, plan);
+  ApplySystemStates(plan, node_file, index);
+  SyncNetFiles(node_file, index, report);
+}
+
+// A pointlist's compilation ends with the index rebuilt: its files are flushed then.
+void SyncPointlistNet(BillingState& state, common::ZoneNet net, ReportWriter& report) {
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+                                 common::kNodeRecordSize);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  SyncNetFiles(node_file, index, report);
 }
 
 // A pointlist's tokens outlive it: the file stays until the next compilation.
@@ -614,7 +617,10 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
   RebuildNetIndex(state, net.zone, net.net, &session.config_records);
-  if (pointlist) return result;
+  if (pointlist) {
+    SyncPointlistNet(state, net, report);
+    return result;
+  }
 
   MarkListedAndDown(state, net, tally.listed_nodes, report);
   FinishNodelistSegment(state, session, net, nodelist_number, tally);

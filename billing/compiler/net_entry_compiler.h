@@ -28,10 +28,12 @@ inline constexpr char kPointlistMark[] = "POINTLIST";
 // record per address and no index word naming a missing record, and its report lists every
 // new record and change: each line is on disk before the record it describes (a line may
 // stand twice after a stop, never be missing). A net whose last compilation stopped half way,
-// whose index names records the node file does not hold, or whose node file holds two live
-// records of one address, has its index built again from the node file first; of two records
-// of one address the one with account data stays and the other is marked deleted, with a line
-// in the report.
+// whose index names records the node file does not hold or misses live records it holds, or
+// whose node file holds two live records of one address, has its index built again from the
+// node file first; of two records of one address the one with account data stays and the other
+// is marked deleted, with a line in the report. When both held account data, the report and the
+// log name both balances and the node to check by hand, and an operator sees it in a box.
+// At the end of the net its node file, index and report are flushed to disk.
 //
 // Entries whose number cannot be a node (0 to 9999) or a point (1 to 32767) of the net are not
 // compiled and get one report line each; so do the points of such a node.

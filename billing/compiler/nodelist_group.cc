@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "billing/compiler/compile_report.h"
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/net_entry_compiler.h"
 #include "billing/compiler/nodelist_crc.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr char kSegmentKeywords[] = "ZONE,HOST,REGION,";
 // The highest zone or net number a record can hold.
-constexpr double kHighestSegmentNumber = 32767;
+constexpr int kHighestSegmentNumber = 32767;
 // How much of a skipped segment's line the log shows.
 constexpr size_t kLoggedLineWidth = 60;
 constexpr char kSearchingStatus[] = "Searching for requested network(s) in the NODELIST...";
@@ -142,8 +143,9 @@ std::vector<NodelistFile> NodelistFiles(const std::string& spec) {
 int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std::string& spec,
                          int last) {
   platform::Screen& screen = state.screen;
+  const int year_length = NodelistYearLength(last, state.clock->DateText());
   if (last != 0) {
-    const int expected = NextNodelistNumber(last);
+    const int expected = NextNodelistNumber(last, year_length);
     screen.PrintAt(13, 22, "Last nodelist compiled: NODELIST." + NodelistExtension(last));
     screen.PrintAt(14, 22, "Attempting to compile:  NODELIST." + NodelistExtension(expected));
     const int64_t length = platform::FileLength(spec + "." + NodelistExtension(expected));
@@ -153,7 +155,7 @@ int ChooseNodelistNumber(BillingState& state, CompileSession& session, const std
   ShowStatusLine(state, "Couldn't find expected NODELIST, searching for an active one...");
   screen.Color(7, 1);
   ShowCompileProgress(state, session);
-  const NodelistSearch search = SearchNodelistNumber(NodelistFiles(spec), last);
+  const NodelistSearch search = SearchNodelistNumber(NodelistFiles(spec), last, year_length);
   for (const std::string& name : search.short_lists) LogShortNodelist(state, name);
   return search.number;
 }
@@ -179,8 +181,9 @@ void ReportDamagedNodelist(BillingState& state, const std::string& request,
     if (!token.empty()) {
       float zone, net, node, point;
       common::ParseAddress(token, state.current_net, zone, net, node, point);
-      platform::AppendTextLine(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"),
-                               "\r\n" + text);
+      ReportWriter report(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"));
+      report.AddText("\r\n" + text + "\r\n");
+      report.Write();
     }
     start = target_list.find('_', end + 1);
   }
@@ -203,20 +206,12 @@ void DrawScanLabels(BillingState& state, const std::string& nodelist_file) {
   screen.Print(ShownFileName(nodelist_file));
 }
 
-// The number of a "Zone,", "Host," or "Region," line, when it is a whole number that a zone
-// (1 to 32767) or a net (0 to 32767) can have.
-std::optional<float> SegmentNumber(std::string_view number_text, double lowest) {
-  double value;
-  try {
-    value = common::NumericValue(number_text);
-  } catch (const platform::Failure&) {
-    return std::nullopt;  // beyond any number at all
-  }
-  if (!std::isfinite(value) || value != std::floor(value) || value < lowest ||
-      value > kHighestSegmentNumber) {
-    return std::nullopt;
-  }
-  return static_cast<float>(value);
+// The number of a "Zone,", "Host," or "Region," line, when its number field is a whole number
+// that a zone (1 to 32767) or a net (0 to 32767) can have.
+std::optional<float> SegmentNumber(std::string_view line, int lowest) {
+  const std::optional<int> number = WholeNumber(NumberField(line), lowest, kHighestSegmentNumber);
+  if (!number) return std::nullopt;
+  return static_cast<float>(*number);
 }
 
 // A segment line whose number no net can have: its segment is passed over, with a log line
@@ -241,12 +236,12 @@ struct SegmentPosition {
 void EnterSegment(BillingState& state, std::string_view line, SegmentPosition& position) {
   std::optional<float> number;
   if (line.starts_with("Zone,")) {
-    number = SegmentNumber(line.substr(5), 1);
+    number = SegmentNumber(line, 1);
     position.zone_valid = number.has_value();
     position.net_valid = number.has_value();
     if (number) position.net = common::ZoneNet{*number, *number};
   } else if (line.starts_with("Host,") || line.starts_with("Region,")) {
-    number = SegmentNumber(line.substr(line.find(',') + 1), 0);
+    number = SegmentNumber(line, 0);
     position.net_valid = number.has_value();
     if (number) position.net.net = *number;
   } else {

@@ -78,14 +78,17 @@ TEST(CompileNodelistGroup, OneScanCompilesTheNetworksNets) {
 }
 
 // The nodelist a week after the last one; a file of that number too short to be a list is
-// passed over (and kept) and the search takes another.
+// passed over (and kept) and the search takes another. After a leap year the week wraps after
+// day 366, and a daily list 001 follows list 366.
 TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
+  const std::string list = CheckedListText(kNodelist);
   struct Case {
     std::vector<std::pair<std::string, std::string>> files;
     float last;
     std::string compiled;
     float compiled_number;
     std::vector<std::string> left;
+    std::string today = "03-07-1993";
   } cases[] = {
       {{{"NODELIST.362", CheckedListText(kNodelist)}, {"NODELIST.350", CheckedListText(kNodelist)}},
        355,
@@ -103,9 +106,46 @@ TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
        "003",
        3,
        {"NODELIST.362", "nodelist.003"}},
+      {{{"NODELIST.366", list}, {"NODELIST.001", list}},
+       366,
+       "001",
+       1,
+       {"NODELIST.001", "NODELIST.366"},
+       "01-01-1997"},
+      {{{"NODELIST.362", list}, {"NODELIST.003", list}},
+       362,
+       "003",
+       3,
+       {"NODELIST.003", "NODELIST.362"},
+       "01-03-1997"},
+      {{{"NODELIST.362", list}, {"NODELIST.003", list}},
+       362,
+       "003",
+       3,
+       {"NODELIST.003", "NODELIST.362"},
+       "01-03-2025"},
+      {{{"NODELIST.366", list}, {"NODELIST.365", list}},
+       365,
+       "366",
+       366,
+       {"NODELIST.365", "NODELIST.366"},
+       "12-31-2024"},
+      {{{"NODELIST.365", list}, {"NODELIST.001", list}},
+       365,
+       "001",
+       1,
+       {"NODELIST.001", "NODELIST.365"},
+       "01-01-2026"},
+      {{{"NODELIST.361", list}, {"NODELIST.003", list}},
+       361,
+       "003",
+       3,
+       {"NODELIST.003", "NODELIST.361"},
+       "01-02-2026"},
   };
   for (const Case& c : cases) {
     TestState t({}, "NODELIST 2:250");
+    t.clock.Set(c.today, "14:05:09");
     SetUpNetwork(t);
     ConfigureNet(t, 2, 250, "FIDONET", c.last);
     for (const auto& [name, text] : c.files) t.dir.Write("NL/" + name, text);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace billing {
@@ -12,13 +13,20 @@ namespace billing {
 // over, and left where it is.
 inline constexpr int64_t kShortestNodelistBytes = 10;
 
-// The nodelist a week after `last`: last + 7, wrapping after day 365 (360 gives 2, 358 gives
-// 365).
-int NextNodelistNumber(int last);
+// The days on the circle of list numbers around `last`: those of the year list `last` was
+// published in, 366 after a leap year, so that a daily list 001 follows list 366. That year is
+// the year of today's date (mm-dd-yyyy) when `last` is not past today's day of the year, else
+// the year before; with no list compiled yet (0) it is the year before, whose end the lists in
+// the directory may straddle. A date that cannot be read gives 365.
+int NodelistYearLength(int last, std::string_view today_date_text);
+
+// The nodelist a week after `last`: last + 7, wrapping after the year's last day (in a year of
+// 365 days 360 gives 2 and 358 gives 365; in a leap year 362 gives 3).
+int NextNodelistNumber(int last, int year_length);
 
 // Whether list number v was published after `last`: it lies ahead of it by fewer than 183 days
-// on the circle of the days of a year, so that 3 is ahead of 362 and 362 is behind 3.
-bool IsNewerNodelist(int v, int last);
+// on the circle of the days of the year, so that 3 is ahead of 362 and 362 is behind 3.
+bool IsNewerNodelist(int v, int last, int year_length);
 
 // A file that matches the nodelist spec + ".*", with its length in bytes.
 struct NodelistFile {
@@ -35,7 +43,8 @@ struct NodelistSearch {
 // The list to compile when `last` was compiled last (0 for none). Only names whose extension
 // is a day number (digits only, 1 to 366) of a list of at least kShortestNodelistBytes count.
 // With a last list: the nearest newer list, else that same list again; a list behind it is
-// never taken. Without one: the newest list there is.
-NodelistSearch SearchNodelistNumber(const std::vector<NodelistFile>& files, int last);
+// never taken. Without one: the newest list there is. year_length: see NodelistYearLength.
+NodelistSearch SearchNodelistNumber(const std::vector<NodelistFile>& files, int last,
+                                    int year_length);
 
 }  // namespace billing

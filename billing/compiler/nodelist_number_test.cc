@@ -5,21 +5,60 @@
 namespace billing {
 namespace {
 
-TEST(NextNodelistNumber, AWeekLaterWrappingAfterDay365) {
-  EXPECT_EQ(NextNodelistNumber(360), 2);
-  EXPECT_EQ(NextNodelistNumber(358), 365);
-  EXPECT_EQ(NextNodelistNumber(359), 1);
-  EXPECT_EQ(NextNodelistNumber(117), 124);
+// The circle has the days of the year the last list was published in: at the turn of 1996/97
+// and of 2024/25 a leap year's 366, at the turn of 2025/26 365.
+TEST(NodelistYearLength, TheYearOfTheLastListCompiled) {
+  struct Case {
+    const char* today;
+    int last;
+    int year_length;
+  } cases[] = {
+      {"12-27-1996", 362, 366},  // list 362 is today's: 1996
+      {"01-03-1997", 362, 366},  // list 362 lies past today: it is last year's
+      {"01-01-1997", 366, 366}, {"01-03-1997", 3, 365},   {"12-27-2024", 362, 366},
+      {"01-03-2025", 362, 366}, {"01-01-2025", 366, 366}, {"12-26-2025", 360, 365},
+      {"01-02-2026", 360, 365}, {"01-02-2026", 366, 366},  // only a leap year has a list 366
+      {"03-07-1993", 0, 366},  // nothing compiled: the year before, 1992
+      {"03-07-1994", 0, 365},   {"02-29-2024", 60, 366},  {"03-01-2023", 60, 365},
+      {"garbled", 362, 365},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NodelistYearLength(c.last, c.today), c.year_length) << c.today << " " << c.last;
+  }
+}
+
+TEST(NextNodelistNumber, AWeekLaterWrappingAfterTheYearsLastDay) {
+  struct Case {
+    int last;
+    int year_length;
+    int next;
+  } cases[] = {
+      {360, 365, 2}, {358, 365, 365}, {359, 365, 1}, {117, 365, 124},
+      {362, 366, 3}, {359, 366, 366}, {360, 366, 1}, {366, 366, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextNodelistNumber(c.last, c.year_length), c.next) << c.last << "/" << c.year_length;
+  }
 }
 
 TEST(IsNewerNodelist, AheadByLessThanHalfAYearOnTheCircle) {
-  EXPECT_TRUE(IsNewerNodelist(3, 362));
-  EXPECT_FALSE(IsNewerNodelist(362, 3));
-  EXPECT_TRUE(IsNewerNodelist(207, 200));
-  EXPECT_FALSE(IsNewerNodelist(193, 200));
-  EXPECT_FALSE(IsNewerNodelist(200, 200));
-  EXPECT_TRUE(IsNewerNodelist(182, 365));   // 182 days ahead across the year's end
-  EXPECT_FALSE(IsNewerNodelist(183, 365));  // 183 days: behind
+  struct Case {
+    int v;
+    int last;
+    int year_length;
+    bool newer;
+  } cases[] = {
+      {3, 362, 365, true},    {362, 3, 365, false},  {207, 200, 365, true}, {193, 200, 365, false},
+      {200, 200, 365, false}, {182, 365, 365, true},  // 182 days ahead across the year's end
+      {183, 365, 365, false},                         // 183 days: behind
+      {1, 366, 366, true},                            // the daily list after the leap day's list
+      {366, 1, 366, false},   {3, 362, 366, true},   {366, 365, 366, true}, {181, 365, 366, true},
+      {182, 365, 366, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsNewerNodelist(c.v, c.last, c.year_length), c.newer)
+        << c.v << " after " << c.last << " in " << c.year_length;
+  }
 }
 
 // The first weeks of a year hold last year's list beside this year's: a list behind the last
@@ -46,17 +85,32 @@ TEST(SearchNodelistNumber, NearestNewerListNeverOneBehind) {
       {{}, 200, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SearchNodelistNumber(c.files, c.last).number, c.expected)
+    EXPECT_EQ(SearchNodelistNumber(c.files, c.last, 365).number, c.expected)
         << c.last << " " << (c.files.empty() ? "" : c.files.front().name);
   }
 }
 
+// Daily lists at the turn of a year: after list 366 of a leap year the next is 001, never 366
+// again; after a year of 365 days 001 follows 365.
+TEST(SearchNodelistNumber, DailyListsAcrossTheYearsEnd) {
+  const std::vector<NodelistFile> leap_turn = {
+      {"NODELIST.365", 5000}, {"NODELIST.366", 5000}, {"NODELIST.001", 5000}};
+  EXPECT_EQ(SearchNodelistNumber(leap_turn, 366, 366).number, 1);
+  EXPECT_EQ(SearchNodelistNumber(leap_turn, 365, 366).number, 366);
+  EXPECT_EQ(SearchNodelistNumber(leap_turn, 0, 366).number, 1);
+  const std::vector<NodelistFile> common_turn = {
+      {"NODELIST.364", 5000}, {"NODELIST.365", 5000}, {"NODELIST.001", 5000}};
+  EXPECT_EQ(SearchNodelistNumber(common_turn, 365, 365).number, 1);
+  EXPECT_EQ(SearchNodelistNumber(common_turn, 364, 365).number, 365);
+}
+
 // A list of 9 bytes is a download still being written: passed over and named, never taken.
 TEST(SearchNodelistNumber, ShortListIsPassedOverAndNamed) {
-  NodelistSearch search = SearchNodelistNumber({{"NODELIST.207", 9}, {"NODELIST.200", 5000}}, 200);
+  NodelistSearch search =
+      SearchNodelistNumber({{"NODELIST.207", 9}, {"NODELIST.200", 5000}}, 200, 365);
   EXPECT_EQ(search.number, 200);
   EXPECT_EQ(search.short_lists, std::vector<std::string>{"NODELIST.207"});
-  search = SearchNodelistNumber({{"NODELIST.207", 10}}, 200);
+  search = SearchNodelistNumber({{"NODELIST.207", 10}}, 200, 365);
   EXPECT_EQ(search.number, 207);
   EXPECT_TRUE(search.short_lists.empty());
 }

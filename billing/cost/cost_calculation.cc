@@ -27,7 +27,7 @@ namespace billing {
 
 namespace {
 
-// The traffic data is one text of at most 32,767 bytes, for the tracker as for this program.
+// A traffic data file larger than this system ever writes, for the tracker as for this program.
 constexpr int kStringTooLong = 15;
 
 std::span<const uint8_t> Bytes(std::string_view text) {
@@ -147,7 +147,9 @@ common::TrafficData LoadTrafficData(BillingState& state) {
   const int64_t length = file.length_bytes();
   if (length == 0) return common::TrafficData{today, {}};
   if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
-    throw platform::Failure(kStringTooLong, name + " is larger than 32767 bytes");
+    throw platform::Failure(
+        kStringTooLong,
+        name + " is larger than " + std::to_string(common::kMaxTrafficDataSize) + " bytes");
   }
   std::string bytes(static_cast<size_t>(length), '\0');
   file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));

@@ -9,6 +9,7 @@
 #include "billing/frame/test_state.h"
 #include "common/node_index.h"
 #include "common/record_bytes.h"
+#include "common/traffic_data.h"
 #include "common/value_routines.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
@@ -92,6 +93,24 @@ TEST(CalculateNetworkCost, ChargesTheNetFromItsFiles) {
   // The start day after today became today, in place; the traffic figures stayed.
   EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), WithStartDay(old_traffic, kToday));
   EXPECT_EQ(net.t.console.keys_left(), 0u);
+}
+
+// A hub's traffic data of 10,000 long tags, far past the 32,767 bytes it once could not pass,
+// is read whole: the billed areas at its end count as in a small file.
+TEST(CalculateNetworkCost, ReadsATrafficFileOfTenThousandLongTags) {
+  EchoNet net;
+  std::vector<std::pair<std::string, int32_t>> echos;
+  for (int i = 0; i < 10000; ++i) {
+    std::string tag = "ECHO" + std::to_string(i);
+    echos.emplace_back(tag + std::string(80 - tag.size(), 'X'), 5000);
+  }
+  echos.emplace_back("FISH", 1000);
+  echos.emplace_back("BOATS", 3000);
+  net.t.dir.Write("AREASUM.DAT", TestTrafficBytes(kToday, echos));
+  ASSERT_GT(net.t.dir.Size("AREASUM.DAT"), 900000);
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), kNewEchoCosts);
+  EXPECT_EQ(net.Charges(), kNewCharges);
 }
 
 TEST(CalculateNetworkCost, ReadsTheCurrentNetsRecordWhateverTheBufferHeld) {
@@ -179,7 +198,7 @@ TEST(CalculateNetworkCost, DamagedTrafficDataChangesNoCharge) {
   EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
   EXPECT_EQ(net.Charges(), kOldCharges);
   EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), traffic);
-  net.t.dir.Write("AREASUM.DAT", std::string(32768, '\0'));
+  net.t.dir.Write("AREASUM.DAT", std::string(common::kMaxTrafficDataSize + 1, '\0'));
   EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
   EXPECT_EQ(net.Charges(), kOldCharges);
 }

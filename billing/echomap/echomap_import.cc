@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_lines.h"
@@ -51,6 +54,54 @@ void ReportSkippedLines(BillingState& state, const EchomapReading& reading) {
   WaitForKey(state, "Press any key to continue");
 }
 
+// An address as one number, for the map of points.
+uint64_t AddressKey(const common::NodeAddress& address) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(address.zone)) << 48 |
+         static_cast<uint64_t>(static_cast<uint16_t>(address.net)) << 32 |
+         static_cast<uint64_t>(static_cast<uint16_t>(address.node)) << 16 |
+         static_cast<uint64_t>(static_cast<uint16_t>(address.point));
+}
+
+// The net's live points by address, each with the record a lookup finds for it: read once, so
+// that a point line costs one lookup and not a walk through the whole point area. The import
+// changes no address and no DeletedFlag, so the map holds to its end.
+std::unordered_map<uint64_t, int64_t> ReadLivePoints(const common::NodeDatabase& database) {
+  std::unordered_map<uint64_t, int64_t> points;
+  database.ForEachPointKey(
+      [&points](int64_t record_number, const common::NodeAddress& address, int16_t deleted_flag) {
+        if (deleted_flag != -1) points.try_emplace(AddressKey(address), record_number);
+      });
+  return points;
+}
+
+// The feed of one listed node: its record, when it has a live one, gets the feeder's address.
+// points: the net's live points, read once when the echomap lists any.
+void SetEchoFeed(BillingState& state, common::NodeDatabase& database,
+                 const std::optional<std::unordered_map<uint64_t, int64_t>>& points,
+                 const common::NodeAddress& node, const common::NodeAddress& feeder) {
+  state.node_work_record.address = node;
+  int64_t point_record = 0;
+  if (node.point == 0) {
+    if (!common::FindNodeRecord(database, state.node_work_record, state.node_compare_record)) {
+      return;
+    }
+  } else {
+    const auto found = points->find(AddressKey(node));
+    if (found == points->end()) return;
+    point_record = found->second;
+    database.ReadRecord(point_record, state.node_compare_record);
+  }
+  // The record as it is on disk this moment, so that nothing another writer stored since the
+  // lookup is written back over.
+  state.node_compare_record.echo_feed_address = feeder;
+  state.node_work_record = state.node_compare_record;
+  if (node.point == 0) {
+    WriteNodeRecord(state, WriteMode::kAddOrReplace, database);
+  } else {
+    ReplacePointRecord(state, database, point_record);
+  }
+}
+
 }  // namespace
 
 std::string EchomapFileName(const BillingState& state, float zone, float net) {
@@ -86,21 +137,19 @@ void ImportEchomap(BillingState& state, float zone, float net) {
   const EchomapReading reading = ReadEchomapLines(platform::ReadTextLines(file_name));
   if (!reading.feeds.empty()) {
     common::NodeDatabase database(state.data_dir, zone, net);
+    std::optional<std::unordered_map<uint64_t, int64_t>> points;
+    if (std::any_of(reading.feeds.begin(), reading.feeds.end(),
+                    [](const EchomapFeed& feed) { return feed.point != 0; })) {
+      points = ReadLivePoints(database);
+    }
     const auto zone_part = static_cast<int16_t>(zone);
     const auto net_part = static_cast<int16_t>(net);
     for (const EchomapFeed& feed : reading.feeds) {
-      state.node_work_record.address = {zone_part, net_part, static_cast<int16_t>(feed.node),
-                                        static_cast<int16_t>(feed.point)};
-      if (!common::FindNodeRecord(database, state.node_work_record, state.node_compare_record)) {
-        continue;
-      }
-      // The record as it is on disk this moment, so that nothing another writer stored since
-      // the lookup is written back over.
-      state.node_compare_record.echo_feed_address = {zone_part, net_part,
-                                                     static_cast<int16_t>(feed.feeder_node),
-                                                     static_cast<int16_t>(feed.feeder_point)};
-      state.node_work_record = state.node_compare_record;
-      WriteNodeRecord(state, WriteMode::kAddOrReplace, database);
+      SetEchoFeed(
+          state, database, points,
+          {zone_part, net_part, static_cast<int16_t>(feed.node), static_cast<int16_t>(feed.point)},
+          {zone_part, net_part, static_cast<int16_t>(feed.feeder_node),
+           static_cast<int16_t>(feed.feeder_point)});
     }
   }
   if (reading.skipped_lines > 0) ReportSkippedLines(state, reading);

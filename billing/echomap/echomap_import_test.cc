@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_test_net.h"
 #include "common/node_index.h"
@@ -46,6 +49,50 @@ TEST(ImportEchomap, EachListedNodeGetsItsFeeder) {
   // 300 has no record: passed over, nothing appended.
   EXPECT_EQ(t.dir.Size("N4F1A.NOD"), 4 * common::kNodeRecordSize);
   EXPECT_EQ(t.console.keys_left(), 0u);
+}
+
+// Points are looked up in a map of the net's points read once per import, and found as a lookup
+// finds them: a deleted point is passed over for the live one of its address, and of two live
+// records of one point the first the point area names gets the feed.
+TEST(ImportEchomap, PointsGetTheirFeederAsALookupFindsThem) {
+  TestState t;
+  t.state.current_net = kNet250;
+  StoreTestNodes(t, {{2, 250, 13, 0}, {2, 250, 12, 0}, {2, 250, 12, 2}, {2, 250, 12, 1}});
+  // 12.2 deleted (its record keeps its point-area word), then added again.
+  t.state.node_work_record = StoredNode(t, {2, 250, 12, 2});
+  t.state.node_work_record.deleted_flag = -1;
+  WriteNodeRecord(t.state, WriteMode::kAddOrReplace);
+  StoreTestNodes(t, {{2, 250, 12, 2}});
+  // A second live record of 12.1 behind the others, with a point-area word of its own.
+  common::NodeRecord copy = StoredNode(t, {2, 250, 12, 1});
+  std::string bytes(common::kNodeRecordSize, '\0');
+  common::EncodeNodeRecord(
+      copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  t.dir.Write("N4F1A.NOD", NodeFileBytes(t) + bytes);
+  t.dir.Write("N4F1A.IDX", t.dir.Read("N4F1A.IDX") + std::string("\x06\x00", 2));
+  t.dir.Write("N4F1A.MAP", Echomap({"  13", "  12", std::string(22, ' ') + "12.1",
+                                    std::string(22, ' ') + "12.2", "  9.9"}));
+
+  ImportEchomap(t.state, 2.0f, 250.0f);
+
+  const std::vector<common::NodeRecord> records = [&t] {
+    std::vector<common::NodeRecord> all;
+    const std::string file = NodeFileBytes(t);
+    for (size_t at = 0; at < file.size(); at += common::kNodeRecordSize) {
+      all.push_back(common::DecodeNodeRecord(std::span<const uint8_t>(
+          reinterpret_cast<const uint8_t*>(file.data()) + at, common::kNodeRecordSize)));
+    }
+    return all;
+  }();
+  ASSERT_EQ(records.size(), 6u);
+  const NodeAddress fed_by_12{2, 250, 12, 0};
+  EXPECT_EQ(records[0].echo_feed_address, common::kNoAddress);            // 13, the hub
+  EXPECT_EQ(records[1].echo_feed_address, (NodeAddress{2, 250, 13, 0}));  // 12
+  EXPECT_EQ(records[2].address.zone, 0);                                  // 12.2, deleted
+  EXPECT_EQ(records[2].echo_feed_address, common::kNoAddress);
+  EXPECT_EQ(records[3].echo_feed_address, fed_by_12);           // 12.1, first
+  EXPECT_EQ(records[4].echo_feed_address, fed_by_12);           // 12.2, live
+  EXPECT_EQ(records[5].echo_feed_address, common::kNoAddress);  // 12.1, second
 }
 
 TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
