@@ -14,8 +14,8 @@
 #include "common/net_config_record.h"
 #include "common/number_text.h"
 #include "common/record_bytes.h"
-#include "platform/atomic_file.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/text_file.h"
 
 namespace {
 

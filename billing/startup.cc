@@ -21,11 +21,11 @@
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/directory_lock.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/keys.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/terminal/keys.h"
 
 namespace billing {
 

@@ -12,7 +12,7 @@
 #include "billing/settings/config_store.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/directory_lock.h"
+#include "platform/files/directory_lock.h"
 
 namespace billing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/node_address.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace common {
 

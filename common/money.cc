@@ -9,7 +9,7 @@
 
 #include "common/decimal_digits.h"
 #include "common/number_text.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace common {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/number_text.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace common {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/failure.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/failure.h"
 
 namespace common {
 

@@ -13,7 +13,7 @@
 
 #include "common/node_address.h"
 #include "common/node_record.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace common {
 

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "common/decimal_digits.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace common {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace common {
 namespace {

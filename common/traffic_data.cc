@@ -3,7 +3,7 @@
 #include <span>
 
 #include "common/record_bytes.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace common {
 

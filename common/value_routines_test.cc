@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace common {
 namespace {

@@ -15,12 +15,12 @@
 #include "common/net_config_record.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/null_console.h"
-#include "platform/plain_console.h"
-#include "platform/script_console.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
+#include "platform/terminal/null_console.h"
+#include "platform/terminal/plain_console.h"
+#include "platform/terminal/script_console.h"
 
 namespace demo {
 

@@ -16,9 +16,9 @@
 #include "common/node_index.h"
 #include "common/value_routines.h"
 #include "demo/demo_net.h"
-#include "platform/plain_console.h"
-#include "platform/record_file.h"
-#include "platform/script_console.h"
+#include "platform/files/record_file.h"
+#include "platform/terminal/plain_console.h"
+#include "platform/terminal/script_console.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include "common/node_record.h"
 #include "common/record_bytes.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "testing/temp_dir.h"
 
 namespace {

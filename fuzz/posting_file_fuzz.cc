@@ -16,7 +16,7 @@
 
 #include "billing/money/posting_file.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "testing/temp_dir.h"
 
 namespace {

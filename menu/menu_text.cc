@@ -7,7 +7,7 @@
 #include <set>
 
 #include "common/record_bytes.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace menu {
 

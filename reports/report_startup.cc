@@ -10,9 +10,9 @@
 #include "common/net_config_record.h"
 #include "common/program_start.h"
 #include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/failure.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/processes/environment.h"
 
 namespace reports {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/node_address.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace reports {
 

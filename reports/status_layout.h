@@ -6,7 +6,7 @@
 
 #include "common/node_address.h"
 #include "common/node_record.h"
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 #include "reports/report_frame.h"
 
 namespace reports {

@@ -6,7 +6,7 @@
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "tracker/failure_codes.h"
 #include "tracker/tracker_text.h"
 

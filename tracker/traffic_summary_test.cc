@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/value_routines.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "tracker/failure_codes.h"
 
 namespace tracker {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
 #include "tracker/tracker_text.h"

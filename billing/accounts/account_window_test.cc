@@ -7,8 +7,8 @@
 #include "billing/accounts/pending_queue_testing.h"
 #include "billing/money/posting_file.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {

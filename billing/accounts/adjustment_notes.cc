@@ -5,8 +5,8 @@
 #include "billing/money/node_posting.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -7,7 +7,7 @@
 #include "common/node_index.h"
 #include "common/node_record.h"
 #include "common/record_bytes.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

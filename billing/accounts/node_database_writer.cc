@@ -9,8 +9,8 @@
 #include "common/node_record.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/record_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -7,8 +7,8 @@
 #include "billing/accounts/node_screen_testing.h"
 #include "billing/accounts/reference_list.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -17,7 +17,7 @@
 #include "common/menu_page.h"
 #include "common/node_index.h"
 #include "common/record_bytes.h"
-#include "platform/script_console.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing::testing {
 

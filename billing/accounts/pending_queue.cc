@@ -2,7 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -4,8 +4,8 @@
 
 #include "billing/accounts/pending_queue_testing.h"
 #include "billing/frame/test_state.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/file_size_limit.h"
 
 namespace billing {

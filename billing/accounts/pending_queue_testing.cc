@@ -4,8 +4,8 @@
 
 #include "billing/accounts/pending_queue.h"
 #include "common/number_text.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing::testing {
 

@@ -11,8 +11,8 @@
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/compile_testing.h"
 #include "common/value_routines.h"
-#include "platform/clock.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
+#include "platform/processes/clock.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 

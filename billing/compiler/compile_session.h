@@ -8,7 +8,7 @@
 #include "billing/frame/billing_state.h"
 #include "common/config_record_cache.h"
 #include "common/node_address.h"
-#include "platform/directory_listing.h"
+#include "platform/files/directory_listing.h"
 
 namespace billing {
 

@@ -11,7 +11,7 @@
 #include "common/net_config_record.h"
 #include "common/number_text.h"
 #include "common/value_routines.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 

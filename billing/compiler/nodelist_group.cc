@@ -18,10 +18,10 @@
 #include "common/net_config_record.h"
 #include "common/number_text.h"
 #include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

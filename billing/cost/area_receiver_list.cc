@@ -7,9 +7,9 @@
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -11,9 +11,9 @@
 #include "common/record_bytes.h"
 #include "common/traffic_data.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
-#include "platform/script_console.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
+#include "platform/terminal/script_console.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

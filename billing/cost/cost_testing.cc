@@ -4,7 +4,7 @@
 #include "common/net_config_record.h"
 #include "common/node_index.h"
 #include "common/traffic_data.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

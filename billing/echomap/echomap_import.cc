@@ -13,8 +13,8 @@
 #include "common/box_drawing.h"
 #include "common/node_index.h"
 #include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -9,7 +9,7 @@
 #include "billing/echomap/echomap_test_net.h"
 #include "common/node_index.h"
 #include "common/value_routines.h"
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {

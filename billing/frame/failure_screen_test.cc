@@ -4,7 +4,7 @@
 
 #include "billing/frame/menu_file.h"
 #include "billing/frame/test_state.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 namespace {

@@ -11,7 +11,7 @@
 #include "common/menu_page.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace billing {
 namespace {

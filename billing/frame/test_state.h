@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "billing/frame/billing_state.h"
-#include "platform/plain_console.h"
-#include "platform/script_console.h"
+#include "platform/terminal/plain_console.h"
+#include "platform/terminal/script_console.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -16,7 +16,7 @@
 #include "common/record_bytes.h"
 #include "common/typed_address.h"
 #include "common/value_routines.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -7,7 +7,7 @@
 #include "common/number_text.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 namespace {

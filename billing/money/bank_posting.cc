@@ -5,7 +5,7 @@
 #include "common/money.h"
 #include "common/node_record.h"
 #include "common/record_bytes.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/record_bytes.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

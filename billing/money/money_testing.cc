@@ -7,8 +7,8 @@
 #include "billing/money/bank_record.h"
 #include "common/node_index.h"
 #include "common/record_bytes.h"
-#include "platform/dos_path.h"
-#include "platform/script_console.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 

@@ -5,7 +5,7 @@
 
 #include "common/node_index.h"
 #include "common/record_bytes.h"
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <span>
 
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "platform/file_faults.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/failure.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/failure.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -13,9 +13,9 @@
 #include "billing/report_list/schedule_file.h"
 #include "common/box_drawing.h"
 #include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/printer.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/processes/printer.h"
 
 namespace billing {
 

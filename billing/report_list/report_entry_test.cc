@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/record_bytes.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

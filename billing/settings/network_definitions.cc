@@ -8,7 +8,7 @@
 #include "common/box_drawing.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

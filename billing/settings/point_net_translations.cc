@@ -10,7 +10,7 @@
 #include "common/record_bytes.h"
 #include "common/typed_address.h"
 #include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -6,8 +6,8 @@
 #include "billing/settings/options/options_screen.h"
 #include "common/box_drawing.h"
 #include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 

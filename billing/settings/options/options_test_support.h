@@ -12,7 +12,7 @@
 #include "billing/settings/config_store.h"
 #include "common/menu_page.h"
 #include "common/net_config_record.h"
-#include "platform/script_console.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 

@@ -13,8 +13,8 @@
 #include "common/node_index.h"
 #include "common/record_bytes.h"
 #include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {
