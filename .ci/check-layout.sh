@@ -87,7 +87,7 @@ function check_include(from, to,    from_top, to_top, from_feature, to_feature) 
     return
   }
   if (from_feature == "frame") {
-    if (to != "billing/money/bank_record.h")
+    if (to != "common/records/bank_record.h")
       fail(from " includes " to ": the frame includes no feature but the bank record")
     return
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
-#include "common/menu_page.h"
+#include "common/records/menu_page.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "billing/frame/test_state.h"
-#include "billing/money/bank_record.h"
 #include "billing/settings/config_store.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/bank_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/directory_lock.h"
 
 namespace billing {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "billing/frame/billing_state.h"
-#include "billing/money/bank_record.h"
 #include "billing/money/deposit_record.h"
 #include "billing/report_list/report_entry.h"
 #include "billing/startup.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/value_routines.h"
+#include "common/records/bank_record.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/values/value_routines.h"
 #include "demo/demo_net.h"
 #include "platform/files/record_file.h"
 #include "platform/terminal/plain_console.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/traffic_data.h"
+#include "common/records/traffic_data.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/files/failure.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "common/number_text.h"
+#include "common/numbers/number_text.h"
 #include "common/typed_address.h"
 #include "common/typed_date.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/files/failure.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/text_file.h"
 
 namespace menu {

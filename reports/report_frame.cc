@@ -1,7 +1,7 @@
 #include "reports/report_frame.h"
 
-#include "common/node_index.h"
-#include "common/number_text.h"
+#include "common/numbers/number_text.h"
+#include "common/records/node_index.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 #include "platform/processes/clock.h"
 
 namespace reports {

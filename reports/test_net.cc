@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/record_file.h"
 #include "platform/processes/clock.h"

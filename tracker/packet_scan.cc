@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/activity_log.h"
-#include "common/number_text.h"
+#include "common/numbers/number_text.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"

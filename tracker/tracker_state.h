@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "common/traffic_data.h"
+#include "common/records/traffic_data.h"
 #include "platform/processes/clock.h"
 #include "platform/terminal/plain_console.h"
 #include "tracker/command_line.h"

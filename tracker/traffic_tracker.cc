@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/activity_log.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/dos_path.h"

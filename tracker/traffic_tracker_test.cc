@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

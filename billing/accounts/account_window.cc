@@ -13,9 +13,9 @@
 #include "billing/money/node_posting.h"
 #include "billing/money/posting_file.h"
 #include "common/box_drawing.h"
-#include "common/money.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "billing/accounts/node_form.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

@@ -6,7 +6,7 @@
 #include "billing/accounts/node_screen_testing.h"
 #include "billing/accounts/pending_queue_testing.h"
 #include "billing/money/posting_file.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "billing/money/node_posting.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/record_file.h"
 

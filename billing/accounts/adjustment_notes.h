@@ -10,7 +10,7 @@
 
 #include "billing/frame/billing_state.h"
 #include "billing/money/posting_file.h"
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

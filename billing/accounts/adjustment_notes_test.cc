@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/test_state.h"
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 
 namespace billing {
 namespace {

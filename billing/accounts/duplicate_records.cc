@@ -4,9 +4,9 @@
 #include <span>
 #include <utility>
 
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/record_file.h"
 
 namespace billing {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "billing/settings/config_store.h"
-#include "common/money.h"
-#include "common/net_config_record.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/record_file.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "billing/frame/billing_state.h"
-#include "common/node_index.h"
+#include "common/records/node_index.h"
 
 namespace billing {
 

@@ -8,9 +8,9 @@
 #include "billing/frame/test_state.h"
 #include "billing/settings/config_store.h"
 #include "billing/startup.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

@@ -5,7 +5,7 @@
 #include "billing/accounts/node_form.h"
 #include "billing/frame/form_editor.h"
 #include "billing/frame/title_screen.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -6,7 +6,7 @@
 #include "billing/accounts/node_form.h"
 #include "billing/accounts/node_screen_testing.h"
 #include "billing/accounts/reference_list.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "testing/screen_golden.h"

@@ -8,11 +8,11 @@
 #include "billing/frame/menu_file.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/node_index.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
+#include "common/numbers/number_text.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "billing/frame/billing_state.h"
-#include "common/menu_page.h"
+#include "common/records/menu_page.h"
 
 namespace billing {
 

@@ -14,9 +14,9 @@
 #include "billing/accounts/reference_list.h"
 #include "billing/frame/test_state.h"
 #include "billing/settings/config_store.h"
-#include "common/menu_page.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
+#include "common/records/menu_page.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
 #include "platform/terminal/script_console.h"
 
 namespace billing::testing {

@@ -1,7 +1,7 @@
 #include "billing/accounts/pending_queue.h"
 
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 #include "platform/files/text_file.h"
 
 namespace billing {

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "billing/frame/billing_state.h"
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "billing/accounts/pending_queue.h"
-#include "common/number_text.h"
+#include "common/numbers/number_text.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/text_file.h"
 

@@ -1,8 +1,8 @@
 #include "billing/accounts/reference_list.h"
 
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/text_file.h"

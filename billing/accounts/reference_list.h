@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "billing/frame/billing_state.h"
-#include "common/node_address.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 #include "platform/files/record_file.h"
 
 namespace billing {

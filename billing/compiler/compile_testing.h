@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "billing/frame/test_state.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

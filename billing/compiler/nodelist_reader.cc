@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/text_file.h"
 
 namespace billing {

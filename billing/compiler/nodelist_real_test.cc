@@ -9,7 +9,7 @@
 
 #include "billing/compiler/compile_testing.h"
 #include "billing/compiler/nodelist_group.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/text_file.h"
 #include "testing/temp_dir.h"
 

@@ -7,10 +7,10 @@
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/node_index.h"
+#include "common/records/node_index.h"
 #include "common/typed_address.h"
 #include "common/typed_date.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -6,7 +6,7 @@
 
 #include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_test_net.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/terminal/script_console.h"
 
 namespace billing {

@@ -11,8 +11,8 @@
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/node_index.h"
-#include "common/value_routines.h"
+#include "common/records/node_index.h"
+#include "common/values/value_routines.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/text_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "billing/frame/test_state.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

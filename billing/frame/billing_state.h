@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "billing/money/bank_record.h"
-#include "common/menu_page.h"
-#include "common/net_config_record.h"
-#include "common/node_address.h"
-#include "common/node_record.h"
+#include "common/records/bank_record.h"
+#include "common/records/menu_page.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_record.h"
+#include "common/values/node_address.h"
 #include "platform/processes/clock.h"
 #include "platform/processes/printer.h"
 #include "platform/processes/program_runner.h"

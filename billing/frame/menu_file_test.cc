@@ -8,9 +8,9 @@
 
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/test_state.h"
-#include "common/menu_page.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/menu_page.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 
 namespace billing {

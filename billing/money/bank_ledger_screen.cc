@@ -12,10 +12,10 @@
 #include "billing/money/money_prompts.h"
 #include "billing/money/node_posting.h"
 #include "common/box_drawing.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/record_file.h"
 
 namespace billing {

@@ -7,9 +7,9 @@
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/posting_file.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/record_file.h"
 
 namespace billing {

@@ -15,9 +15,9 @@
 #include "billing/money/posting_file.h"
 #include "billing/startup.h"
 #include "common/activity_log.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 

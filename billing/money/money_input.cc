@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "common/number_text.h"
+#include "common/numbers/number_text.h"
 
 namespace billing {
 

@@ -10,7 +10,7 @@
 #include "billing/money/money_input.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/node_payments.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

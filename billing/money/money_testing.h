@@ -9,7 +9,7 @@
 
 #include "billing/frame/billing_state.h"
 #include "billing/frame/test_state.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

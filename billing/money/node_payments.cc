@@ -14,10 +14,10 @@
 #include "billing/money/node_posting.h"
 #include "billing/money/posting_file.h"
 #include "common/box_drawing.h"
-#include "common/money.h"
-#include "common/node_index.h"
+#include "common/numbers/money.h"
+#include "common/records/node_index.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

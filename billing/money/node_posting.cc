@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "common/node_index.h"
-#include "common/record_bytes.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/dos_path.h"
 
 namespace billing {

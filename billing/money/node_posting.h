@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "billing/money/posting_file.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/money.h"
+#include "common/numbers/money.h"
 
 namespace billing {
 

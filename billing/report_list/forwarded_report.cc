@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/failure.h"
 #include "platform/files/text_file.h"

@@ -12,7 +12,7 @@
 #include "billing/report_list/report_dialogs.h"
 #include "billing/report_list/schedule_file.h"
 #include "common/box_drawing.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "platform/processes/printer.h"

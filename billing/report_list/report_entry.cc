@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/record_file.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"

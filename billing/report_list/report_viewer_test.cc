@@ -11,7 +11,7 @@
 #include "billing/frame/test_state.h"
 #include "billing/report_list/report_entry.h"
 #include "billing/report_list/schedule_file.h"
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "platform/files/text_file.h"

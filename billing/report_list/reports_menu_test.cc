@@ -4,7 +4,7 @@
 
 #include "billing/frame/test_state.h"
 #include "billing/report_list/report_entry.h"
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "platform/processes/printer.h"
 #include "platform/processes/program_runner.h"
 #include "platform/terminal/script_console.h"

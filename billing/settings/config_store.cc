@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/record_file.h"

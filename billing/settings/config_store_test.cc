@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"

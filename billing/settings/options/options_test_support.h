@@ -10,8 +10,8 @@
 
 #include "billing/frame/test_state.h"
 #include "billing/settings/config_store.h"
-#include "common/menu_page.h"
-#include "common/net_config_record.h"
+#include "common/records/menu_page.h"
+#include "common/records/net_config_record.h"
 #include "platform/terminal/script_console.h"
 
 namespace billing {
