@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_import.h"
 #include "billing/frame/billing_state.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/node_record.h"

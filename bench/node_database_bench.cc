@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/frame/billing_state.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/node_record.h"

@@ -3,15 +3,15 @@
 #include <chrono>
 #include <optional>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_target.h"
 #include "billing/compiler/nodelist_group.h"
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/main_menu.h"
-#include "billing/money/money_prompts.h"
-#include "billing/money/posting_file.h"
+#include "billing/node_database/node_database_writer.h"
+#include "billing/posting/money_prompts.h"
+#include "billing/posting/posting_file.h"
 #include "billing/settings/config_store.h"
 #include "billing/settings/network_definitions.h"
 #include "billing/settings/point_net_translations.h"

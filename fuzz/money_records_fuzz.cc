@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_input.h"
+#include "billing/posting/money_input.h"
 #include "common/records/bank_record.h"
 #include "fuzz/fuzz_check.h"
 

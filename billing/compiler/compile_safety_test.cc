@@ -11,9 +11,9 @@
 #include <set>
 #include <tuple>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_testing.h"
 #include "billing/compiler/nodelist_group.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"

@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "billing/accounts/duplicate_records.h"
-#include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
 #include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/duplicate_records.h"
+#include "billing/node_database/node_database_writer.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
 #include "common/numbers/number_text.h"

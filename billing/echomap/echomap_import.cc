@@ -6,10 +6,10 @@
 #include <optional>
 #include <unordered_map>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_lines.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/box_drawing.h"
 #include "common/records/node_index.h"
 #include "common/values/value_routines.h"

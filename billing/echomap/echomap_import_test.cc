@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_test_net.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/records/node_index.h"
 #include "common/values/value_routines.h"
 #include "platform/files/file_faults.h"

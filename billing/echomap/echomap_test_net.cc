@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/accounts/node_database_writer.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 

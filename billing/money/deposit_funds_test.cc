@@ -6,7 +6,7 @@
 
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
-#include "billing/money/posting_file.h"
+#include "billing/posting/posting_file.h"
 #include "common/numbers/number_text.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"

@@ -12,7 +12,7 @@
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/node_payments.h"
-#include "billing/money/posting_file.h"
+#include "billing/posting/posting_file.h"
 #include "billing/startup.h"
 #include "common/activity_log.h"
 #include "common/numbers/number_text.h"

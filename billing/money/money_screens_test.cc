@@ -7,9 +7,9 @@
 #include "billing/money/bank_posting.h"
 #include "billing/money/deposit_funds.h"
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_input.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/node_payments.h"
+#include "billing/posting/money_input.h"
 #include "common/values/value_routines.h"
 
 namespace billing {

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 
-#include "billing/accounts/node_database_writer.h"
-#include "billing/accounts/pending_queue.h"
+#include "billing/node_database/node_database_writer.h"
+#include "billing/node_database/pending_queue.h"
 #include "common/records/bank_record.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"

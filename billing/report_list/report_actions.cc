@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "billing/accounts/pending_queue.h"
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/pending_queue.h"
 #include "billing/report_list/forwarded_report.h"
 #include "billing/report_list/report_dialogs.h"
 #include "billing/report_list/schedule_file.h"

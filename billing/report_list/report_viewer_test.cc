@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "billing/accounts/pending_queue_testing.h"
 #include "billing/frame/test_state.h"
+#include "billing/node_database/pending_queue_testing.h"
 #include "billing/report_list/report_entry.h"
 #include "billing/report_list/schedule_file.h"
 #include "common/records/record_bytes.h"
