@@ -8,7 +8,7 @@
 
 #include "billing/cost/cost_calculation.h"
 #include "billing/cost/cost_testing.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "common/values/value_routines.h"
 #include "testing/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/config_store.h"
 #include "common/records/bank_record.h"
 #include "common/records/record_bytes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "common/records/node_record.h"
 
 namespace billing {

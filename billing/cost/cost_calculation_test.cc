@@ -6,7 +6,7 @@
 
 #include "billing/cost/area_receiver_list.h"
 #include "billing/cost/cost_testing.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/records/traffic_data.h"

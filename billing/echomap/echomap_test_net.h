@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "common/records/node_record.h"
 
 namespace billing {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "billing/frame/form_drawing.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "common/records/menu_page.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "billing/frame/failure_screen.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "common/records/menu_page.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"

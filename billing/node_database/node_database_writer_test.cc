@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/config_store.h"
 #include "billing/startup.h"
 #include "common/numbers/number_text.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/node_database/pending_queue_testing.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"

@@ -1,5 +1,6 @@
 // The node entry screen's changes to a net's reference list N<NetKey>.REF, one 71-character line
 // per indexed record: a line appended for a node added by hand, lines taken out for a deleted one.
+// Meant for other features: the node entry screen keeps the list in step with its changes.
 #pragma once
 
 #include <string>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/node_database/node_database_writer.h"
 #include "billing/node_database/reference_list.h"
 #include "billing/node_entry/node_entry_screen.h"

@@ -2,7 +2,7 @@
 // menu's item V, compared with their golden files.
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/main_menu.h"
 #include "billing/report_list/report_entry.h"
 #include "platform/files/failure.h"

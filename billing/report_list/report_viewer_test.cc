@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/node_database/pending_queue_testing.h"
 #include "billing/report_list/report_entry.h"
 #include "billing/report_list/schedule_file.h"

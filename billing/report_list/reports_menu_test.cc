@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/report_list/report_entry.h"
 #include "common/records/record_bytes.h"
 #include "platform/processes/printer.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/config_store.h"
 #include "common/records/menu_page.h"
 #include "common/records/net_config_record.h"

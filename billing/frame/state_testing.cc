@@ -1,4 +1,4 @@
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 
 namespace billing {
 
