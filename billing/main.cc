@@ -11,13 +11,13 @@
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/menu_file.h"
 #include "billing/startup.h"
-#include "platform/clock.h"
-#include "platform/curses_console.h"
-#include "platform/dos_path.h"
-#include "platform/null_console.h"
-#include "platform/plain_console.h"
-#include "platform/printer.h"
-#include "platform/program_runner.h"
+#include "platform/files/dos_path.h"
+#include "platform/processes/clock.h"
+#include "platform/processes/printer.h"
+#include "platform/processes/program_runner.h"
+#include "platform/terminal/curses_console.h"
+#include "platform/terminal/null_console.h"
+#include "platform/terminal/plain_console.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "billing/frame/title_screen.h"
 #include "billing/menu_features.h"
 #include "common/box_drawing.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

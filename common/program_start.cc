@@ -1,6 +1,6 @@
 #include "common/program_start.h"
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace common {
 

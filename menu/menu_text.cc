@@ -6,8 +6,8 @@
 #include <optional>
 #include <set>
 
-#include "common/record_bytes.h"
-#include "platform/text_file.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/text_file.h"
 
 namespace menu {
 

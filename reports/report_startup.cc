@@ -6,13 +6,13 @@
 #include <string>
 
 #include "common/activity_log.h"
-#include "common/money.h"
-#include "common/net_config_record.h"
+#include "common/numbers/money.h"
 #include "common/program_start.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/failure.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/processes/environment.h"
 
 namespace reports {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/escape_key_poll.h"
-#include "platform/standard_output.h"
+#include "platform/processes/clock.h"
+#include "platform/processes/standard_output.h"
+#include "platform/terminal/escape_key_poll.h"
 #include "tracker/command_line.h"
 #include "tracker/terminal_scan_control.h"
 #include "tracker/tracker_state.h"

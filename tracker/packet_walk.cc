@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace tracker {
 

@@ -4,9 +4,9 @@
 
 #include <limits>
 
-#include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
 #include "tracker/tracker_text.h"

@@ -11,15 +11,15 @@
 #include <set>
 #include <tuple>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_testing.h"
 #include "billing/compiler/nodelist_group.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "billing/node_database/node_database_writer.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -8,10 +8,10 @@
 #include "billing/frame/title_screen.h"
 #include "billing/settings/network_definitions.h"
 #include "common/box_drawing.h"
-#include "common/net_config_record.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
+#include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 

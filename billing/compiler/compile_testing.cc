@@ -6,10 +6,10 @@
 
 #include "billing/compiler/nodelist_crc.h"
 #include "billing/settings/config_store.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -5,21 +5,21 @@
 #include <span>
 #include <vector>
 
-#include "billing/accounts/duplicate_records.h"
-#include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
 #include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/duplicate_records.h"
+#include "billing/node_database/node_database_writer.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

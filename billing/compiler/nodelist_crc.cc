@@ -1,6 +1,6 @@
 #include "billing/compiler/nodelist_crc.h"
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -6,14 +6,14 @@
 
 #include "billing/cost/area_receiver_list.h"
 #include "billing/cost/cost_testing.h"
-#include "billing/frame/test_state.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/traffic_data.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
-#include "platform/script_console.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/records/traffic_data.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
+#include "platform/terminal/script_console.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

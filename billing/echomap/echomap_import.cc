@@ -6,15 +6,15 @@
 #include <optional>
 #include <unordered_map>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_lines.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/box_drawing.h"
-#include "common/node_index.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "common/records/node_index.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_test_net.h"
-#include "common/node_index.h"
-#include "common/value_routines.h"
-#include "platform/file_faults.h"
+#include "billing/node_database/node_database_writer.h"
+#include "common/records/node_index.h"
+#include "common/values/value_routines.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "billing/frame/keyboard.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "billing/frame/keyboard.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -5,8 +5,8 @@
 
 #include "billing/frame/keyboard.h"
 #include "common/box_drawing.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -4,24 +4,24 @@
 #include <optional>
 #include <vector>
 
-#include "billing/accounts/account_history.h"
-#include "billing/accounts/adjustment_notes.h"
-#include "billing/accounts/pending_queue.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_input.h"
-#include "billing/money/money_prompts.h"
-#include "billing/money/node_posting.h"
-#include "billing/money/posting_file.h"
+#include "billing/node_database/account_history.h"
+#include "billing/node_database/adjustment_notes.h"
+#include "billing/node_database/pending_queue.h"
+#include "billing/posting/money_input.h"
+#include "billing/posting/money_prompts.h"
+#include "billing/posting/node_posting.h"
+#include "billing/posting/posting_file.h"
 #include "common/box_drawing.h"
-#include "common/money.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
-#include "platform/record_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

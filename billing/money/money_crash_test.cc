@@ -12,14 +12,14 @@
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/node_payments.h"
-#include "billing/money/posting_file.h"
+#include "billing/posting/posting_file.h"
 #include "billing/startup.h"
 #include "common/activity_log.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "common/record_bytes.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -7,10 +7,10 @@
 #include "billing/frame/list_file.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

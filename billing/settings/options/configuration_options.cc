@@ -16,8 +16,8 @@
 #include "billing/settings/options/settings_pages.h"
 #include "billing/settings/point_net_translations.h"
 #include "common/box_drawing.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

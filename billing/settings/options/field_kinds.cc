@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/menu_page.h"
-#include "common/node_address.h"
+#include "common/records/menu_page.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

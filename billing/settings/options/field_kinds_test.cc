@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/menu_file.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/options/settings_pages.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

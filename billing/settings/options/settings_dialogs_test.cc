@@ -10,11 +10,11 @@
 #include "billing/settings/options/net_list.h"
 #include "billing/settings/options/net_settings.h"
 #include "billing/settings/options/options_test_support.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {

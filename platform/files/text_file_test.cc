@@ -1,0 +1,87 @@
+#include "platform/files/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files/failure.h"
+#include "testing/file_size_limit.h"
+#include "testing/temp_dir.h"
+
+namespace platform {
+namespace {
+
+TEST(SplitTextLines, LineEndsAndEndOfText) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(SplitTextLines("a\r\nb\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(SplitTextLines("a\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(SplitTextLines("a\r\nb"), (Lines{"a", "b"}));
+  EXPECT_EQ(SplitTextLines("a\r\n\x1a"), (Lines{"a"}));
+  EXPECT_EQ(SplitTextLines("a\r\n\x1aignored\r\n"), (Lines{"a"}));
+  EXPECT_EQ(SplitTextLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(SplitTextLines(""), Lines{});
+}
+
+TEST(AppendTextLine, CreatesAndAppendsWithCrLf) {
+  testing_support::TempDir dir;
+  AppendTextLine(dir.File("LOG"), "one");
+  AppendTextLine(dir.File("LOG"), "two");
+  EXPECT_EQ(dir.Read("LOG"), "one\r\ntwo\r\n");
+}
+
+TEST(AppendBytes, CreatesAndAppendsTheBytesAsGiven) {
+  testing_support::TempDir dir;
+  AppendBytes(dir.File("QUEUE"), "one\r\ntwo\r\n");
+  AppendBytes(dir.File("QUEUE"), "three\r\n");
+  EXPECT_EQ(dir.Read("QUEUE"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST(AppendBytes, AShortWriteIsCutBackAndReportedAsAFullDisk) {
+  testing_support::TempDir dir;
+  dir.Write("QUEUE", "old entry\r\n");
+  try {
+    testing_support::ScopedFileSizeLimit limit(15);
+    AppendBytes(dir.File("QUEUE"), "a new entry\r\n");
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDiskFull);
+  }
+  EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\n");
+  AppendBytes(dir.File("QUEUE"), "next\r\n");
+  EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\nnext\r\n");
+}
+
+TEST(AppendBytes, AWriteThatStoresNothingLeavesTheFile) {
+  testing_support::TempDir dir;
+  dir.Write("QUEUE", "old entry\r\n");
+  try {
+    testing_support::ScopedFileSizeLimit limit(11);
+    AppendBytes(dir.File("QUEUE"), "a new entry\r\n");
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_NE(failure.code(), 0);
+  }
+  EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\n");
+}
+
+TEST(ReadTextLines, MissingFileIsFileNotFound) {
+  testing_support::TempDir dir;
+  try {
+    ReadTextLines(dir.File("MISSING"));
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kFileNotFound);
+  }
+}
+
+TEST(ReadTextLines, MissingDirectoryIsAFailureToo) {
+  testing_support::TempDir dir;
+  dir.Write("plain", "x");
+  try {
+    ReadTextLines(dir.File("plain/below"));
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kPathNotFound);
+  }
+}
+
+}  // namespace
+}  // namespace platform
