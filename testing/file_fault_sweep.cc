@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <exception>
+
 #include "platform/files/failure.h"
 
 namespace testing_support {
@@ -53,6 +55,8 @@ void RunOnce(const std::function<void()>& setup, const std::function<void()>& ru
     } catch (const platform::Failure& failure) {
       faulted.ending = "the failure \"" + std::string(failure.what()) + "\"";
       as_planned = EndsAsPlannedBy(faulted.fault, failure);
+    } catch (const std::exception& other) {
+      faulted.ending = "the exception \"" + std::string(other.what()) + "\"";
     }
     reached = planned.operations() >= faulted.operation_number;
   }
@@ -62,7 +66,11 @@ void RunOnce(const std::function<void()>& setup, const std::function<void()>& ru
   } else if (!as_planned) {
     ADD_FAILURE() << "the run did not end with the fault planned";
   }
-  check(faulted);
+  try {
+    check(faulted);
+  } catch (const std::exception& thrown) {
+    ADD_FAILURE() << "the check threw \"" << thrown.what() << "\"";
+  }
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ struct SweepOptions {
 // then, for each fault and each k from 1 to that count: setup, run with the fault planned at the
 // k-th operation, check. The run must end as the fault does: a stop or a torn write with the
 // SimulatedCrash, a full or broken disk with the Failure of its code; a run that reaches no k-th
-// operation or goes on through a failure (see SweepOptions) fails the sweep. Every failure is
-// traced with the fault, k and the ending; the first failing run of a fault ends the sweep of that
-// fault. Returns the count of the uninterrupted run (0 fails the sweep: there is nothing to try).
+// operation or goes on through a failure (see SweepOptions) fails the sweep, and so does a check
+// that throws. Every failure is traced with the fault, k and the ending; the first failing run of
+// a fault ends the sweep of that fault, the rest would only repeat it. Returns the count of the
+// uninterrupted run (0 fails the sweep: there is nothing to try).
 int64_t SweepFileFaults(const std::function<void()>& setup, const std::function<void()>& run,
                         const std::function<void(const FaultedRun&)>& check,
                         const SweepOptions& options = {});

@@ -85,6 +85,15 @@ TEST(SweepFileFaults, NamesTheFaultAndOperationOfTheFirstFailingCheckAndEndsThat
       << failures.GetTestPartResult(1).message();
 }
 
+TEST(SweepFileFaults, ACheckThatThrowsIsAFailureOfItsRun) {
+  std::optional<TwoFiles> files;
+  const FileFault crash[] = {FileFault::kStop};
+  EXPECT_NONFATAL_FAILURE(
+      SweepFileFaults([&] { files.emplace(); }, [&] { files->Write(); },
+                      [&](const FaultedRun&) { files->dir.Read("NO.DAT"); }, {.faults = crash}),
+      "fault sweep: a crash at file operation 1 of 5");
+}
+
 TEST(SweepFileFaults, ARunThatGoesOnThroughAFailureFailsTheSweep) {
   std::optional<TwoFiles> files;
   const FileFault full[] = {FileFault::kNoSpace};
