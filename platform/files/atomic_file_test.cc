@@ -187,8 +187,9 @@ TEST(AtomicFileFaults, EveryStepOfEveryWriteLeavesOldOrNewAndNothingElse) {
           ASSERT_LE(run.operation_number, static_cast<int64_t>(write.steps.size())) << write.what;
           // A failure says which step failed.
           if (run.fault == FileFault::kNoSpace || run.fault == FileFault::kIoError) {
-            EXPECT_TRUE(run.ending.starts_with(std::string("the failure \"") +
-                                               write.steps[run.operation_number - 1]))
+            EXPECT_TRUE(
+                run.ending.starts_with(std::string("the failure \"") +
+                                       write.steps[static_cast<size_t>(run.operation_number - 1)]))
                 << write.what;
           }
           EXPECT_EQ(testing_support::OpenDescriptorCount(), descriptors) << write.what;
