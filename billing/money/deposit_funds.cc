@@ -170,12 +170,7 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
                  "node " + common::FormatAddress(after.address) + ", deposit correction of " +
                      common::FormatMoney(difference));
 
-  const std::string queue = PendingQueueFileName(payer_net);
-  posting.QueueAppend(
-      queue, AppendOffset(state.data_dir, queue, 1),
-      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference), today),
-      queue + ": ADJUST entry of " + common::FormatAddress(*address) + ", deposit correction of " +
-          common::FormatMoney(difference));
+  PlanAdjustEntry(posting, state, payer_net, *address, difference, today, "deposit correction");
   state.node_work_record = after;
   ShowLeftToCheck(state, CarryOutPosting(state.data_dir, posting));
 }
