@@ -112,13 +112,12 @@ void FilePrinter::PrintLines(const std::vector<std::string>& lines) {
   if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path_);
 }
 
-std::unique_ptr<Printer> MakeSystemPrinter(const char* printer_file, const char* search_path,
+std::unique_ptr<Printer> MakeSystemPrinter(const std::optional<std::string>& printer_file,
+                                           std::string_view search_path,
                                            const std::vector<std::string>& excluded) {
-  if (printer_file != nullptr && *printer_file != '\0')
-    return std::make_unique<FilePrinter>(printer_file);
+  if (printer_file && !printer_file->empty()) return std::make_unique<FilePrinter>(*printer_file);
   // Only the search path: a file named lp in the data directory must never be run.
-  return std::make_unique<SpoolerPrinter>(
-      ProgramSearchDirectories("", search_path == nullptr ? "" : search_path, excluded));
+  return std::make_unique<SpoolerPrinter>(ProgramSearchDirectories("", search_path, excluded));
 }
 
 void CapturingPrinter::PrintLines(const std::vector<std::string>& lines) {
