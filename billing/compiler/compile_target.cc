@@ -21,7 +21,8 @@ std::string ZoneNetWords(common::ZoneNet net) {
   return "Zone " + common::NumberText(net.zone) + " Net " + common::NumberText(net.net);
 }
 
-// The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net.
+// The groups the operator picks from: the current net first, then every network of DOMAIN.DAT,
+// then every other configured net (the current one is not offered twice).
 std::vector<std::string> GroupList(const BillingState& state) {
   std::vector<std::string> items;
   items.push_back("Current Net:    " + ZoneNetWords(state.current_net));

@@ -46,7 +46,8 @@ void ShowNotActive(BillingState& state, std::string_view message = kNotActiveMes
   state.screen.PrintAt(24, 28, message);
 }
 
-// Step 5: a node of another net makes that net the current one for the rest of the run.
+// A payment for a node of another net makes that net the current one for the rest of the run: the
+// header shows it, and the next address typed in part is completed from it.
 void SwitchToNodesNet(BillingState& state, const common::NodeAddress& address) {
   common::ZoneNet net{static_cast<float>(address.zone), static_cast<float>(address.net)};
   if (net == state.current_net) return;
