@@ -5,8 +5,8 @@
 
 #include "platform/processes/clock.h"
 #include "platform/processes/environment.h"
+#include "platform/processes/ignored_signals.h"
 #include "platform/processes/standard_output.h"
-#include "platform/terminal/escape_key_poll.h"
 #include "tracker/command_line.h"
 #include "tracker/terminal_scan_control.h"
 #include "tracker/tracker_state.h"
