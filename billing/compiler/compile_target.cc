@@ -64,10 +64,7 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
 }  // namespace
 
 void SelectCompileTarget(BillingState& state, const std::string& target) {
-  platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   const int64_t records =
       std::max<int64_t>(platform::FileLength(state.DataFile(common::kConfigFileName)), 0) /
       common::kNetConfigRecordSize;

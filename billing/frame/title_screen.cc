@@ -37,6 +37,12 @@ void DrawTitleHeader(BillingState& state) {
   ShowDefaultNet(state);
 }
 
+void ClearWithTitleHeader(BillingState& state) {
+  state.screen.Color(7, 1);
+  state.screen.Cls();
+  DrawTitleHeader(state);
+}
+
 void ShowDefaultNet(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.Color(0, 3);

@@ -19,6 +19,8 @@ inline constexpr char kProgramDate[] = "07-Mar-93";
 int CentredColumn(size_t length);
 
 void DrawTitleHeader(BillingState& state);
+// Blanks the screen in 7 on 1 and draws the title header: where every full screen starts.
+void ClearWithTitleHeader(BillingState& state);
 void ShowDefaultNet(BillingState& state);
 // Writes text centred on row 25 in 15 on 3 and leaves those colours set.
 void ShowStatusLine(BillingState& state, std::string_view text);

@@ -99,9 +99,7 @@ void DrawBars(BillingState& state, int row) {
 
 void DrawLedgerFrame(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   screen.Color(0);
   screen.PrintAt(5, 2,
                  "    DATE     ITEM DESCRIPTION                  DEBIT     CREDIT    BALANCE  ");
@@ -319,9 +317,7 @@ void BankLedgerScreen(BillingState& state) {
 
 void WithdrawFundsScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 10, 10, 17, 70, 15, 1);
   screen.Color(11);
   screen.PrintAt(11, 22, "WITHDRAW FUNDS FROM BANK ACCOUNT");

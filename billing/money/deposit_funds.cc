@@ -196,9 +196,7 @@ void CorrectItem(BillingState& state, int64_t record_number) {
 void ExamineItems(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.CopyPage(0, kItemListPage);
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   DrawDepositFrame(state);
   screen.PrintAt(18, 10, Divider());
   screen.PrintAt(19, 23, "Scroll through items, ENTER to Edit");
@@ -291,9 +289,7 @@ DepositTotals ScanDeposits(const std::string& data_dir) {
 
 void DepositFundsScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   DrawDepositFrame(state);
   screen.Color(11);
   screen.PrintAt(11, 25, "DEPOSIT FUNDS IN BANK ACCOUNT");

@@ -201,9 +201,7 @@ bool ReceiveOnePayment(BillingState& state) {
 }  // namespace
 
 void ReceiveNodePayments(BillingState& state) {
-  state.screen.Color(7, 1);
-  state.screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   while (ReceiveOnePayment(state)) {
   }
 }
