@@ -76,6 +76,16 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+// The directory entry's own type says "regular file" on most file systems; a link, and an entry
+// of a file system that gives no type, is looked at through stat, which follows links.
+bool IsRegularFile(const std::string& host_directory, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  const std::string full = host_directory + "/" + entry.d_name;
+  return stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 std::string HostPath(std::string_view dos_name) {
@@ -141,9 +151,7 @@ std::vector<std::string> FindMatchingFiles(std::string_view dos_pattern) {
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !MatchesWildcard(pattern, name)) continue;
-    struct stat info;
-    std::string full = host_directory + "/" + std::string(name);
-    if (stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(name);
+    if (IsRegularFile(host_directory, *entry)) names.emplace_back(name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end());

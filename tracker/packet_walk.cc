@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,6 @@ constexpr size_t kPacketTypeOffset = 18;
 constexpr uint16_t kPacketType2 = 2;
 constexpr uint8_t kPackedMessageType = 2;  // the low byte of the type word; the high byte is 0
 constexpr std::string_view kAreaPrefix = "AREA:";
-// Large enough that a walk of a big packet costs few reads, small enough to be no burden.
-constexpr size_t kWindowSize = 256 * 1024;
 
 uint16_t Word(std::span<const uint8_t> bytes, size_t offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -30,9 +29,20 @@ uint16_t Word(std::span<const uint8_t> bytes, size_t offset) {
 class PacketWindow {
  public:
   explicit PacketWindow(PacketBytes& packet)
-      : packet_(packet), size_(packet.size()), buffer_(kWindowSize) {}
+      : packet_(packet),
+        size_(packet.size()),
+        // Left as allocated: every byte is read into it before it is looked at, and clearing a
+        // block per packet would cost more than reading a small packet.
+        buffer_(std::make_unique_for_overwrite<uint8_t[]>(kPacketWindowSize)) {}
 
   int64_t size() const { return size_; }
+
+  // The first count bytes of the packet, fewer when it is shorter.
+  std::span<const uint8_t> Front(size_t count) {
+    if (begin_ != 0 || end_ == 0) Load(0);
+    const int64_t held = std::min(end_, size_);
+    return {buffer_.get(), static_cast<size_t>(std::min(static_cast<int64_t>(count), held))};
+  }
 
   // The byte at position, which lies before size().
   uint8_t At(int64_t position) {
@@ -45,7 +55,7 @@ class PacketWindow {
     while (from < to) {
       if (from < begin_ || from >= end_) Load(from);
       const int64_t stop = std::min(to, end_);
-      const uint8_t* first = buffer_.data() + (from - begin_);
+      const uint8_t* first = buffer_.get() + (from - begin_);
       const void* zero = std::memchr(first, 0, static_cast<size_t>(stop - from));
       if (zero != nullptr) return from + (static_cast<const uint8_t*>(zero) - first);
       from = stop;
@@ -56,7 +66,7 @@ class PacketWindow {
  private:
   void Load(int64_t position) {
     begin_ = position;
-    const size_t got = packet_.CopyAt(position, buffer_);
+    const size_t got = packet_.CopyAt(position, std::span(buffer_.get(), kPacketWindowSize));
     end_ = position + static_cast<int64_t>(got);
     // A file cut short while it is read ends the packet there, as if a byte 0 stood there.
     if (got == 0) {
@@ -68,7 +78,7 @@ class PacketWindow {
 
   PacketBytes& packet_;
   int64_t size_;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;
   int64_t begin_ = 0;
   int64_t end_ = 0;
 };
@@ -155,6 +165,21 @@ void MessageTag(PacketWindow& window, const MessageExtent& extent, std::string& 
   tag = tag.empty() ? std::string(kNetmailTag) : common::UpperCase(tag);
 }
 
+int64_t WalkMessages(PacketWindow& window, ScanControl& control, const MessageSink& on_message) {
+  int64_t messages = 0;
+  std::string tag;
+  int64_t position = static_cast<int64_t>(kPacketHeaderSize);
+  while (position + 2 <= window.size() && window.At(position) == kPackedMessageType &&
+         window.At(position + 1) == 0) {
+    MessageExtent extent = FindMessageExtent(window, position, control);
+    MessageTag(window, extent, tag);
+    ++messages;
+    on_message(tag, extent.end - position);
+    position = extent.end;
+  }
+  return messages;
+}
+
 }  // namespace
 
 size_t MemoryPacketBytes::CopyAt(int64_t offset, std::span<uint8_t> out) {
@@ -173,18 +198,14 @@ bool IsSoundPacketHeader(std::span<const uint8_t> packet) {
 int64_t WalkPackedMessages(PacketBytes& packet, ScanControl& control,
                            const MessageSink& on_message) {
   PacketWindow window(packet);
-  int64_t messages = 0;
-  std::string tag;
-  int64_t position = static_cast<int64_t>(kPacketHeaderSize);
-  while (position + 2 <= window.size() && window.At(position) == kPackedMessageType &&
-         window.At(position + 1) == 0) {
-    MessageExtent extent = FindMessageExtent(window, position, control);
-    MessageTag(window, extent, tag);
-    ++messages;
-    on_message(tag, extent.end - position);
-    position = extent.end;
-  }
-  return messages;
+  return WalkMessages(window, control, on_message);
+}
+
+std::optional<int64_t> WalkPacket(PacketBytes& packet, ScanControl& control,
+                                  const MessageSink& on_message) {
+  PacketWindow window(packet);
+  if (!IsSoundPacketHeader(window.Front(kPacketHeaderSize))) return std::nullopt;
+  return WalkMessages(window, control, on_message);
 }
 
 int64_t WalkPackedMessages(std::span<const uint8_t> packet, ScanControl& control,
