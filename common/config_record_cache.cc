@@ -14,19 +14,33 @@ constexpr int64_t kRecordsPerRead = 256;
 
 }  // namespace
 
-void ConfigRecordCache::Learn(const platform::RecordFile& file) {
-  host_path_ = file.host_path();
-  length_bytes_ = file.length_bytes();
-  keys_.clear();
-  keys_.reserve(static_cast<size_t>(length_bytes_ / kNetConfigRecordSize));
-  file.ForEachRecord(kRecordsPerRead, [this](int64_t, std::span<uint8_t> bytes) {
-    keys_.push_back(GetNodeAddress(bytes, kNetConfigKeyOffset));
-  });
+platform::RecordFile& ConfigRecordCache::File(const std::string& data_dir) {
+  const std::string dos_name = data_dir + kConfigFileName;
+  if (!file_ || dos_name != dos_name_) {
+    Forget();
+    file_.reset();
+    file_.emplace(dos_name, kNetConfigRecordSize);
+    dos_name_ = dos_name;
+  }
+  return *file_;
 }
 
-int64_t ConfigRecordCache::FindKey(const platform::RecordFile& file, float zone, float net,
-                                   int64_t first_record) {
-  if (file.host_path() != host_path_ || file.length_bytes() != length_bytes_) Learn(file);
+void ConfigRecordCache::Learn() {
+  keys_.clear();
+  keys_.reserve(static_cast<size_t>(file_->RecordCount()));
+  file_->ForEachRecord(kRecordsPerRead, [this](int64_t, std::span<uint8_t> bytes) {
+    keys_.push_back(GetNodeAddress(bytes, kNetConfigKeyOffset));
+  });
+  learnt_ = true;
+}
+
+int64_t ConfigRecordCache::RecordCount() {
+  if (!learnt_) Learn();
+  return static_cast<int64_t>(keys_.size());
+}
+
+int64_t ConfigRecordCache::FindKey(float zone, float net, int64_t first_record) {
+  if (!learnt_) Learn();
   for (size_t i = static_cast<size_t>(std::max<int64_t>(first_record, 1) - 1); i < keys_.size();
        ++i) {
     if (keys_[i].zone == zone && keys_[i].net == net) return static_cast<int64_t>(i) + 1;
@@ -34,12 +48,10 @@ int64_t ConfigRecordCache::FindKey(const platform::RecordFile& file, float zone,
   return 0;
 }
 
-void ConfigRecordCache::Remember(const platform::RecordFile& file, int64_t record_number,
-                                 const NodeAddress& key) {
+void ConfigRecordCache::Remember(int64_t record_number, const NodeAddress& key) {
   const auto index = static_cast<size_t>(record_number - 1);
-  // A write the cache cannot place (past a gap, into a file it does not know) is learnt afresh
-  // on the next use.
-  if (file.host_path() != host_path_ || index > keys_.size()) {
+  // A write the cache cannot place (past a gap) is learnt afresh on the next use.
+  if (!learnt_ || index > keys_.size()) {
     Forget();
     return;
   }
@@ -48,13 +60,10 @@ void ConfigRecordCache::Remember(const platform::RecordFile& file, int64_t recor
   } else {
     keys_[index] = key;
   }
-  length_bytes_ = file.length_bytes();
-  if (length_bytes_ / kNetConfigRecordSize != static_cast<int64_t>(keys_.size())) Forget();
 }
 
 void ConfigRecordCache::Forget() {
-  host_path_.clear();
-  length_bytes_ = -1;
+  learnt_ = false;
   keys_.clear();
 }
 

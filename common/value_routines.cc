@@ -2,6 +2,7 @@
 // they follow the old programs step by step.
 #include "common/value_routines.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -80,8 +81,18 @@ void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone
 
 std::string FormatAddress(const NodeAddress& address) {
   if (address.node == -1) return "";
-  return std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-         std::to_string(address.node) + "." + std::to_string(address.point);
+  // Four numbers of at most six characters and three separators: made in place, without the
+  // strings of each part, since the compiler formats an address several times per entry.
+  char text[32];
+  char* const end = text + sizeof text;
+  char* at = std::to_chars(text, end, address.zone).ptr;
+  *at++ = ':';
+  at = std::to_chars(at, end, address.net).ptr;
+  *at++ = '/';
+  at = std::to_chars(at, end, address.node).ptr;
+  *at++ = '.';
+  at = std::to_chars(at, end, address.point).ptr;
+  return std::string(text, at);
 }
 
 // The key is HEX$ of zone x 10000 + net. The sum is exact in a double for every zone and net a

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -17,6 +18,19 @@ namespace platform {
 
 RecordFile::RecordFile(std::string_view dos_name, int64_t record_size, Mode mode)
     : record_size_(record_size), host_path_(HostPath(dos_name)) {
+  Open(mode);
+}
+
+RecordFile::RecordFile(std::string host_path, int64_t record_size, Mode mode, bool)
+    : record_size_(record_size), host_path_(std::move(host_path)) {
+  Open(mode);
+}
+
+RecordFile RecordFile::AtHostPath(std::string host_path, int64_t record_size, Mode mode) {
+  return RecordFile(std::move(host_path), record_size, mode, true);
+}
+
+void RecordFile::Open(Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kOpenOrCreate:

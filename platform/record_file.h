@@ -17,6 +17,10 @@ class RecordFile {
   enum class Mode { kOpenOrCreate, kCreateEmpty, kReadOnly };
 
   RecordFile(std::string_view dos_name, int64_t record_size, Mode mode = Mode::kOpenOrCreate);
+  // A file whose host path is known already (a directory listing found its spelling): opened
+  // under that path without looking the name up again.
+  static RecordFile AtHostPath(std::string host_path, int64_t record_size,
+                               Mode mode = Mode::kOpenOrCreate);
 
   int64_t length_bytes() const;
   // Whole records only; a trailing part of a record does not count.
@@ -41,6 +45,9 @@ class RecordFile {
   const std::string& host_path() const { return host_path_; }
 
  private:
+  RecordFile(std::string host_path, int64_t record_size, Mode mode, bool);
+  void Open(Mode mode);
+
   FileDescriptor file_;
   int64_t record_size_;
   std::string host_path_;

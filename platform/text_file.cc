@@ -63,10 +63,10 @@ void AppendTextLine(std::string_view dos_name, std::string_view line) {
   AppendBytes(dos_name, entry);
 }
 
-void AppendBytes(std::string_view dos_name, std::string_view bytes) {
-  std::string path = HostPath(dos_name);
-  FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+namespace {
+
+// One entry with one write; a write that stores only a part of it is cut back off.
+void AppendEntry(const FileDescriptor& file, const std::string& path, std::string_view bytes) {
   const int64_t allowed = FileFaultWriteAllowance(FileOperation::kAppend, path, bytes.size());
   if (allowed >= 0 && static_cast<size_t>(allowed) < bytes.size()) {
     // A planned tear: half of the entry reaches the file, then the run stops.
@@ -92,7 +92,39 @@ void AppendBytes(std::string_view dos_name, std::string_view bytes) {
     }
     ThrowErrnoFailure(ENOSPC, "write", path);
   }
+}
+
+FileDescriptor OpenForAppending(const std::string& path) {
+  FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+  return file;
+}
+
+}  // namespace
+
+void AppendBytes(std::string_view dos_name, std::string_view bytes) {
+  std::string path = HostPath(dos_name);
+  FileDescriptor file = OpenForAppending(path);
+  AppendEntry(file, path, bytes);
   if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+}
+
+void AppendFile::Append(std::string_view bytes) {
+  if (!file_.is_open()) {
+    host_path_ = HostPath(dos_name_);
+    file_ = OpenForAppending(host_path_);
+  }
+  AppendEntry(file_, host_path_, bytes);
+}
+
+void AppendFile::AppendLine(std::string_view line) {
+  std::string entry(line);
+  entry += "\r\n";
+  Append(entry);
+}
+
+void AppendFile::Close() {
+  if (file_.is_open() && file_.Close() != 0) ThrowErrnoFailure(errno, "close", host_path_);
 }
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {

@@ -1,5 +1,6 @@
 #include "billing/accounts/duplicate_records.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <utility>
@@ -7,7 +8,6 @@
 #include "common/node_index.h"
 #include "common/node_record.h"
 #include "common/record_bytes.h"
-#include "platform/record_file.h"
 
 namespace billing {
 
@@ -41,13 +41,12 @@ RecordWeight Weigh(int64_t record_number, const common::NodeRecord& record) {
 
 }  // namespace
 
-NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
-  common::NodeDatabase database(data_dir, zone, net);
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database) {
   // The record standing for each address so far, and the records that lost to another.
   std::map<AddressKey, RecordWeight> standing;
   std::vector<std::pair<AddressKey, RecordWeight>> dropped;
   common::IndexBuilder rebuilt;
-  database.ForEachRecord([&](int64_t record_number, std::span<uint8_t> bytes) {
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
     const common::NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
     const int16_t deleted_flag = common::GetInt16(bytes, common::kDeletedFlagOffset);
     rebuilt.Add(record_number, address, deleted_flag);
@@ -70,7 +69,8 @@ NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
     }
   });
   NodeFileCheck check;
-  check.index_sound = database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt);
+  check.index_sound = database.index_made_at_open() ||
+                      (database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt));
   // A record kept at first and dropped later is dropped; what stands at the end is kept.
   for (const auto& [key, loser] : dropped) {
     const RecordWeight& kept = standing[key];
@@ -82,17 +82,12 @@ NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
   return check;
 }
 
-void DropDuplicateRecords(std::string_view data_dir, float zone, float net,
+void DropDuplicateRecords(common::NodeDatabase& database,
                           const std::vector<DuplicateRecord>& duplicates) {
-  if (duplicates.empty()) return;
-  platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
-                                 common::kNodeRecordSize);
-  std::vector<uint8_t> flag(2);
+  std::array<uint8_t, 2> flag{};
   common::PutInt16(flag, 0, -1);
   for (const DuplicateRecord& duplicate : duplicates) {
-    node_file.WriteBytes((duplicate.dropped - 1) * static_cast<int64_t>(common::kNodeRecordSize) +
-                             static_cast<int64_t>(common::kDeletedFlagOffset),
-                         flag);
+    database.WriteRecordField(duplicate.dropped, common::kDeletedFlagOffset, flag);
   }
 }
 

@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "common/node_address.h"
+#include "common/node_index.h"
 
 namespace billing {
 
@@ -38,11 +38,11 @@ struct NodeFileCheck {
   bool index_sound = true;
 };
 
-// Reads the node file of zone:net once, with its index.
-NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net);
+// Reads the node file of the net once, with its index.
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database);
 
 // Sets the DeletedFlag of the dropped records to -1, in place.
-void DropDuplicateRecords(std::string_view data_dir, float zone, float net,
+void DropDuplicateRecords(common::NodeDatabase& database,
                           const std::vector<DuplicateRecord>& duplicates);
 
 }  // namespace billing

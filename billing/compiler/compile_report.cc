@@ -100,8 +100,9 @@ void ReportWriter::AddText(std::string_view text) { pending_ += text; }
 
 void ReportWriter::Write() {
   if (pending_.empty()) return;
-  if (!file_) {
-    file_.emplace(file_name_, 1);
+  if (!file_) file_.emplace(file_name_, 1);
+  if (!started_) {
+    started_ = true;
     length_ = file_->length_bytes();
     std::string tail(static_cast<size_t>(std::min<int64_t>(length_, 2)), '\0');
     file_->ReadBytes(length_ - static_cast<int64_t>(tail.size()),
@@ -116,11 +117,6 @@ void ReportWriter::Write() {
                     std::span(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size()));
   length_ += static_cast<int64_t>(pending_.size());
   pending_.clear();
-}
-
-void ReportWriter::Sync() {
-  Write();
-  if (file_) file_->Sync();
 }
 
 }  // namespace billing

@@ -512,14 +512,15 @@ std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
   }
 }
 
-// A power cut loses what the disk has not been given yet: each net's node file, index and
-// report are flushed once at the end of the net, after their last change and before the
-// nodelist number that marks the net compiled is stored; a larger net takes no more flushes.
-TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
+// A power cut loses what the disk has not been given yet: the files of the run's nets are
+// flushed once, after the last change to any of them and before the nodelist number that marks
+// a net compiled is stored; a larger net takes no more flushes. A stop at the flush leaves the
+// number unstored.
+TEST(CompileSafety, NetFilesAreFlushedOnceBeforeAnyNumberIsStored) {
   using platform::FileOperation;
   const std::string key = "N" + common::NetFileKey(2, 250);
   for (int nodes : {3, 40}) {
-    const auto operations = CompileOperations([nodes](const TestState& t) {
+    auto set_up = [nodes](const TestState& t) {
       SetUpNet(t);
       std::vector<std::string> list = kWeek1;
       list.resize(3);
@@ -528,29 +529,81 @@ TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
       }
       t.dir.Write("NL/NODELIST.362", CheckedListText(list));
       t.dir.Write("POINTS.LST", ListText(kPoints1));
-    });
-    // The nodelist segment, then the pointlist of 2:250/6: each ends with its flushes.
-    std::vector<std::string> synced;
-    size_t number_stored = 0;
+    };
+    const auto operations = CompileOperations(set_up);
+    // The nodelist segment, then the pointlist of 2:250/6, then the flush.
+    size_t flushes = 0, flushed_at = 0, last_change = 0, stored_after = 0;
     for (size_t i = 0; i < operations.size(); ++i) {
       const auto& [operation, name] = operations[i];
-      if (operation == FileOperation::kSync) synced.push_back(name);
-      if (synced.size() == 3 && number_stored == 0 && name == "TALLYMAN.CFG") number_stored = i;
-    }
-    EXPECT_EQ(synced, (std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".NLR",
-                                                key + ".NOD", key + ".IDX", key + ".NLR"}))
-        << nodes;
-    EXPECT_GT(number_stored, 0u) << nodes;
-    // Nothing changes a flushed file of the net before the next compilation of it begins.
-    for (const std::string& file : {key + ".NOD", key + ".IDX", key + ".NLR"}) {
-      size_t last_change = 0, synced_at = 0;
-      for (size_t i = 0; i < number_stored; ++i) {
-        if (operations[i].second != file) continue;
-        (operations[i].first == FileOperation::kSync ? synced_at : last_change) = i;
+      if (operation == FileOperation::kSync) {
+        ++flushes;
+        flushed_at = i;
+      } else if (name.starts_with(key)) {
+        last_change = i;
+      } else if (name == "TALLYMAN.CFG" && flushes == 1 && stored_after == 0) {
+        stored_after = i;
       }
-      EXPECT_LT(last_change, synced_at) << file;
+    }
+    EXPECT_EQ(flushes, 1u) << nodes;
+    EXPECT_LT(last_change, flushed_at) << nodes;
+    EXPECT_GT(stored_after, flushed_at) << nodes;
+
+    TestState t;
+    set_up(t);
+    {
+      platform::ScopedFileFaults faults;
+      faults.StopAt(static_cast<int64_t>(flushed_at) + 1);
+      EXPECT_THROW(Compile(t), platform::SimulatedCrash);
+    }
+    common::NetConfigRecord config;
+    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    EXPECT_EQ(config.last_nodelist_number, 0.0f) << nodes;
+    Compile(t);
+    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
+  }
+}
+
+// A failure in the middle of a network (a full disk) ends the run, but the nets finished before
+// it count as compiled, their files flushed first; the net that failed is compiled again.
+TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
+  auto set_up = [](const TestState& t) {
+    SetUpNet(t);
+    ConfigureNet(t, 2, 251, "FIDONET");
+    PutWeek(t, 1);
+  };
+  auto compile_network = [](const TestState& t) {
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    CompileNodelistGroup(run.state, "FIDONET");
+  };
+  int64_t first_of_251 = 0;
+  for (int64_t k = 1; first_of_251 == 0; ++k) {
+    TestState t;
+    set_up(t);
+    platform::ScopedFileFaults faults;
+    faults.StopAt(k);
+    try {
+      compile_network(t);
+      FAIL() << "no operation on the files of 2:251";
+    } catch (const platform::SimulatedCrash& crash) {
+      if (crash.host_path.find("N" + common::NetFileKey(2, 251)) != std::string::npos) {
+        first_of_251 = k;
+      }
     }
   }
+  TestState t;
+  set_up(t);
+  {
+    platform::ScopedFileFaults faults;
+    faults.FailAt(first_of_251, ENOSPC);
+    EXPECT_THROW(compile_network(t), platform::Failure);
+  }
+  common::NetConfigRecord config;
+  common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+  EXPECT_EQ(config.last_nodelist_number, 362.0f);
+  common::ReadNetConfig(t.dir.prefix(), 2, 251, config);
+  EXPECT_EQ(config.last_nodelist_number, 0.0f);
 }
 
 std::string WithoutCarriageReturns(std::string text) {

@@ -1,5 +1,6 @@
 #include "billing/compiler/net_entry_compiler.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include "billing/frame/title_screen.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
+#include "common/net_config_record.h"
 #include "common/node_index.h"
 #include "common/node_record.h"
 #include "common/number_text.h"
@@ -33,15 +35,23 @@ constexpr char kUnknownSysop[] = "** UNKNOWN SYSOP **";
 constexpr int kHighestPointNumber = 32767;
 // A pointlist's Host line above this number makes every entry after it a point.
 constexpr double kPointNetHostNumber = 29000;
-// The record's NodelistLine field.
-constexpr size_t kNodelistLineWidth = 120;
 // The widest system name the box shows centred: wider ones would cover its frame.
 constexpr size_t kShownNameWidth = 58;
 
-// keyword is upper case and ends with its comma.
+// keyword is upper case and ends with its comma; the line's letters are compared in any case.
 bool BeginsWith(std::string_view line, std::string_view keyword) {
-  return line.size() >= keyword.size() &&
-         common::UpperCase(line.substr(0, keyword.size())) == keyword;
+  if (line.size() < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    const char c = line[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != keyword[i]) return false;
+  }
+  return true;
+}
+
+// A line that TrimText makes empty; one that starts with a printable character never is.
+bool IsBlankLine(std::string_view line) {
+  if (!line.empty() && line[0] > ' ' && line[0] <= '~') return false;
+  return common::TrimText(line).empty();
 }
 
 bool OpensSegment(std::string_view line) {
@@ -64,7 +74,16 @@ std::string EntryName(std::string_view line, int field_number, const char* unkno
   }
   size_t end = line.find(',', start);
   if (end == std::string_view::npos || end == start) return unknown;
-  return common::UpperCase(UnderscoresToBlanks(line.substr(start, end - start)));
+  // UnderscoresToBlanks, then upper case, in one pass.
+  std::string name(line.substr(start, end - start));
+  for (char& c : name) {
+    if (c == '_') {
+      c = ' ';
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return name;
 }
 
 // Names are compared as the record can hold them: upper case, cut to their 25 characters, and
@@ -74,14 +93,10 @@ std::string ComparableName(std::string_view name) {
   return common::TrimText(common::UpperCase(common::TrimText(name)).substr(0, 25));
 }
 
-std::string ReportFileName(const BillingState& state, common::ZoneNet net) {
-  return state.DataFile("N" + common::NetFileKey(net.zone, net.net) + ".NLR");
-}
-
 // The kept nodelist line as the record can hold it: a line longer than the field is compared
 // after the same cut every week, so an unchanged long line is never reported as changed.
 std::string StoredNodelistLine(std::string_view kept) {
-  return common::FixedText(kept, kNodelistLineWidth);
+  return common::FixedText(kept, common::kNodelistLineWidth);
 }
 
 void DrawScanScreen(BillingState& state, const std::string& net_text) {
@@ -138,7 +153,7 @@ struct Entry {
   bool down = false;
   bool hub = false;
   std::string_view line;  // the fields are read from it
-  std::string kept;       // stored as NodelistLine
+  std::string_view kept;  // stored as NodelistLine
 };
 
 // Where the scan stands: the node that entries are counted under (the boss of a pointlist, the
@@ -198,18 +213,41 @@ std::optional<NodeAddress> ReadEntryAddress(std::string_view line, bool pointlis
 struct ScanTally {
   int entry_count = 0;
   int new_count = 0;
-  std::string listed;  // NET.TMP: "*" + node + "*" per listed entry
+  std::string listed;  // a pointlist's NET.TMP: "*" + node + "*" per listed entry
   std::vector<bool> listed_nodes = std::vector<bool>(common::kNodeSlotCount, false);
 };
 
-// What one scan works with: the net's open database and the report its lines go to.
+// A net's files, open for its whole compilation: the node file and index (the node file read
+// into memory once), the reference list and the compile report.
+struct NetFiles {
+  common::NodeDatabase database;
+  platform::RecordFile reference_list;
+  ReportWriter report;
+};
+
+NetFiles OpenNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
+  const std::string base = "N" + common::NetFileKey(net.zone, net.net);
+  auto path = [&](const char* extension) { return DataFilePath(state, session, base + extension); };
+  platform::RecordFile node_file =
+      platform::RecordFile::AtHostPath(path(".NOD"), common::kNodeRecordSize);
+  platform::RecordFile index = platform::RecordFile::AtHostPath(path(".IDX"), 2);
+  platform::RecordFile reference_list = platform::RecordFile::AtHostPath(path(".REF"), 1);
+  platform::RecordFile report = platform::RecordFile::AtHostPath(path(".NLR"), 1);
+  return NetFiles{common::NodeDatabase(std::move(node_file), std::move(index),
+                                       common::NodeDatabase::Reads::kFromMemory),
+                  std::move(reference_list), ReportWriter(std::move(report))};
+}
+
+// What one scan works with: the net's open database, the report its lines go to, and the record
+// every new entry starts from.
 struct ScanContext {
   BillingState& state;
   CompileSession& session;
   common::NodeDatabase& database;
   common::RecordKeyCache& keys;
   ReportWriter& report;
-  std::string today;
+  NewRecordTemplate& new_record;
+  bool pointlist;
 };
 
 // The names an entry gives, as the record stores them.
@@ -222,18 +260,17 @@ struct EntryNames {
 // report before the record leaves memory (see FlushHeldWrites).
 void AddNewRecord(ScanContext& scan, const Entry& entry, const EntryNames& names,
                   ScanTally& tally) {
-  BillingState& state = scan.state;
-  NodeRecord& work = state.node_work_record;
   ++tally.new_count;
-  work = common::NewNodeRecord(entry.address, state.config_buffer, scan.today);
-  work.system_name = common::FixedText(names.system, 25);
-  work.sysop_name = common::FixedText(names.sysop, 25);
-  work.system_state = entry.down ? 2 : 1;
-  work.hub_flag = entry.hub ? -1 : 0;
-  work.nodelist_line = StoredNodelistLine(entry.kept);
-  if (WriteNodeRecord(state, WriteMode::kAddOnly, scan.database, &scan.keys) ==
-      WriteResult::kAdded) {
-    scan.report.Add(NewRecordLine(work.address, work.system_name, work.sysop_name));
+  const std::span<const uint8_t> record = scan.new_record.Fill(
+      entry.address, names.system, names.sysop, entry.down ? 2 : 1, entry.hub ? -1 : 0, entry.kept);
+  if (AddEncodedRecord(scan.database, record, &scan.keys) == WriteResult::kAdded) {
+    // The names as the record holds them.
+    auto field = [&record](size_t offset) {
+      return std::string_view(reinterpret_cast<const char*>(record.data()) + offset,
+                              common::kNameWidth);
+    };
+    scan.report.Add(NewRecordLine(entry.address, field(common::kSystemNameOffset),
+                                  field(common::kSysopNameOffset)));
   }
 }
 
@@ -286,7 +323,8 @@ void FlushHeldWrites(ScanContext& scan) {
 void CompileEntry(ScanContext& scan, const Entry& entry, ScanTally& tally) {
   BillingState& state = scan.state;
   if (!entry.down) {
-    tally.listed += "*" + std::to_string(entry.address.node) + "*";
+    // Only a pointlist's tokens are written out (NET.TMP); a segment's stay in listed_nodes.
+    if (scan.pointlist) tally.listed += "*" + std::to_string(entry.address.node) + "*";
     tally.listed_nodes[static_cast<size_t>(entry.address.node)] = true;
   }
   state.node_work_record.address = entry.address;
@@ -295,14 +333,19 @@ void CompileEntry(ScanContext& scan, const Entry& entry, ScanTally& tally) {
   ++tally.entry_count;
   const EntryNames names{EntryName(entry.line, 3, kUnknownEntry),
                          EntryName(entry.line, 5, kUnknownSysop)};
-  ShowEntry(state, tally.entry_count, entry.address, names.system);
   if (found) {
     UpdateKnownRecord(scan, entry, names);
   } else {
     AddNewRecord(scan, entry, names, tally);
   }
   if (scan.database.FlushDue()) FlushHeldWrites(scan);
-  ShowCompileProgress(state, scan.session);
+  // The entry is drawn into the box only for a picture the operator gets: drawing each of
+  // thousands of entries would cost more than compiling them, and the rebuild screen blanks the
+  // rows before anything else could show them.
+  if (CompileProgressDue(state, scan.session)) {
+    ShowEntry(state, tally.entry_count, entry.address, names.system);
+    ShowCompileProgress(state, scan.session);
+  }
 }
 
 // The scan of the segment's entries: every entry line up to the line that opens the next
@@ -316,13 +359,13 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
   }
   std::string line;
   while (input.ReadLine(line)) {
-    std::string kept = line;
-    if (common::TrimText(line).empty()) line = ";";
+    // A blank line is a comment: it becomes ";", and is no entry whose line would be kept.
+    if (IsBlankLine(line)) line = ";";
     if (!pointlist && OpensSegment(line)) return line;
     std::optional<NodeAddress> address = ReadEntryAddress(line, pointlist, position, scan.report);
     if (!address) continue;
     Entry entry{*address, BeginsWith(line, "DOWN,"), !pointlist && BeginsWith(line, "HUB,"), line,
-                kept};
+                line};
     CompileEntry(scan, entry, tally);
   }
   return "";
@@ -335,8 +378,9 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
 // the file, which gives every live record its word back. Two records that both held account
 // data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
-                      bool interrupted, ReportWriter& report) {
-  const NodeFileCheck check = CheckNodeFile(state.data_dir, net.zone, net.net);
+                      bool interrupted, NetFiles& files) {
+  ReportWriter& report = files.report;
+  const NodeFileCheck check = CheckNodeFile(files.database);
   if (!interrupted && check.index_sound && check.duplicates.empty()) return;
   for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
@@ -348,11 +392,12 @@ void RepairBeforeScan(BillingState& state, CompileSession& session, common::Zone
   report.Write();
   for (const DuplicateRecord& duplicate : check.duplicates) {
     if (!duplicate.both_have_account_data) continue;
-    LogTwoAccounts(state, duplicate);
+    LogTwoAccounts(state, session.log, duplicate);
     ShowTwoAccounts(state, duplicate);
   }
-  DropDuplicateRecords(state.data_dir, net.zone, net.net, check.duplicates);
-  RebuildNetIndexFiles(state, net.zone, net.net, &session.config_records);
+  DropDuplicateRecords(files.database, check.duplicates);
+  RebuildNetIndexFiles(state, files.database, files.reference_list, net.zone, net.net,
+                       &session.config_records);
 }
 
 // A node record's SystemState after a nodelist segment, and the line it is reported with.
@@ -379,15 +424,14 @@ struct StatePlan {
 
 StatePlan PlanSystemStates(BillingState& state, common::ZoneNet net,
                            const std::vector<bool>& listed_nodes,
-                           const platform::RecordFile& node_file,
-                           const platform::RecordFile& index) {
+                           const common::NodeDatabase& database) {
   StatePlan plan;
-  plan.slots.resize(static_cast<size_t>(common::kNodeSlotBytes));
-  index.ReadBytes(0, plan.slots);
+  const std::span<const uint8_t> index = database.index_bytes();
+  plan.slots.assign(index.begin(), index.begin() + common::kNodeSlotBytes);
   const std::vector<uint8_t> slots_before = plan.slots;
   std::vector<bool> live_slot(common::kNodeSlotCount, false);
-  const int64_t record_count = node_file.RecordCount();
-  common::ForEachNodeRecord(node_file, [&](int64_t record_number, std::span<uint8_t> bytes) {
+  const int64_t record_count = database.record_count();
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
     // The pass reads every record into the work record: the last one stays there.
     if (record_number == record_count) state.node_work_record = common::DecodeNodeRecord(bytes);
     const NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
@@ -444,69 +488,48 @@ std::string SystemStateReport(const StatePlan& plan) {
   return BackUpHeading() + back_up + GoneDownHeading() + gone_down + "\r\n\r\n";
 }
 
-void ApplySystemStates(const StatePlan& plan, platform::RecordFile& node_file,
-                       platform::RecordFile& index) {
-  std::vector<uint8_t> field(2);
+void ApplySystemStates(const StatePlan& plan, common::NodeDatabase& database) {
+  std::array<uint8_t, 2> field{};
   for (const StateChange& change : plan.changes) {
     if (!change.changed) continue;
     common::PutInt16(field, 0, change.new_state);
-    node_file.WriteBytes((change.record_number - 1) * common::kNodeRecordSize +
-                             static_cast<int64_t>(common::kSystemStateOffset),
-                         field);
+    database.WriteRecordField(change.record_number, common::kSystemStateOffset, field);
   }
-  if (plan.slots_changed) index.WriteBytes(0, plan.slots);
-}
-
-// The net's node file, index and report are flushed to disk once its compilation is done, and
-// before its nodelist number is stored: a power cut can then not take records, index words or
-// report lines of a net that counts as compiled. Once per net, never per record: a flush costs
-// as much as compiling many entries.
-void SyncNetFiles(platform::RecordFile& node_file, platform::RecordFile& index,
-                  ReportWriter& report) {
-  node_file.Sync();
-  index.Sync();
-  report.Sync();
+  if (plan.slots_changed) {
+    std::vector<uint8_t> index = plan.slots;
+    const std::span<const uint8_t> point_area =
+        database.index_bytes().subspan(static_cast<size_t>(common::kNodeSlotBytes));
+    index.insert(index.end(), point_area.begin(), point_area.end());
+    database.ReplaceIndex(index);
+  }
 }
 
 // The state pass of a nodelist segment: its lines are in the report before any state changes.
-// It ends the net's compilation, and its files are flushed.
 void MarkListedAndDown(BillingState& state, common::ZoneNet net,
-                       const std::vector<bool>& listed_nodes, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
-  const StatePlan plan = PlanSystemStates(state, net, listed_nodes, node_file, index);
-  report.AddText(SystemStateReport(plan));
-  report.Write();
-  ApplySystemStates(plan, node_file, index);
-  SyncNetFiles(node_file, index, report);
-}
-
-// A pointlist's compilation ends with the index rebuilt: its files are flushed then.
-void SyncPointlistNet(BillingState& state, common::ZoneNet net, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
-  SyncNetFiles(node_file, index, report);
+                       const std::vector<bool>& listed_nodes, NetFiles& files) {
+  const StatePlan plan = PlanSystemStates(state, net, listed_nodes, files.database);
+  files.report.AddText(SystemStateReport(plan));
+  files.report.Write();
+  ApplySystemStates(plan, files.database);
 }
 
 // A pointlist's tokens outlive it: the file stays until the next compilation.
 void WriteListedNodesFile(BillingState& state, CompileSession& session, const ScanTally& tally) {
-  platform::RecordFile listed(state.DataFile(kListedNodesFileName), 1,
-                              platform::RecordFile::Mode::kCreateEmpty);
+  platform::RecordFile listed =
+      platform::RecordFile::AtHostPath(DataFilePath(state, session, kListedNodesFileName), 1,
+                                       platform::RecordFile::Mode::kCreateEmpty);
   listed.WriteBytes(
       0, std::span(reinterpret_cast<const uint8_t*>(tally.listed.data()), tally.listed.size()));
   session.listed_nodes_file_gone = false;
 }
 
-void LogCompiledNet(BillingState& state, common::ZoneNet net, const ScanTally& tally) {
+void LogCompiledNet(CompileSession& session, common::ZoneNet net, const ScanTally& tally) {
   std::string summary = tally.new_count == 0 ? std::string("None new")
                                              : std::to_string(tally.new_count) + " new system" +
                                                    (tally.new_count > 1 ? "s" : "");
-  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "  " + " " +
-                                           common::ZoneNetText(net.zone, net.net) + "  " +
-                                           std::to_string(tally.entry_count) +
-                                           " systems scanned, " + summary);
+  session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "  " + " " +
+                        common::ZoneNetText(net.zone, net.net) + "  " +
+                        std::to_string(tally.entry_count) + " systems scanned, " + summary);
 }
 
 // The position a pointlist starts from: its boss node, in the boss's net.
@@ -522,48 +545,61 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
   return position;
 }
 
+// The nodelist number of a net compiled in this session and not stored yet, or its stored one.
+float LastNodelistNumber(const BillingState& state, const CompileSession& session,
+                         common::ZoneNet net) {
+  for (const CompileSession::CompiledNet& compiled : session.compiled_nets) {
+    if (compiled.net == net) return static_cast<float>(compiled.nodelist_number);
+  }
+  return state.config_buffer.last_nodelist_number;
+}
+
 // "/U" on the command line and this nodelist compiled already: only the log says so.
 bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
                      int nodelist_number) {
   common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
                         &session.config_records);
-  if (state.config_buffer.last_nodelist_number != static_cast<float>(nodelist_number) ||
+  if (LastNodelistNumber(state, session, net) != static_cast<float>(nodelist_number) ||
       state.command_line.find("/U") == std::string::npos) {
     return false;
   }
-  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
-                                           common::ZoneNetText(net.zone, net.net) +
-                                           "  Nodelist previously compiled - NOT RECOMPILED");
+  session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "   " +
+                        common::ZoneNetText(net.zone, net.net) +
+                        "  Nodelist previously compiled - NOT RECOMPILED");
   return true;
 }
 
-// Marks the net as being rebuilt, writes the block head and repairs what an earlier stop or an
-// older release left.
-void StartNetCompilation(BillingState& state, CompileSession& session, common::ZoneNet net,
-                         const std::string& report_head, ReportWriter& report) {
+// Marks the net as being rebuilt, opens its files, writes the block head and repairs what an
+// earlier stop or an older release left.
+NetFiles StartNetCompilation(BillingState& state, CompileSession& session, common::ZoneNet net,
+                             const std::string& report_head) {
   // From here until the index is rebuilt the net's files may disagree; the flag tells the next
   // start-up and the next compilation to rebuild them if this one never gets there.
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
   state.config_buffer.rebuild_flag = -1;
   SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
-  CreateNetFiles(state, session, net);
+  session.net_files_written = true;
+  NetFiles files = OpenNetFiles(state, session, net);
   state.screen.Color(15, 1);
-  report.AddText(report_head);
-  report.Write();
-  RepairBeforeScan(state, session, net, interrupted, report);
+  files.report.AddText(report_head);
+  files.report.Write();
+  RepairBeforeScan(state, session, net, interrupted, files);
+  return files;
 }
 
-// The nodelist's number is stored last: a compilation stopped before it runs again, also
-// with "/U".
+// The net is compiled; its number waits for the flush of its files (see
+// StoreCompiledNodelistNumbers). ConfigBuffer holds the net's record with the number, as it
+// will be stored.
 void FinishNodelistSegment(BillingState& state, CompileSession& session, common::ZoneNet net,
                            int nodelist_number, const ScanTally& tally) {
   state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  session.compiled_nets.push_back(CompileSession::CompiledNet{net, nodelist_number});
   BlankCompileRows(state);
-  LogCompiledNet(state, net, tally);
+  LogCompiledNet(session, net, tally);
   // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
   if (!session.listed_nodes_file_gone) {
-    platform::DeleteFileIfPresent(state.DataFile(kListedNodesFileName));
+    if (!session.data_files) session.data_files.emplace(state.data_dir);
+    session.data_files->DeleteIfPresent(kListedNodesFileName);
     session.listed_nodes_file_gone = true;
   }
 }
@@ -595,37 +631,54 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   position.net = net;
 
   if (SkipCompiledNet(state, session, net, nodelist_number)) return "";
-  ReportWriter report(ReportFileName(state, net));
-  StartNetCompilation(state, session, net,
-                      pointlist ? PointlistReportHead(boss)
-                                : NodelistReportHead(nodelist_number, state.clock->DateText(),
-                                                     state.clock->TimeText()),
-                      report);
+  NetFiles files = StartNetCompilation(
+      state, session, net,
+      pointlist
+          ? PointlistReportHead(boss)
+          : NodelistReportHead(nodelist_number, state.clock->DateText(), state.clock->TimeText()));
   state.node_work_record.address = position.Address(0);
 
   ScanTally tally;
   std::string result;
   {
-    common::NodeDatabase database(state.data_dir, net.zone, net.net);
-    database.HoldWrites();
+    files.database.HoldWrites();
     common::RecordKeyCache keys;
-    ScanContext scan{state, session, database, keys, report, state.clock->DateText()};
+    NewRecordTemplate new_record(state.config_buffer, state.clock->DateText());
+    ScanContext scan{state, session, files.database, keys, files.report, new_record, pointlist};
     result = ScanEntries(scan, input, first_line, pointlist, position, tally);
     FlushHeldWrites(scan);
   }
 
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
-  RebuildNetIndex(state, net.zone, net.net, &session.config_records);
-  if (pointlist) {
-    SyncPointlistNet(state, net, report);
-    return result;
-  }
+  RebuildNetIndex(state, files.database, files.reference_list, net.zone, net.net,
+                  &session.config_records);
+  if (pointlist) return result;
 
-  MarkListedAndDown(state, net, tally.listed_nodes, report);
+  MarkListedAndDown(state, net, tally.listed_nodes, files);
   FinishNodelistSegment(state, session, net, nodelist_number, tally);
   ShowCompileProgress(state, session);
   return result;
+}
+
+void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session) {
+  if (!session.net_files_written) return;
+  if (!session.data_files) session.data_files.emplace(state.data_dir);
+  // One flush for the files of every net since the last one: a flush of each net's files at its
+  // end would cost more than the compilation of the whole network. No number is stored before
+  // it, so a power cut never leaves a net marked compiled with records, index words or report
+  // lines missing; a net whose number a cut takes is compiled again.
+  session.data_files->SyncFileSystem();
+  session.net_files_written = false;
+  for (const CompileSession::CompiledNet& compiled : session.compiled_nets) {
+    const common::ZoneNet net = compiled.net;
+    const auto number = static_cast<float>(compiled.nodelist_number);
+    StoreLastNodelistNumber(state.data_dir, net.zone, net.net, number, session.config_records);
+    if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
+      state.config_buffer.last_nodelist_number = number;
+    }
+  }
+  session.compiled_nets.clear();
 }
 
 }  // namespace billing

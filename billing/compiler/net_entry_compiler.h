@@ -33,13 +33,19 @@ inline constexpr char kPointlistMark[] = "POINTLIST";
 // node file first; of two records of one address the one with account data stays and the other
 // is marked deleted, with a line in the report. When both held account data, the report and the
 // log name both balances and the node to check by hand, and an operator sees it in a box.
-// At the end of the net its node file, index and report are flushed to disk.
+// The nodelist number of a compiled net is not stored here: StoreCompiledNodelistNumbers stores
+// it once the net's files are on disk.
 //
 // Entries whose number cannot be a node (0 to 9999) or a point (1 to 32767) of the net are not
 // compiled and get one report line each; so do the points of such a node.
 std::string CompileNetEntries(BillingState& state, CompileSession& session, NodelistReader& input,
                               common::ZoneNet net, const std::string& first_line,
                               int nodelist_number);
+
+// Flushes to disk the files of every net compiled in the session since the last flush, then
+// stores each compiled net's nodelist number: a net counts as compiled only once its records,
+// index and report are on disk. ConfigBuffer's number follows when it holds one of those nets.
+void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session);
 
 // Every "_" becomes a blank: nodelists write blanks in names as underscores.
 std::string UnderscoresToBlanks(std::string_view text);
