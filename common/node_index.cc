@@ -251,6 +251,13 @@ void NodeDatabase::ReadRecord(int64_t record_number, NodeRecord& record) const {
   record = DecodeNodeRecord(bytes);
 }
 
+std::span<const uint8_t> NodeDatabase::RecordBytes(int64_t record_number,
+                                                   std::span<uint8_t> buffer) const {
+  if (const uint8_t* held = InMemory(record_number)) return {held, kNodeRecordSize};
+  node_file_.ReadRecord(record_number, buffer);
+  return buffer.first(kNodeRecordSize);
+}
+
 void NodeDatabase::WriteRecord(int64_t record_number, const NodeRecord& record,
                                RecordKeyCache* keys) {
   std::array<uint8_t, kNodeRecordSize> bytes;
@@ -365,8 +372,12 @@ void NodeDatabase::Flush() {
   if (record_count_ > file_record_count_) {
     const auto from =
         static_cast<size_t>((file_record_count_ + 1 - memory_first_) * kNodeRecordSize);
-    node_file_.WriteBytes(file_record_count_ * kNodeRecordSize,
-                          std::span<const uint8_t>(records_).subspan(from));
+    const std::span<const uint8_t> held = std::span<const uint8_t>(records_).subspan(from);
+    node_file_.WriteBytes(file_record_count_ * kNodeRecordSize, held);
+    // An operation that holds its writes adds records by the thousand; the disk starts on them
+    // now, while it goes on, so that its flush at the end has less to wait for.
+    node_file_.StartWriteBack(file_record_count_ * kNodeRecordSize,
+                              static_cast<int64_t>(held.size()));
     file_record_count_ = record_count_;
     if (reads_ == Reads::kFromFile) {
       records_.clear();

@@ -130,6 +130,9 @@ class NodeDatabase {
       const std::function<void(int64_t, const NodeAddress&, int16_t)>& visit) const;
 
   void ReadRecord(int64_t record_number, NodeRecord& record) const;
+  // The bytes of a record without decoding it: the copy in memory when the database holds one,
+  // else the record read into buffer (kNodeRecordSize bytes).
+  std::span<const uint8_t> RecordBytes(int64_t record_number, std::span<uint8_t> buffer) const;
   // Writes over record_number or appends it as the next record.
   void WriteRecord(int64_t record_number, const NodeRecord& record, RecordKeyCache* keys);
   // The same with the record already encoded (kNodeRecordSize bytes).

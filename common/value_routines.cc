@@ -81,18 +81,21 @@ void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone
 
 std::string FormatAddress(const NodeAddress& address) {
   if (address.node == -1) return "";
-  // Four numbers of at most six characters and three separators: made in place, without the
-  // strings of each part, since the compiler formats an address several times per entry.
-  char text[32];
-  char* const end = text + sizeof text;
-  char* at = std::to_chars(text, end, address.zone).ptr;
-  *at++ = ':';
-  at = std::to_chars(at, end, address.net).ptr;
-  *at++ = '/';
-  at = std::to_chars(at, end, address.node).ptr;
-  *at++ = '.';
-  at = std::to_chars(at, end, address.point).ptr;
-  return std::string(text, at);
+  // Made in place, without a string for each part: the compiler formats an address several
+  // times per entry, and most addresses fit a string's inline buffer.
+  std::string text;
+  char part[8];
+  auto append = [&text, &part](int16_t value) {
+    text.append(part, std::to_chars(part, part + sizeof part, value).ptr);
+  };
+  append(address.zone);
+  text += ':';
+  append(address.net);
+  text += '/';
+  append(address.node);
+  text += '.';
+  append(address.point);
+  return text;
 }
 
 // The key is HEX$ of zone x 10000 + net. The sum is exact in a double for every zone and net a
@@ -149,17 +152,19 @@ std::string FormatDateMDY(int16_t month, int16_t day, int16_t year) {
   return text;
 }
 
-std::string TrimText(std::string_view text) {
+std::string TrimText(std::string_view text) { return std::string(TrimTextView(text)); }
+
+std::string_view TrimTextView(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return {};
   std::string_view rest = text.substr(first, text.find_last_not_of(' ') - first + 1);
   unsigned char lead = static_cast<unsigned char>(rest[0]);
   // A field that was never written holds one filler byte repeated (zero bytes, mostly).
   if (rest.size() > 3 && (lead < 32 || lead > 126) &&
       rest.find_first_not_of(rest[0]) == std::string_view::npos) {
-    return "";
+    return {};
   }
-  return std::string(rest);
+  return rest;
 }
 
 std::string TrimBlanks(std::string_view text) {

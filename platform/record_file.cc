@@ -123,4 +123,10 @@ void RecordFile::Sync() {
   }
 }
 
+void RecordFile::StartWriteBack(int64_t offset, int64_t length) {
+  // A hint: where the file system cannot, the later flush does all the work.
+  sync_file_range(file_.get(), static_cast<off_t>(offset), static_cast<off_t>(length),
+                  SYNC_FILE_RANGE_WRITE);
+}
+
 }  // namespace platform

@@ -41,6 +41,9 @@ class RecordFile {
                      const std::function<void(int64_t, std::span<uint8_t>)>& visit) const;
   void Truncate(int64_t length_bytes);
   void Sync();
+  // Starts writing the bytes from offset on (length of them) to disk and returns at once: a
+  // flush later waits only for what is still on its way. Nothing is promised by it alone.
+  void StartWriteBack(int64_t offset, int64_t length);
 
   const std::string& host_path() const { return host_path_; }
 

@@ -88,9 +88,27 @@ std::string EntryName(std::string_view line, int field_number, const char* unkno
 
 // Names are compared as the record can hold them: upper case, cut to their 25 characters, and
 // trimmed on both sides, since the stored field is padded (a name whose 25th character is a
-// blank would otherwise differ from itself every week).
-std::string ComparableName(std::string_view name) {
-  return common::TrimText(common::UpperCase(common::TrimText(name)).substr(0, 25));
+// blank would otherwise differ from itself every week). Made in place: every known entry of a
+// list compares two pairs of names.
+class ComparableName {
+ public:
+  explicit ComparableName(std::string_view name) {
+    const std::string_view cut = common::TrimTextView(name).substr(0, text_.size());
+    size_ = cut.size();
+    for (size_t i = 0; i < size_; ++i) {
+      const char c = cut[i];
+      text_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  std::string_view view() const { return common::TrimTextView({text_.data(), size_}); }
+
+ private:
+  std::array<char, common::kNameWidth> text_{};
+  size_t size_ = 0;
+};
+
+bool SameName(std::string_view stored, std::string_view listed) {
+  return ComparableName(stored).view() == ComparableName(listed).view();
 }
 
 // The kept nodelist line as the record can hold it: a line longer than the field is compared
@@ -276,18 +294,27 @@ void AddNewRecord(ScanContext& scan, const Entry& entry, const EntryNames& names
 
 // The report lines of a known entry's changes, in the order of the report; none when nothing
 // changed.
-std::vector<std::string> ChangeLines(const NodeRecord& stored, const Entry& entry,
+std::vector<std::string> ChangeLines(std::span<const uint8_t> stored, const Entry& entry,
                                      const EntryNames& names) {
+  auto field = [&stored](size_t offset, size_t width) {
+    return std::string_view(reinterpret_cast<const char*>(stored.data()) + offset, width);
+  };
+  const std::string_view sysop_name = field(common::kSysopNameOffset, common::kNameWidth);
+  const std::string_view system_name = field(common::kSystemNameOffset, common::kNameWidth);
   std::vector<std::string> lines;
   const NodeAddress& address = entry.address;
-  if (ComparableName(stored.sysop_name) != ComparableName(names.sysop)) {
-    lines.push_back(SysopChangedLine(address, stored.sysop_name, names.sysop));
+  if (!SameName(sysop_name, names.sysop)) {
+    lines.push_back(SysopChangedLine(address, sysop_name, names.sysop));
   }
-  if (ComparableName(stored.system_name) != ComparableName(names.system)) {
-    lines.push_back(SystemChangedLine(address, stored.system_name, names.system));
+  if (!SameName(system_name, names.system)) {
+    lines.push_back(SystemChangedLine(address, system_name, names.system));
   }
-  if (stored.hub_flag != (entry.hub ? -1 : 0)) lines.push_back(HubChangedLine(address, entry.hub));
-  if (common::TrimText(stored.nodelist_line) != common::TrimText(StoredNodelistLine(entry.kept))) {
+  if (common::GetInt16(stored, common::kHubFlagOffset) != (entry.hub ? -1 : 0)) {
+    lines.push_back(HubChangedLine(address, entry.hub));
+  }
+  // The kept line as the record holds it: cut to the field (the blanks that pad it are trimmed).
+  if (common::TrimTextView(field(common::kNodelistLineOffset, common::kNodelistLineWidth)) !=
+      common::TrimTextView(entry.kept.substr(0, common::kNodelistLineWidth))) {
     lines.push_back(NodelistLineChangedLine(address));
   }
   if (!lines.empty()) lines.push_back(kRecordUpdatedLine);
@@ -296,14 +323,16 @@ std::vector<std::string> ChangeLines(const NodeRecord& stored, const Entry& entr
 
 // Record writes of a known entry that changed: its lines reach the report file before the
 // record is written over, since a record already in the file is written at once.
-void UpdateKnownRecord(ScanContext& scan, const Entry& entry, const EntryNames& names) {
-  const NodeRecord& stored = scan.state.node_compare_record;
-  const std::vector<std::string> lines = ChangeLines(stored, entry, names);
+void UpdateKnownRecord(ScanContext& scan, const Entry& entry, const EntryNames& names,
+                       int64_t record_number) {
+  std::array<uint8_t, common::kNodeRecordSize> buffer;
+  const std::vector<std::string> lines =
+      ChangeLines(scan.database.RecordBytes(record_number, buffer), entry, names);
   if (lines.empty()) return;
   for (const std::string& line : lines) scan.report.Add(line);
   scan.report.Write();
   NodeRecord& work = scan.state.node_work_record;
-  work = stored;
+  scan.database.ReadRecord(record_number, work);
   work.nodelist_line = StoredNodelistLine(entry.kept);
   work.hub_flag = entry.hub ? -1 : 0;
   work.sysop_name = common::FixedText(names.sysop, 25);
@@ -320,6 +349,18 @@ void FlushHeldWrites(ScanContext& scan) {
   scan.database.Flush();
 }
 
+// The record FindNodeRecord finds for the address, live, without decoding it; 0 when none.
+int64_t FindLiveRecord(const common::NodeDatabase& database, const NodeAddress& address,
+                       common::RecordKeyCache* keys) {
+  if (address.point != 0) return database.FindPoint(address, keys);
+  if (!common::HasNodeSlot(address.node)) return 0;
+  const int64_t record_number = database.SlotRecord(address.node);
+  if (record_number == 0) return 0;
+  std::array<uint8_t, common::kNodeRecordSize> buffer;
+  const std::span<const uint8_t> bytes = database.RecordBytes(record_number, buffer);
+  return common::GetInt16(bytes, common::kDeletedFlagOffset) != -1 ? record_number : 0;
+}
+
 void CompileEntry(ScanContext& scan, const Entry& entry, ScanTally& tally) {
   BillingState& state = scan.state;
   if (!entry.down) {
@@ -327,14 +368,12 @@ void CompileEntry(ScanContext& scan, const Entry& entry, ScanTally& tally) {
     if (scan.pointlist) tally.listed += "*" + std::to_string(entry.address.node) + "*";
     tally.listed_nodes[static_cast<size_t>(entry.address.node)] = true;
   }
-  state.node_work_record.address = entry.address;
-  const bool found = common::FindNodeRecord(scan.database, state.node_work_record,
-                                            state.node_compare_record, &scan.keys);
+  const int64_t stored = FindLiveRecord(scan.database, entry.address, &scan.keys);
   ++tally.entry_count;
   const EntryNames names{EntryName(entry.line, 3, kUnknownEntry),
                          EntryName(entry.line, 5, kUnknownSysop)};
-  if (found) {
-    UpdateKnownRecord(scan, entry, names);
+  if (stored != 0) {
+    UpdateKnownRecord(scan, entry, names, stored);
   } else {
     AddNewRecord(scan, entry, names, tally);
   }
@@ -415,25 +454,23 @@ struct StateChange {
 // the nodelist named it without "Down,", else down (2), and its slot names it. Points keep
 // their state. Of the records of one node number a later one takes the slot, but a deleted
 // record never takes it from a live one, and only the live records are reported when there are
-// any: a dropped duplicate would otherwise hide its node or double its line.
+// any: a dropped duplicate would otherwise hide its node or double its line. The pass reads
+// every record as the index rebuild just before it did, which left the last one in the work
+// record.
 struct StatePlan {
   std::vector<StateChange> changes;  // records of the net, in record order
   std::vector<uint8_t> slots;
   bool slots_changed = false;
 };
 
-StatePlan PlanSystemStates(BillingState& state, common::ZoneNet net,
-                           const std::vector<bool>& listed_nodes,
+StatePlan PlanSystemStates(common::ZoneNet net, const std::vector<bool>& listed_nodes,
                            const common::NodeDatabase& database) {
   StatePlan plan;
   const std::span<const uint8_t> index = database.index_bytes();
   plan.slots.assign(index.begin(), index.begin() + common::kNodeSlotBytes);
   const std::vector<uint8_t> slots_before = plan.slots;
   std::vector<bool> live_slot(common::kNodeSlotCount, false);
-  const int64_t record_count = database.record_count();
   database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
-    // The pass reads every record into the work record: the last one stays there.
-    if (record_number == record_count) state.node_work_record = common::DecodeNodeRecord(bytes);
     const NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
     if (address.point != 0 || address.zone != net.zone || address.net != net.net) return;
     StateChange change;
@@ -505,9 +542,9 @@ void ApplySystemStates(const StatePlan& plan, common::NodeDatabase& database) {
 }
 
 // The state pass of a nodelist segment: its lines are in the report before any state changes.
-void MarkListedAndDown(BillingState& state, common::ZoneNet net,
-                       const std::vector<bool>& listed_nodes, NetFiles& files) {
-  const StatePlan plan = PlanSystemStates(state, net, listed_nodes, files.database);
+void MarkListedAndDown(common::ZoneNet net, const std::vector<bool>& listed_nodes,
+                       NetFiles& files) {
+  const StatePlan plan = PlanSystemStates(net, listed_nodes, files.database);
   files.report.AddText(SystemStateReport(plan));
   files.report.Write();
   ApplySystemStates(plan, files.database);
@@ -655,7 +692,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
                   &session.config_records);
   if (pointlist) return result;
 
-  MarkListedAndDown(state, net, tally.listed_nodes, files);
+  MarkListedAndDown(net, tally.listed_nodes, files);
   FinishNodelistSegment(state, session, net, nodelist_number, tally);
   ShowCompileProgress(state, session);
   return result;
