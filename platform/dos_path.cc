@@ -54,12 +54,15 @@ std::string Slashed(std::string_view dos_name) {
   return name;
 }
 
+// The "C" locale's toupper, without a call per character: a directory of thousands of packets
+// is matched name by name.
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool MatchFrom(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' || std::toupper(static_cast<unsigned char>(pattern[p])) ==
-                                  std::toupper(static_cast<unsigned char>(name[n])))) {
+        (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -76,6 +76,7 @@ void ScanMailPackets(TrackerState& state) {
   std::string host_directory = HostDirectory(directory);
 
   EchoTally tally(state.traffic);
+  PacketWalker walker;
   ScanControl& control = *state.scan_control;
   PollingScope polling(control);
   for (const std::string& name : names) {
@@ -95,7 +96,7 @@ void ScanMailPackets(TrackerState& state) {
     std::optional<int64_t> messages;
     if (file) {
       FilePacketBytes packet(*file);
-      messages = WalkPacket(packet, control, [&tally](const std::string& tag, int64_t size) {
+      messages = walker.Walk(packet, control, [&tally](const std::string& tag, int64_t size) {
         tally.AddMessage(tag, size);
       });
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,5 +81,18 @@ int64_t WalkPackedMessages(std::span<const uint8_t> packet, ScanControl& control
 // own. No value, and nothing counted, for a garbled header.
 std::optional<int64_t> WalkPacket(PacketBytes& packet, ScanControl& control,
                                   const MessageSink& on_message);
+
+// WalkPacket for packet after packet with one window block for all of them: a scan of thousands
+// of small packets allocates it once.
+class PacketWalker {
+ public:
+  PacketWalker();
+  std::optional<int64_t> Walk(PacketBytes& packet, ScanControl& control,
+                              const MessageSink& on_message);
+
+ private:
+  std::unique_ptr<uint8_t[]> window_;
+  std::string tag_;
+};
 
 }  // namespace tracker
