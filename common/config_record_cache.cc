@@ -12,6 +12,10 @@ namespace {
 // 256 records (about 570 KB) per read while the keys are learnt.
 constexpr int64_t kRecordsPerRead = 256;
 
+uint32_t KeyOf(int16_t zone, int16_t net) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(zone)) << 16) | static_cast<uint16_t>(net);
+}
+
 }  // namespace
 
 platform::RecordFile& ConfigRecordCache::File(const std::string& data_dir) {
@@ -27,9 +31,12 @@ platform::RecordFile& ConfigRecordCache::File(const std::string& data_dir) {
 
 void ConfigRecordCache::Learn() {
   keys_.clear();
+  records_by_key_.clear();
   keys_.reserve(static_cast<size_t>(file_->RecordCount()));
-  file_->ForEachRecord(kRecordsPerRead, [this](int64_t, std::span<uint8_t> bytes) {
-    keys_.push_back(GetNodeAddress(bytes, kNetConfigKeyOffset));
+  file_->ForEachRecord(kRecordsPerRead, [this](int64_t record_number, std::span<uint8_t> bytes) {
+    const NodeAddress key = GetNodeAddress(bytes, kNetConfigKeyOffset);
+    keys_.push_back(key);
+    records_by_key_[KeyOf(key.zone, key.net)].push_back(record_number);
   });
   learnt_ = true;
 }
@@ -41,11 +48,16 @@ int64_t ConfigRecordCache::RecordCount() {
 
 int64_t ConfigRecordCache::FindKey(float zone, float net, int64_t first_record) {
   if (!learnt_) Learn();
-  for (size_t i = static_cast<size_t>(std::max<int64_t>(first_record, 1) - 1); i < keys_.size();
-       ++i) {
-    if (keys_[i].zone == zone && keys_[i].net == net) return static_cast<int64_t>(i) + 1;
-  }
-  return 0;
+  // Keys are 16-bit whole numbers: no other value equals one.
+  if (!(zone >= -32768.0f && zone <= 32767.0f && net >= -32768.0f && net <= 32767.0f)) return 0;
+  const auto whole_zone = static_cast<int16_t>(zone);
+  const auto whole_net = static_cast<int16_t>(net);
+  if (static_cast<float>(whole_zone) != zone || static_cast<float>(whole_net) != net) return 0;
+  const auto found = records_by_key_.find(KeyOf(whole_zone, whole_net));
+  if (found == records_by_key_.end()) return 0;
+  const std::vector<int64_t>& records = found->second;
+  const auto at = std::lower_bound(records.begin(), records.end(), first_record);
+  return at == records.end() ? 0 : *at;
 }
 
 void ConfigRecordCache::Remember(int64_t record_number, const NodeAddress& key) {
@@ -55,16 +67,20 @@ void ConfigRecordCache::Remember(int64_t record_number, const NodeAddress& key) 
     Forget();
     return;
   }
-  if (index == keys_.size()) {
-    keys_.push_back(key);
-  } else {
-    keys_[index] = key;
+  if (index < keys_.size()) {
+    if (keys_[index] == key) return;
+    // Another key in a record the cache knows: learnt afresh on the next use.
+    Forget();
+    return;
   }
+  keys_.push_back(key);
+  records_by_key_[KeyOf(key.zone, key.net)].push_back(record_number);
 }
 
 void ConfigRecordCache::Forget() {
   learnt_ = false;
   keys_.clear();
+  records_by_key_.clear();
 }
 
 }  // namespace common

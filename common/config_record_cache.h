@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/node_address.h"
@@ -42,6 +43,9 @@ class ConfigRecordCache {
   std::optional<platform::RecordFile> file_;
   bool learnt_ = false;
   std::vector<NodeAddress> keys_;  // by record number - 1
+  // zone * 65536 + net (as 16-bit patterns) -> the numbers of the records with that key, in
+  // order: a network of hundreds of nets is looked up without a walk of all keys each time.
+  std::unordered_map<uint32_t, std::vector<int64_t>> records_by_key_;
 };
 
 }  // namespace common
