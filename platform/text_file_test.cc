@@ -62,6 +62,25 @@ TEST(AppendBytes, AWriteThatStoresNothingLeavesTheFile) {
   EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\n");
 }
 
+// Held open for many lines, each appended with one write as AppendBytes appends it: a short
+// write is cut back off, and the lines after it go on from the old end.
+TEST(AppendFile, AppendsEachLineWithOneWriteThroughOneOpen) {
+  testing_support::TempDir dir;
+  dir.Write("LOG", "old line\r\n");
+  AppendFile log(dir.File("LOG"));
+  log.AppendLine("first");
+  try {
+    testing_support::ScopedFileSizeLimit limit(22);
+    log.AppendLine("a line the disk cuts");
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDiskFull);
+  }
+  log.Append("second\r\n");
+  log.Close();
+  EXPECT_EQ(dir.Read("LOG"), "old line\r\nfirst\r\nsecond\r\n");
+}
+
 TEST(ReadTextLines, MissingFileIsFileNotFound) {
   testing_support::TempDir dir;
   try {
