@@ -1,25 +1,42 @@
 #!/bin/bash
 # The include graph of the layout, checked on every include "folder/file" of the tree:
-# - platform/ includes only platform/; common/ only common/ and platform/ (tests also testing/);
+# - platform/ includes only platform/; common/ only common/ and platform/; testing/ only
+#   testing/, common/ and platform/;
 # - the programs' folders billing/, reports/, tracker/ and menu/ include each other never, only
 #   their own files, common/, platform/ and testing/;
-# - billing's frame/ includes no feature but the bank record the program state holds;
-# - a billing feature includes another feature only through a header whose opening comment says
-#   "Meant for other features"; the billing top (billing/*) includes any feature, and tests may
-#   include the top and the test helpers (*_testing.h) of any feature.
-# It also counts the files of each folder: a billing folder of more than 32 files fails, any
-# other folder above 30 is named.
+# - testing/ is included only by tests (*_test.cc), test helpers (*_testing.*), testing/ itself
+#   and the benchmarks and fuzz targets, which stand on the tests' helpers;
+# - inside platform/, common/ and billing/ the layers of ORDER below hold: a file includes its
+#   own layer and those before it, never one after it (a test may include the billing top);
+# - in billing, a folder includes another folder of its layer, or of a layer before it other than
+#   the frame, only through a header whose opening comment says "Meant for other features"
+#   (a test may also include the test helpers, *_testing.h, of any folder before or beside it).
+# It also counts the C++ files of each folder, tests included: more than 40 fails.
 #
-# One awk reads, in this order, the files of the tree ("E path"), the headers whose opening
-# comment says they are meant for other features ("M path") and every include line
-# ("I from to"); a few processes in all, whatever the size of the tree.
+# One awk reads, in this order, the layers ("L folder rank"), the files of the tree ("E path"),
+# the headers whose opening comment says they are meant for other features ("M path") and every
+# include line ("I from to"); a few processes in all, whatever the size of the tree.
 set -eu
 cd "$(dirname "$0")/.."
+
+# The layers, lowest first, "<" between layers, folders of one layer side by side. Every folder
+# holding C++ files under platform/, common/ and billing/ must be listed.
+ORDER='
+platform/files < platform/terminal < platform/processes
+common/numbers < common/values < common/records < common
+billing/frame < billing/settings < billing/posting < billing/node_database
+  < billing/node_entry billing/money billing/compiler billing/echomap billing/cost
+    billing/report_list billing/settings/options
+  < billing
+'
 
 sources=$(git ls-files '*.h' '*.cc')
 headers=$(git ls-files '*.h')
 
 {
+  # The layers: rank 1, 2, ... in the order listed.
+  echo "$ORDER" | tr '\n' ' ' | awk '{ rank = 1
+    for (i = 1; i <= NF; i++) if ($i == "<") rank++; else print "L " $i " " rank }'
   # Every file of the tree, tracked or new; an include of anything else is not the tree's.
   git ls-files --cached --others --exclude-standard | sed 's/^/E /'
   # The opening comment: the lines before the first line that is not a comment.
@@ -35,97 +52,94 @@ function fail(message) {
   print "layout: " message > "/dev/stderr"
   failures++
 }
-# The folder of a path, and the billing feature folder ("" for the billing top).
 function top_of(path) {
   sub(/\/.*/, "", path)
   return path
 }
-function feature_of(path) {
-  sub(/^billing\//, "", path)
-  return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : ""
+function folder_of(path) {
+  if (!sub(/\/[^\/]*$/, "", path)) return "."
+  return path
 }
 function is_test(path) { return path ~ /_test\.cc$/ }
+function is_test_helper(path) { return path ~ /_testing\.(h|cc)$/ }
 
-function check_include(from, to,    from_top, to_top, from_feature, to_feature) {
+# The layer checks of one include inside platform/, common/ or billing/.
+function check_order(from, to,    from_folder, to_folder) {
+  from_folder = folder_of(from)
+  to_folder = folder_of(to)
+  # A folder missing from the ORDER is named once, with the files of the tree.
+  if (!(from_folder in rank) || !(to_folder in rank)) return
+  if (from_folder == to_folder) return
+  if (rank[to_folder] > rank[from_folder]) {
+    if (to_folder == "billing" && is_test(from)) return  # tests run the program through its top
+    fail(from " includes " to ": " from_folder "/ stands below " to_folder "/ in the ORDER")
+    return
+  }
+  if (top_of(from) != "billing") return
+  if (from_folder == "billing") return  # the top calls down into any folder
+  if (to_folder == "billing/frame") return  # the screen kit every folder stands on
+  if (to in meant) return
+  if (is_test(from) && is_test_helper(to)) return
+  fail(from " includes " to ": not a header meant for other features (see its opening comment)")
+}
+
+function check_include(from, to,    from_top, to_top) {
   if (!(to in exists)) return  # not a file of the tree
   from_top = top_of(from)
   to_top = top_of(to)
+  if (to_top == "testing" && from_top != "testing" && from_top != "bench" && from_top != "fuzz" &&
+      !is_test(from) && !is_test_helper(from)) {
+    fail(from " includes " to ": only tests and test helpers (*_testing.*) use testing/")
+    return
+  }
   if (from_top == "platform") {
-    if (!(to_top == "platform" || (is_test(from) && to_top == "testing")))
+    if (to_top != "platform" && to_top != "testing")
       fail(from " includes " to ": platform/ stands on nothing of the tree")
-    return
-  }
-  if (from_top == "common") {
-    if (to_top == "common" || to_top == "platform") return
-    if (to_top == "testing") {
-      if (!is_test(from)) fail(from " includes " to ": only tests use testing/")
-      return
-    }
-    fail(from " includes " to ": common/ stands only on platform/")
-    return
-  }
-  if (from_top == "testing") {
+  } else if (from_top == "common") {
+    if (to_top != "common" && to_top != "platform" && to_top != "testing")
+      fail(from " includes " to ": common/ stands only on platform/")
+  } else if (from_top == "testing") {
     if (to_top != "testing" && to_top != "platform" && to_top != "common")
       fail(from " includes " to ": testing/ serves every program, so it includes none")
     return
+  } else if (from_top == "billing" || from_top == "reports" || from_top == "tracker" ||
+             from_top == "menu") {
+    if (to_top != from_top && to_top != "common" && to_top != "platform" && to_top != "testing") {
+      fail(from " includes " to ": program folders include only common/, platform/ and testing/")
+      return
+    }
+  } else {
+    return  # bench/ measures every program; demo/ and fuzz/ drive them
   }
-  # bench/ measures every program; demo/ drives the billing program
-  if (from_top != "billing" && from_top != "reports" && from_top != "tracker" && from_top != "menu")
-    return
-  if (to_top == "common" || to_top == "platform" || to_top == "testing") return
-  if (to_top != from_top) {
-    fail(from " includes " to ": program folders include only common/, platform/ and testing/")
-    return
-  }
-  if (from_top != "billing") return
-  from_feature = feature_of(from)
-  to_feature = feature_of(to)
-  if (from_feature == "") return  # the top calls down into any feature
-  if (from_feature == to_feature) return
-  if (to_feature == "") {
-    if (!is_test(from)) fail(from " includes " to ": features do not call up into the program'"'"'s top")
-    return
-  }
-  if (from_feature == "frame") {
-    if (to != "billing/money/bank_record.h")
-      fail(from " includes " to ": the frame includes no feature but the bank record")
-    return
-  }
-  if (to_feature == "frame") return
-  # A feature'"'"'s test helpers (*_testing.h) serve the tests of every feature.
-  if (is_test(from) && to ~ /_testing\.h$/) return
-  if (!(to in meant))
-    fail(from " includes " to ": not a header meant for other features (see its opening comment)")
+  if (to_top == from_top && (from_top == "platform" || from_top == "common" ||
+                             from_top == "billing"))
+    check_order(from, to)
 }
 
-$1 == "E" { exists[$2] = 1; next }
+$1 == "L" { rank[$2] = $3; next }
+$1 == "E" { exists[$2] = 1
+            if ($2 ~ /\.(h|cc)$/ && top_of($2) ~ /^(platform|common|billing)$/ &&
+                !(folder_of($2) in rank) && !(folder_of($2) in unlisted)) {
+              unlisted[folder_of($2)] = 1
+              fail(folder_of($2) "/ holds C++ files but is not in the ORDER of .ci/check-layout.sh")
+            }
+            next }
 $1 == "M" { meant[$2] = 1; next }
 $1 == "I" { check_include($2, $3) }
 END { exit failures > 255 ? 255 : failures }
 ' || failures=$?
 
-# Files directly in each folder of the tree.
-git ls-files | awk '
-  { folder = $0; if (sub(/\/[^\/]*$/, "", folder)) count[folder]++ }
-  END { for (folder in count) print count[folder], folder }' | sort -k2 | {
-  folder_failures=0
-  while read -r count folder; do
-    [ "$count" -gt 30 ] || continue
-    case "$folder" in
-      billing | billing/*)
-        if [ "$count" -gt 32 ]; then
-          echo "layout: $folder holds $count files: split it by concern" >&2
-          folder_failures=$((folder_failures + 1))
-        fi
-        ;;
-      *) echo "layout: note: $folder holds $count files" ;;
-    esac
-  done
-  exit "$folder_failures"
-} || failures=$((${failures:-0} + $?))
+# C++ files directly in each folder of the tree, tests included.
+git ls-files '*.h' '*.cc' | awk '
+  { folder = $0; if (!sub(/\/[^\/]*$/, "", folder)) folder = "."; count[folder]++ }
+  END { for (folder in count) if (count[folder] > 40) {
+          print "layout: " folder " holds " count[folder] " C++ files: split it by concern" > "/dev/stderr"
+          failures++
+        }
+        exit failures }' || failures=$((${failures:-0} + $?))
 
 if [ "${failures:-0}" -gt 0 ]; then
   echo "layout: $failures problem(s)" >&2
   exit 1
 fi
-echo "layout: include graph and folder sizes as they should be"
+echo "layout: include graph, layers and folder sizes as they should be"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "common/net_config_record.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "platform/atomic_file.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/text_file.h"
 
 namespace {
 

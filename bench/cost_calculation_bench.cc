@@ -8,8 +8,8 @@
 
 #include "billing/cost/cost_calculation.h"
 #include "billing/cost/cost_testing.h"
-#include "billing/frame/test_state.h"
-#include "common/value_routines.h"
+#include "billing/frame/state_testing.h"
+#include "common/values/value_routines.h"
 #include "testing/temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "billing/settings/options/net_list.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
 #include "testing/temp_dir.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/frame/billing_state.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
+#include "billing/node_database/node_database_writer.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
 #include "testing/temp_dir.h"
 
 namespace {

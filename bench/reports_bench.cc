@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 #include "reports/report_programs.h"
 #include "reports/test_net.h"
 

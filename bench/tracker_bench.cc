@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/plain_console.h"
+#include "platform/processes/clock.h"
+#include "platform/terminal/plain_console.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
 #include "tracker/traffic_tracker.h"

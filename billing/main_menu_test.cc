@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
-#include "common/menu_page.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/menu_page.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "billing/frame/test_state.h"
-#include "billing/money/bank_record.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/config_store.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/directory_lock.h"
+#include "common/records/bank_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/directory_lock.h"
 
 namespace billing {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "billing/settings/config_store.h"
-#include "common/menu_page.h"
-#include "common/net_config_record.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/menu_page.h"
+#include "common/records/net_config_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "testing/temp_dir.h"
 #include "testing/terminal_session.h"
 

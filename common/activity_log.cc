@@ -1,6 +1,6 @@
 #include "common/activity_log.h"
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace common {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
+#include "platform/processes/clock.h"
 
 namespace common {
 

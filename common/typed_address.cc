@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/node_index.h"
-#include "common/value_routines.h"
+#include "common/records/node_index.h"
+#include "common/values/value_routines.h"
 
 namespace common {
 

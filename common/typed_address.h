@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace common {
 

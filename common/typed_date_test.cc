@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace common {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "demo/demo_net.h"
-#include "platform/clock.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
+#include "platform/processes/clock.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '-') {

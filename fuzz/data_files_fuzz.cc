@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/frame/billing_state.h"
+#include "billing/node_database/node_database_writer.h"
 #include "billing/settings/config_store.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "testing/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "billing/settings/network_definitions.h"
 #include "billing/settings/point_net_translations.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

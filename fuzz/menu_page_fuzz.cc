@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "common/menu_page.h"
+#include "common/records/menu_page.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "billing/money/bank_record.h"
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_input.h"
+#include "billing/posting/money_input.h"
+#include "common/records/bank_record.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "billing/accounts/pending_queue.h"
-#include "billing/accounts/pending_queue_testing.h"
+#include "billing/node_database/pending_queue.h"
+#include "billing/node_database/pending_queue_testing.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "billing/money/posting_file.h"
+#include "billing/posting/posting_file.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "testing/temp_dir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "common/net_config_record.h"
-#include "common/node_record.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_record.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

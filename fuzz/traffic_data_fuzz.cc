@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/traffic_data.h"
+#include "common/records/traffic_data.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

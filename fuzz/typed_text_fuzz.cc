@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/number_text.h"
+#include "common/numbers/number_text.h"
 #include "common/typed_address.h"
 #include "common/typed_date.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

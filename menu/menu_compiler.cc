@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "menu/menu_text.h"
-#include "platform/atomic_file.h"
-#include "platform/failure.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/failure.h"
+#include "platform/files/text_file.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/menu_page.h"
+#include "common/records/menu_page.h"
 
 namespace menu {
 

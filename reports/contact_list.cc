@@ -1,6 +1,6 @@
 #include "reports/contact_list.h"
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "reports/report_frame.h"
 
 namespace reports {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/money.h"
-#include "common/number_text.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
 #include "reports/report_columns.h"
 #include "reports/report_frame.h"
 #include "reports/status_layout.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/node_index.h"
-#include "common/record_bytes.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
 
 namespace reports {
 

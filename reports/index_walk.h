@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace reports {
 

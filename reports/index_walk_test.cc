@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "testing/temp_dir.h"
 
 namespace reports {

@@ -1,10 +1,10 @@
 #include "reports/report_frame.h"
 
-#include "common/node_index.h"
-#include "common/number_text.h"
-#include "platform/atomic_file.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/node_index.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 #include "reports/index_walk.h"
 
 namespace reports {

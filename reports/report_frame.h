@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/node_record.h"
+#include "common/records/node_record.h"
 #include "reports/report_state.h"
 
 namespace reports {

@@ -2,17 +2,16 @@
 
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "common/activity_log.h"
-#include "common/money.h"
-#include "common/net_config_record.h"
+#include "common/numbers/money.h"
 #include "common/program_start.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/environment.h"
-#include "platform/failure.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/processes/environment.h"
 
 namespace reports {
 
@@ -133,8 +132,7 @@ int ReportProgramMain(const ReportProgram& program, int argc, char** argv) {
   ReportState state;
   state.command_tail =
       common::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  const std::optional<std::string> tallyman = platform::EnvironmentVariable("TALLYMAN");
-  state.data_dir = common::DataDirectoryFromEnvironment(tallyman ? tallyman->c_str() : nullptr);
+  state.data_dir = common::DataDirectoryFromEnvironment(platform::EnvironmentVariable("TALLYMAN"));
   state.clock = &clock;
   return RunReportProgram(program, state, std::cout, std::cerr);
 }

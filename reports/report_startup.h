@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 #include "reports/report_state.h"
 
 namespace reports {

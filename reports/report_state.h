@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/node_address.h"
-#include "platform/clock.h"
+#include "common/values/node_address.h"
+#include "platform/processes/clock.h"
 
 namespace reports {
 

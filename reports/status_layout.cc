@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "common/money.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 #include "reports/report_columns.h"
 
 namespace reports {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "common/node_address.h"
-#include "common/node_record.h"
-#include "platform/clock.h"
+#include "common/records/node_record.h"
+#include "common/values/node_address.h"
+#include "platform/processes/clock.h"
 #include "reports/report_frame.h"
 
 namespace reports {

@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "platform/atomic_file.h"
-#include "platform/clock.h"
-#include "platform/record_file.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/record_file.h"
+#include "platform/processes/clock.h"
 
 namespace reports {
 

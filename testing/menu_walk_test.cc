@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "common/money.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 #include "testing/terminal_session.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
-#include "platform/script_console.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/script_console.h"
 
 namespace testing_support {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
-#include "platform/script_console.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/script_console.h"
 
 namespace testing_support {
 namespace {

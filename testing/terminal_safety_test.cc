@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_descriptor.h"
+#include "platform/files/file_descriptor.h"
 #include "testing/temp_dir.h"
 #include "testing/terminal_session.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/traffic_data.h"
+#include "common/records/traffic_data.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"

@@ -1,6 +1,6 @@
 #include "tracker/command_line.h"
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 #include "tracker/tracker_text.h"
 
 namespace tracker {

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/traffic_data.h"
+#include "common/records/traffic_data.h"
 
 namespace tracker {
 

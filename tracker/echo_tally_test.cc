@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 
 namespace tracker {
 namespace {

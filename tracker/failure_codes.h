@@ -1,5 +1,6 @@
-// Run-time failure codes the tracker raises itself, besides the file codes of platform/failure.h.
-// The error line shows them as numbers, so they keep the values the old run-time gave them.
+// Run-time failure codes the tracker raises itself, besides the file codes of
+// platform/files/failure.h. The error line shows them as numbers, so they keep the values the old
+// run-time gave them.
 #pragma once
 
 namespace tracker {

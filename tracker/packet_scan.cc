@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/activity_log.h"
-#include "common/number_text.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/read_only_file.h"
+#include "common/numbers/number_text.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/read_only_file.h"
 #include "tracker/echo_tally.h"
 #include "tracker/packet_walk.h"
 #include "tracker/tracker_text.h"

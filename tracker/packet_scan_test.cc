@@ -8,8 +8,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/failure.h"
-#include "platform/plain_console.h"
+#include "platform/files/failure.h"
+#include "platform/terminal/plain_console.h"
 #include "testing/temp_dir.h"
 #include "tracker/echo_tally.h"
 #include "tracker/packet_walk.h"

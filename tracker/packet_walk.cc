@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/values/value_routines.h"
 
 namespace tracker {
 

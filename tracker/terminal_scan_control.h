@@ -2,7 +2,7 @@
 // from the platform's key poll.
 #pragma once
 
-#include "platform/escape_key_poll.h"
+#include "platform/terminal/escape_key_poll.h"
 #include "tracker/scan_control.h"
 
 namespace tracker {

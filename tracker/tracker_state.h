@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "common/traffic_data.h"
-#include "platform/clock.h"
-#include "platform/plain_console.h"
+#include "common/records/traffic_data.h"
+#include "platform/processes/clock.h"
+#include "platform/terminal/plain_console.h"
 #include "tracker/command_line.h"
 #include "tracker/scan_control.h"
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "common/day_number_date.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/day_number_date.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 #include "tracker/failure_codes.h"
 #include "tracker/tracker_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/value_routines.h"
-#include "platform/failure.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 #include "tracker/failure_codes.h"
 
 namespace tracker {

@@ -4,9 +4,9 @@
 #include <span>
 
 #include "billing/compiler/compile_session.h"
-#include "common/money.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "common/node_address.h"
-#include "platform/record_file.h"
+#include "common/values/node_address.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

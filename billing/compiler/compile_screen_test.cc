@@ -7,9 +7,9 @@
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/compile_target.h"
 #include "billing/compiler/compile_testing.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/script_console.h"
+#include "platform/processes/clock.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/script_console.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -9,9 +9,9 @@
 
 #include "billing/frame/billing_state.h"
 #include "common/activity_log.h"
-#include "common/config_record_cache.h"
-#include "common/node_address.h"
-#include "platform/directory_listing.h"
+#include "common/records/config_record_cache.h"
+#include "common/values/node_address.h"
+#include "platform/files/directory_listing.h"
 
 namespace billing {
 

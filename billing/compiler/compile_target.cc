@@ -8,10 +8,10 @@
 #include "billing/frame/title_screen.h"
 #include "billing/settings/network_definitions.h"
 #include "common/box_drawing.h"
-#include "common/net_config_record.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
+#include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 
@@ -21,7 +21,8 @@ std::string ZoneNetWords(common::ZoneNet net) {
   return "Zone " + common::NumberText(net.zone) + " Net " + common::NumberText(net.net);
 }
 
-// The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net.
+// The groups the operator picks from: the current net first, then every network of DOMAIN.DAT,
+// then every other configured net (the current one is not offered twice).
 std::vector<std::string> GroupList(const BillingState& state) {
   std::vector<std::string> items;
   items.push_back("Current Net:    " + ZoneNetWords(state.current_net));
@@ -63,10 +64,7 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
 }  // namespace
 
 void SelectCompileTarget(BillingState& state, const std::string& target) {
-  platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   const int64_t records =
       std::max<int64_t>(platform::FileLength(state.DataFile(common::kConfigFileName)), 0) /
       common::kNetConfigRecordSize;

@@ -6,10 +6,10 @@
 
 #include "billing/compiler/nodelist_crc.h"
 #include "billing/settings/config_store.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "testing/temp_dir.h"
 
 namespace billing {
@@ -56,6 +56,7 @@ std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, floa
   std::string bytes =
       testing_support::ReadFileBytes(common::NodeFileName(t.dir.prefix(), zone, net));
   std::vector<common::NodeRecord> records;
+  records.reserve(bytes.size() / common::kNodeRecordSize);
   for (size_t at = 0; at + common::kNodeRecordSize <= bytes.size(); at += common::kNodeRecordSize) {
     records.push_back(common::DecodeNodeRecord(std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(bytes.data()) + at, common::kNodeRecordSize)));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "billing/frame/test_state.h"
-#include "common/node_record.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

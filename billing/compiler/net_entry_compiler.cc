@@ -6,22 +6,22 @@
 #include <span>
 #include <vector>
 
-#include "billing/accounts/duplicate_records.h"
-#include "billing/accounts/node_database_writer.h"
 #include "billing/compiler/compile_report.h"
 #include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/duplicate_records.h"
+#include "billing/node_database/node_database_writer.h"
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -159,7 +159,7 @@ void ShowEntry(BillingState& state, int entry_count, const NodeAddress& address,
   std::string name = common::TrimText(system_name).substr(0, kShownNameWidth);
   int column = 34;
   if (name.size() >= 30) {
-    column = static_cast<int>(std::nearbyint(40.0 - static_cast<double>(name.size()) / 2.0));
+    column = CentredColumn(name.size());
   }
   screen.Locate(17, column);
   screen.Print(name);

@@ -8,7 +8,7 @@
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/nodelist_reader.h"
 #include "billing/frame/billing_state.h"
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

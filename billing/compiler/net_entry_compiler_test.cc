@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "billing/compiler/compile_testing.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

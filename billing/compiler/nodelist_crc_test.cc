@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

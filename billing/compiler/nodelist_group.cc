@@ -15,13 +15,13 @@
 #include "billing/settings/point_net_translations.h"
 #include "common/activity_log.h"
 #include "common/box_drawing.h"
-#include "common/net_config_record.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "billing/frame/billing_state.h"
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "billing/compiler/compile_testing.h"
-#include "common/net_config_record.h"
-#include "common/value_routines.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

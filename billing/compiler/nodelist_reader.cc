@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -9,8 +9,8 @@
 
 #include "billing/compiler/compile_testing.h"
 #include "billing/compiler/nodelist_group.h"
-#include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/text_file.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

@@ -6,8 +6,8 @@
 #include "billing/frame/title_screen.h"
 #include "common/activity_log.h"
 #include "common/box_drawing.h"
-#include "common/money.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -3,8 +3,8 @@
 // check the account by hand. The activity log names it, and an operator at the screen sees it.
 #pragma once
 
-#include "billing/accounts/duplicate_records.h"
 #include "billing/frame/billing_state.h"
+#include "billing/node_database/duplicate_records.h"
 #include "common/activity_log.h"
 
 namespace billing {

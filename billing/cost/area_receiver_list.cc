@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -12,7 +12,7 @@
 
 #include "billing/frame/billing_state.h"
 #include "billing/settings/point_net_translations.h"
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

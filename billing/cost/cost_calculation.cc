@@ -1,7 +1,6 @@
 #include "billing/cost/cost_calculation.h"
 
 #include <bit>
-#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,17 +10,17 @@
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
-#include "common/traffic_data.h"
-#include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/record_file.h"
-#include "platform/text_file.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "common/records/traffic_data.h"
+#include "common/values/value_routines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -34,11 +33,6 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// The column that centres text on column 40, a half column going to the even one.
-int CentredColumn(std::string_view text) {
-  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2));
-}
-
 void DrawCalculationScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 12, 10, 17, 70, 15, 1);
@@ -48,7 +42,7 @@ void DrawCalculationScreen(BillingState& state) {
   const std::string net_line =
       "Calculating Net " + common::ZoneNetText(state.current_net.zone, state.current_net.net);
   screen.Color(15);
-  screen.Locate(15, CentredColumn(net_line));
+  screen.Locate(15, CentredColumn(net_line.size()));
   screen.Print(net_line);
   ShowStatusLine(state, "Calculating network cost -- please wait...");
   state.console->Show(screen);
@@ -63,10 +57,10 @@ void ShowUndistributedVolumeCost(BillingState& state, const std::string& reason)
   screen.Locate(20, 24);
   screen.Print("ECHO VOLUME COST NOT DISTRIBUTED");
   screen.Color(15);
-  screen.Locate(21, CentredColumn(reason));
+  screen.Locate(21, CentredColumn(reason.size()));
   screen.Print(reason);
   const std::string charged = "Nodes billed by echo volume are charged $0.00";
-  screen.Locate(22, CentredColumn(charged));
+  screen.Locate(22, CentredColumn(charged.size()));
   screen.Print(charged);
   ShowStatusLine(state, "Press any key to continue");
   GetKeyName(state);

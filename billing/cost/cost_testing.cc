@@ -1,10 +1,10 @@
 #include "billing/cost/cost_testing.h"
 
 #include "billing/settings/config_store.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/traffic_data.h"
-#include "platform/dos_path.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/traffic_data.h"
+#include "platform/files/dos_path.h"
 #include "testing/temp_dir.h"
 
 namespace billing {

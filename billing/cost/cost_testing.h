@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/node_address.h"
-#include "common/node_record.h"
+#include "common/records/node_record.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

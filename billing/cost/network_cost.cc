@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "billing/cost/area_receiver_list.h"
-#include "common/money.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/net_config_record.h"
-#include "common/node_address.h"
-#include "common/traffic_data.h"
+#include "common/records/net_config_record.h"
+#include "common/records/traffic_data.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

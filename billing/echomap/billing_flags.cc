@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/frame/field_editor.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/box_drawing.h"
-#include "common/node_index.h"
+#include "common/records/node_index.h"
 #include "common/typed_address.h"
 #include "common/typed_date.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 
@@ -63,9 +63,7 @@ std::optional<float> AskStatementDay(BillingState& state) {
 void ForceNodeBilling(BillingState& state, int mode) {
   platform::Screen& screen = state.screen;
   const bool statement = mode == kReissueStatementMode;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   for (;;) {
     common::DrawBox(screen, 10, 10, 17, 70, 15, 1);
     screen.Color(11);

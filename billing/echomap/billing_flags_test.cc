@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_test_net.h"
-#include "common/value_routines.h"
-#include "platform/script_console.h"
+#include "billing/node_database/node_database_writer.h"
+#include "common/values/value_routines.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 namespace {

@@ -1,20 +1,19 @@
 #include "billing/echomap/echomap_import.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
 
-#include "billing/accounts/node_database_writer.h"
 #include "billing/echomap/echomap_lines.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/node_database_writer.h"
 #include "common/box_drawing.h"
-#include "common/node_index.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "common/records/node_index.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -28,8 +27,7 @@ constexpr int kInnerWidth = kBoxRight - kBoxLeft - 1;
 // Centred on the screen (halves to the even column), but never left of the box's inside nor
 // past it: a long data directory is cut rather than drawn over the frame.
 void WriteCentred(platform::Screen& screen, int row, const std::string& text) {
-  const double centre = 40.0 - static_cast<double>(text.size()) / 2.0;
-  const int column = std::max(kFirstInnerColumn, static_cast<int>(std::nearbyint(centre)));
+  const int column = std::max(kFirstInnerColumn, CentredColumn(text.size()));
   const size_t room = static_cast<size_t>(kBoxRight - column);
   screen.Locate(row, column);
   screen.Print(text.substr(0, room));

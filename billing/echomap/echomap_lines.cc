@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

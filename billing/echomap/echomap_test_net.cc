@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/accounts/node_database_writer.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
+#include "billing/node_database/node_database_writer.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
 
 namespace billing {
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "billing/frame/test_state.h"
-#include "common/node_record.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/node_record.h"
 
 namespace billing {
 

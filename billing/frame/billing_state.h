@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "billing/money/bank_record.h"
-#include "common/menu_page.h"
-#include "common/net_config_record.h"
-#include "common/node_address.h"
-#include "common/node_record.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/plain_console.h"
-#include "platform/printer.h"
-#include "platform/program_runner.h"
-#include "platform/screen.h"
+#include "common/records/bank_record.h"
+#include "common/records/menu_page.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_record.h"
+#include "common/values/node_address.h"
+#include "platform/processes/clock.h"
+#include "platform/processes/printer.h"
+#include "platform/processes/program_runner.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/plain_console.h"
+#include "platform/terminal/screen.h"
 
 namespace billing {
 

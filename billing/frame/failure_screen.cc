@@ -4,8 +4,8 @@
 
 #include "common/activity_log.h"
 #include "common/box_drawing.h"
-#include "common/number_text.h"
-#include "platform/failure.h"
+#include "common/numbers/number_text.h"
+#include "platform/files/failure.h"
 
 namespace billing {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
-#include "common/menu_page.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/menu_page.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

@@ -8,11 +8,11 @@
 #include "billing/frame/form_drawing.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
-#include "common/menu_page.h"
-#include "common/money.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
+#include "common/records/menu_page.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "billing/frame/form_drawing.h"
-#include "billing/frame/test_state.h"
-#include "common/menu_page.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/menu_page.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -1,6 +1,6 @@
 #include "billing/frame/keyboard.h"
 
-#include "platform/keys.h"
+#include "platform/terminal/keys.h"
 
 namespace billing {
 

@@ -2,8 +2,8 @@
 
 #include "billing/frame/pick_list.h"
 #include "billing/frame/title_screen.h"
-#include "platform/atomic_file.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

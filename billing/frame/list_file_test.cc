@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
-#include "platform/text_file.h"
+#include "billing/frame/state_testing.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 namespace {

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "billing/frame/failure_screen.h"
-#include "common/menu_page.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/record_file.h"
+#include "common/records/menu_page.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "billing/frame/failure_screen.h"
-#include "billing/frame/test_state.h"
-#include "common/menu_page.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/failure.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/menu_page.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 
 namespace billing {
 namespace {

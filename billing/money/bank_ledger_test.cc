@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "billing/accounts/pending_queue.h"
 #include "billing/money/bank_ledger_screen.h"
 #include "billing/money/bank_posting.h"
 #include "billing/money/money_testing.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/record_file.h"
+#include "billing/node_database/pending_queue.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 namespace {

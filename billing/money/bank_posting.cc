@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "common/money.h"
-#include "common/node_record.h"
-#include "common/record_bytes.h"
-#include "platform/record_file.h"
+#include "common/numbers/money.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "billing/frame/billing_state.h"
-#include "billing/money/posting_file.h"
+#include "billing/posting/posting_file.h"
 
 namespace billing {
 

@@ -6,11 +6,11 @@
 
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
-#include "billing/money/posting_file.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/record_file.h"
+#include "billing/posting/posting_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/number_text.h"
-#include "common/record_bytes.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
 
 namespace billing {
 

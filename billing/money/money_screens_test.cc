@@ -7,10 +7,10 @@
 #include "billing/money/bank_posting.h"
 #include "billing/money/deposit_funds.h"
 #include "billing/money/deposit_record.h"
-#include "billing/money/money_input.h"
 #include "billing/money/money_testing.h"
 #include "billing/money/node_payments.h"
-#include "common/value_routines.h"
+#include "billing/posting/money_input.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 
-#include "billing/accounts/node_database_writer.h"
-#include "billing/accounts/pending_queue.h"
-#include "billing/money/bank_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "platform/dos_path.h"
-#include "platform/script_console.h"
+#include "billing/node_database/node_database_writer.h"
+#include "billing/node_database/pending_queue.h"
+#include "common/records/bank_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/dos_path.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "billing/frame/billing_state.h"
-#include "billing/frame/test_state.h"
-#include "common/node_record.h"
+#include "billing/frame/state_testing.h"
+#include "common/records/node_record.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/accounts/node_database_writer.h"
-#include "billing/accounts/pending_queue_testing.h"
 #include "billing/money/deposit_record.h"
 #include "billing/money/money_testing.h"
-#include "billing/money/posting_file.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "billing/node_database/node_database_writer.h"
+#include "billing/node_database/pending_queue_testing.h"
+#include "billing/posting/posting_file.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

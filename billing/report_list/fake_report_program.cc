@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/text_file.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/failure.h"
-#include "platform/text_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/failure.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/processes/clock.h"
 
 namespace billing {
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "billing/accounts/pending_queue.h"
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
+#include "billing/node_database/pending_queue.h"
 #include "billing/report_list/forwarded_report.h"
 #include "billing/report_list/report_dialogs.h"
 #include "billing/report_list/schedule_file.h"
 #include "common/box_drawing.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/printer.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/processes/printer.h"
 
 namespace billing {
 

@@ -2,14 +2,14 @@
 // menu's item V, compared with their golden files.
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/main_menu.h"
 #include "billing/report_list/report_entry.h"
-#include "platform/failure.h"
-#include "platform/printer.h"
-#include "platform/program_runner.h"
-#include "platform/script_console.h"
-#include "platform/text_file.h"
+#include "platform/files/failure.h"
+#include "platform/files/text_file.h"
+#include "platform/processes/printer.h"
+#include "platform/processes/program_runner.h"
+#include "platform/terminal/script_console.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

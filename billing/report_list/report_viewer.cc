@@ -11,11 +11,11 @@
 #include "billing/report_list/report_dialogs.h"
 #include "billing/report_list/report_entry.h"
 #include "common/box_drawing.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
-#include "platform/failure.h"
-#include "platform/program_runner.h"
-#include "platform/text_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/text_file.h"
+#include "platform/processes/program_runner.h"
 
 namespace billing {
 

@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "billing/accounts/pending_queue_testing.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
+#include "billing/node_database/pending_queue_testing.h"
 #include "billing/report_list/report_entry.h"
 #include "billing/report_list/schedule_file.h"
-#include "common/record_bytes.h"
-#include "platform/failure.h"
-#include "platform/file_faults.h"
-#include "platform/printer.h"
-#include "platform/program_runner.h"
-#include "platform/script_console.h"
-#include "platform/text_file.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/text_file.h"
+#include "platform/processes/printer.h"
+#include "platform/processes/program_runner.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 namespace {

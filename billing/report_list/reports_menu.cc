@@ -7,8 +7,8 @@
 #include "billing/report_list/report_entry.h"
 #include "billing/report_list/report_viewer.h"
 #include "common/box_drawing.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/report_list/report_entry.h"
-#include "common/record_bytes.h"
-#include "platform/printer.h"
-#include "platform/program_runner.h"
-#include "platform/script_console.h"
+#include "common/records/record_bytes.h"
+#include "platform/processes/printer.h"
+#include "platform/processes/program_runner.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 namespace {

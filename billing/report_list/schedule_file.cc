@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cstdint>
 
-#include "common/number_text.h"
-#include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/text_file.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

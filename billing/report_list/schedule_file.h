@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/node_address.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "common/record_bytes.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "platform/record_file.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/config_record_cache.h"
-#include "common/net_config_record.h"
+#include "common/records/config_record_cache.h"
+#include "common/records/net_config_record.h"
 
 namespace billing {
 

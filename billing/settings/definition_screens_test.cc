@@ -2,7 +2,7 @@
 // where it waits for the operator.
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/frame/title_screen.h"
 #include "billing/settings/network_definitions.h"
 #include "billing/settings/point_net_translations.h"

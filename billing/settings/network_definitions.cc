@@ -6,9 +6,9 @@
 #include "billing/frame/list_file.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
-#include "platform/failure.h"
+#include "billing/frame/state_testing.h"
+#include "platform/files/failure.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -7,10 +7,10 @@
 #include "billing/frame/list_file.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
-#include "platform/text_file.h"
+#include "common/values/value_routines.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -27,9 +27,7 @@ std::string Columns(std::string_view line, size_t from, size_t count) {
 
 void DrawEditorScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 6, 10, 14, 70, 15, 1);
   screen.Locate(7, 30);
   screen.Print("POINT-NET TRANSLATION");

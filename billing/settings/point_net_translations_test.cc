@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -16,8 +16,8 @@
 #include "billing/settings/options/settings_pages.h"
 #include "billing/settings/point_net_translations.h"
 #include "common/box_drawing.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 
@@ -56,9 +56,7 @@ const MenuEntry& Entry(int number) { return kEntries[static_cast<size_t>(number 
 void DrawMenuScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.ShowCursor(false);
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 9, 25, 18, 55, 15, 1);
   screen.Locate(10, 30);
   screen.Print("Configuration Options");

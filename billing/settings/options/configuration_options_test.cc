@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/settings/options/options_test_support.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

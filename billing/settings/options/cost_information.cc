@@ -11,9 +11,9 @@
 #include "billing/frame/title_screen.h"
 #include "billing/settings/options/options_screen.h"
 #include "common/box_drawing.h"
-#include "common/money.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -5,9 +5,9 @@
 #include "billing/frame/title_screen.h"
 #include "billing/settings/options/options_screen.h"
 #include "common/box_drawing.h"
-#include "common/value_routines.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
+#include "common/values/value_routines.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "billing/frame/menu_file.h"
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/options/settings_pages.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {
@@ -67,18 +67,6 @@ TEST(SettingsFieldKinds, ChoicesOutsideTheFieldLeaveThePagesOwn) {
   FillChoice(field, 1.0);
   EXPECT_EQ(field.choice, 1);
   EXPECT_EQ(StoreChoice(field), 1);
-}
-
-TEST(SettingsFieldKinds, BillingPeriodIsChosenByMonths) {
-  const float months[] = {1, 2, 3, 6, 12};
-  for (int choice = 1; choice <= 5; ++choice) {
-    EXPECT_EQ(PeriodChoice(months[choice - 1]), choice);
-    EXPECT_EQ(PeriodMonths(choice), months[choice - 1]);
-  }
-  EXPECT_EQ(PeriodChoice(4.0f), 1);
-  EXPECT_EQ(PeriodChoice(0.0f), 1);
-  EXPECT_EQ(PeriodMonths(0), 1.0f);
-  EXPECT_EQ(PeriodMonths(6), 1.0f);
 }
 
 TEST(NetOfText, TakesWholeZoneAndNetInRange) {

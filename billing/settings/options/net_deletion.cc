@@ -1,6 +1,5 @@
 #include "billing/settings/options/net_deletion.h"
 
-#include <cmath>
 #include <optional>
 
 #include "billing/frame/keyboard.h"
@@ -9,10 +8,10 @@
 #include "billing/settings/options/net_list.h"
 #include "billing/settings/options/options_screen.h"
 #include "common/box_drawing.h"
-#include "common/net_config_record.h"
-#include "common/number_text.h"
-#include "common/value_routines.h"
-#include "platform/dos_path.h"
+#include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
+#include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 
@@ -35,8 +34,7 @@ void DrawQuestion(BillingState& state, const std::string& net_text) {
   screen.Color(15);
   DrawDivider(screen, 10, 18, 43);
   const std::string text = "Delete network " + net_text;
-  screen.Locate(12,
-                static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0)));
+  screen.Locate(12, CentredColumn(text.size()));
   screen.Print(text);
   screen.Locate(14, 30);
   screen.Print("Are you sure (y/n)?");

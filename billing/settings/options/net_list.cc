@@ -8,11 +8,11 @@
 #include "billing/settings/options/field_kinds.h"
 #include "billing/settings/options/options_screen.h"
 #include "common/box_drawing.h"
-#include "common/net_config_record.h"
-#include "common/node_index.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
-#include "platform/record_file.h"
+#include "common/records/net_config_record.h"
+#include "common/records/node_index.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 

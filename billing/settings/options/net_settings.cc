@@ -15,7 +15,7 @@
 #include "billing/settings/options/net_list.h"
 #include "billing/settings/options/options_screen.h"
 #include "billing/settings/options/settings_pages.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -4,8 +4,8 @@
 
 #include "billing/settings/options/options_test_support.h"
 #include "billing/settings/options/settings_pages.h"
-#include "common/record_bytes.h"
-#include "common/value_routines.h"
+#include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 namespace {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "billing/frame/test_state.h"
+#include "billing/frame/state_testing.h"
 #include "billing/settings/config_store.h"
-#include "common/menu_page.h"
-#include "common/net_config_record.h"
-#include "platform/script_console.h"
+#include "common/records/menu_page.h"
+#include "common/records/net_config_record.h"
+#include "platform/terminal/script_console.h"
 
 namespace billing {
 

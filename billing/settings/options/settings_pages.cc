@@ -3,11 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "billing/settings/billing_period.h"
 #include "billing/settings/options/field_kinds.h"
-#include "common/number_text.h"
-#include "common/record_bytes.h"
+#include "common/numbers/number_text.h"
+#include "common/records/record_bytes.h"
 #include "common/typed_address.h"
-#include "common/value_routines.h"
+#include "common/values/value_routines.h"
 
 namespace billing {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "common/menu_page.h"
-#include "common/net_config_record.h"
-#include "common/node_address.h"
+#include "common/records/menu_page.h"
+#include "common/records/net_config_record.h"
+#include "common/values/node_address.h"
 
 namespace billing {
 

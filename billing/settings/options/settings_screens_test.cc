@@ -4,7 +4,7 @@
 #include "billing/settings/options/configuration_options.h"
 #include "billing/settings/options/net_settings.h"
 #include "billing/settings/options/options_test_support.h"
-#include "common/record_bytes.h"
+#include "common/records/record_bytes.h"
 #include "testing/screen_golden.h"
 
 namespace billing {

@@ -1,0 +1,95 @@
+#include "billing/node_database/duplicate_records.h"
+
+#include <array>
+#include <map>
+#include <span>
+#include <utility>
+
+#include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "common/records/record_bytes.h"
+#include "platform/files/record_file.h"
+
+namespace billing {
+
+namespace {
+
+// A history entry, a balance or a payment: the record has been worked on by someone.
+bool HasAccountData(const common::NodeRecord& record) {
+  if (record.balance != 0.0f || record.last_payment_date.month != 0) return true;
+  for (const common::HistoryEntry& entry : record.history) {
+    if (entry.entry_type != 0 || entry.date.month != 0 || entry.amount != 0.0f) return true;
+  }
+  return false;
+}
+
+struct AddressKey {
+  int16_t zone, net, node, point;
+  auto operator<=>(const AddressKey&) const = default;
+};
+
+// A live record as the check weighs it against another of its address.
+struct RecordWeight {
+  int64_t record_number = 0;
+  bool weighed = false;  // read whole only once a second record of its address turns up
+  bool has_account_data = false;
+  float balance = 0.0f;
+};
+
+RecordWeight Weigh(int64_t record_number, const common::NodeRecord& record) {
+  return RecordWeight{record_number, true, HasAccountData(record), record.balance};
+}
+
+}  // namespace
+
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database) {
+  // The record standing for each address so far, and the records that lost to another.
+  std::map<AddressKey, RecordWeight> standing;
+  std::vector<std::pair<AddressKey, RecordWeight>> dropped;
+  common::IndexBuilder rebuilt;
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
+    const common::NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
+    const int16_t deleted_flag = common::GetInt16(bytes, common::kDeletedFlagOffset);
+    rebuilt.Add(record_number, address, deleted_flag);
+    if (address.zone == 0 || deleted_flag == -1) return;
+    const AddressKey key{address.zone, address.net, address.node, address.point};
+    auto [at, first] = standing.try_emplace(key, RecordWeight{record_number});
+    if (first) return;
+    RecordWeight& earlier = at->second;
+    if (!earlier.weighed) {
+      common::NodeRecord record;
+      database.ReadRecord(earlier.record_number, record);
+      earlier = Weigh(earlier.record_number, record);
+    }
+    const RecordWeight later = Weigh(record_number, common::DecodeNodeRecord(bytes));
+    if (earlier.has_account_data && !later.has_account_data) {
+      dropped.emplace_back(key, later);
+    } else {
+      dropped.emplace_back(key, earlier);
+      earlier = later;
+    }
+  });
+  NodeFileCheck check;
+  check.index_sound = database.index_made_at_open() ||
+                      (database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt));
+  // A record kept at first and dropped later is dropped; what stands at the end is kept.
+  for (const auto& [key, loser] : dropped) {
+    const RecordWeight& kept = standing[key];
+    check.duplicates.push_back(DuplicateRecord{
+        common::NodeAddress{key.zone, key.net, key.node, key.point}, kept.record_number,
+        loser.record_number, kept.has_account_data && loser.has_account_data, kept.balance,
+        loser.balance});
+  }
+  return check;
+}
+
+void DropDuplicateRecords(common::NodeDatabase& database,
+                          const std::vector<DuplicateRecord>& duplicates) {
+  std::array<uint8_t, 2> flag{};
+  common::PutInt16(flag, 0, -1);
+  for (const DuplicateRecord& duplicate : duplicates) {
+    database.WriteRecordField(duplicate.dropped, common::kDeletedFlagOffset, flag);
+  }
+}
+
+}  // namespace billing

@@ -1,0 +1,176 @@
+// The value routines every program shares: their rules decide file names and day numbers, so
+// they follow the old programs step by step.
+#include "common/values/value_routines.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "common/numbers/number_text.h"
+#include "platform/files/failure.h"
+
+namespace common {
+namespace {
+
+// Position from 1 of the first `c`, 0 when absent.
+size_t PositionOf(std::string_view text, char c) {
+  size_t found = text.find(c);
+  return found == std::string_view::npos ? 0 : found + 1;
+}
+
+// The numeric reading from position k (from 1) on, as a single; nothing beyond its range.
+std::optional<float> NumberFrom(std::string_view text, size_t k) {
+  std::optional<double> value =
+      NumericValueInRange(k <= text.size() ? text.substr(k - 1) : std::string_view());
+  if (!value) return std::nullopt;
+  return SingleInRange(*value);
+}
+
+}  // namespace
+
+bool ParseAddressInRange(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
+                         float& node, float& point) {
+  std::string t = TrimText(text);
+  if (t.empty() || UpperCase(t) == "N/A") {
+    zone = 0.0f;
+    net = 0.0f;
+    node = -1.0f;
+    point = 0.0f;
+    return true;
+  }
+  std::optional<float> z = current_net.zone;
+  std::optional<float> n = current_net.net;
+  std::optional<float> f = node;
+  size_t colon = PositionOf(t, ':');
+  size_t slash = PositionOf(t, '/');
+  size_t dot = PositionOf(t, '.');
+  if (dot == 0) {
+    dot = t.size() + 1;
+    t += ".0";
+  }
+  // The node number ends at the point: it is never read with decimals.
+  t[dot - 1] = '#';
+  if (colon > 0) {
+    z = NumberFrom(t, 1);
+    n = NumberFrom(t, colon + 1);
+    f = NumberFrom(t, slash + 1);
+  } else if (slash > 0) {
+    n = NumberFrom(t, 1);
+    f = NumberFrom(t, slash + 1);
+  } else if (dot > 1) {
+    f = NumberFrom(t, 1);
+  }
+  std::optional<float> p = NumberFrom(t, dot + 1);
+  if (!z || !n || !f || !p) return false;
+  zone = *z;
+  net = *n;
+  node = *f;
+  point = *p;
+  return true;
+}
+
+void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
+                  float& node, float& point) {
+  if (!ParseAddressInRange(text, current_net, zone, net, node, point)) {
+    throw platform::Failure(platform::kOverflow,
+                            "address part beyond the number range: " + std::string(text));
+  }
+}
+
+std::string FormatAddress(const NodeAddress& address) {
+  if (address.node == -1) return "";
+  // Made in place, without a string for each part: the compiler formats an address several
+  // times per entry, and most addresses fit a string's inline buffer.
+  std::string text;
+  char part[8];
+  auto append = [&text, &part](int16_t value) {
+    text.append(part, std::to_chars(part, part + sizeof part, value).ptr);
+  };
+  append(address.zone);
+  text += ':';
+  append(address.net);
+  text += '/';
+  append(address.node);
+  text += '.';
+  append(address.point);
+  return text;
+}
+
+// The key is HEX$ of zone x 10000 + net. The sum is exact in a double for every zone and net a
+// single can hold as a whole number, so keys no longer collide above zone 1677. A negative sum
+// (only a typed "-1:..." gives one) is written as HEX$ wrote it, in two's complement of 16 bits
+// when it fits an integer and of 32 bits otherwise, so the file names match the old program's;
+// beyond the 32-bit range HEX$ failed with an overflow, and so does this.
+std::string NetFileKey(float zone, float net) {
+  double sum = std::nearbyint(static_cast<double>(zone) * 10000.0 + static_cast<double>(net));
+  if (!(sum >= -2147483648.0 && sum <= 2147483647.0)) {
+    throw platform::Failure(platform::kOverflow,
+                            "net key beyond range: " + NumberText(zone) + ":" + NumberText(net));
+  }
+  int64_t key = static_cast<int64_t>(sum);
+  uint32_t bits = static_cast<uint32_t>(key);
+  if (key < 0 && key >= -32768) bits &= 0xFFFFu;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%X", bits);
+  return buffer;
+}
+
+float DateToDayNumber(std::string_view date_text) {
+  // Adding both positions finds the first separator of a text that uses one kind.
+  size_t separator = PositionOf(date_text, '/') + PositionOf(date_text, '-');
+  std::string_view day_text =
+      separator < date_text.size() ? date_text.substr(separator, 2) : std::string_view();
+  double day = NumericValue(day_text);
+  double month = NumericValue(date_text);
+  std::string_view year_text =
+      date_text.size() > 2 ? date_text.substr(date_text.size() - 2) : date_text;
+  double year = 1900.0 + NumericValue(year_text);
+
+  static constexpr int kMonthDays[11] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
+  double days = day;
+  // A month past 12 counts the eleven months before December; only a damaged text has one.
+  for (int m = 1; m <= month - 1 && m <= 11; ++m) days += kMonthDays[m - 1];
+  if (month >= 3 && std::fmod(year, 4.0) == 0.0) days += 1.0;
+  days += (year - 1900.0) * 365.0 + std::floor((year - 1897.0) / 4.0);
+  return static_cast<float>(days);
+}
+
+std::string TrimText(std::string_view text) { return std::string(TrimTextView(text)); }
+
+std::string_view TrimTextView(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::string_view rest = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  unsigned char lead = static_cast<unsigned char>(rest[0]);
+  // A field that was never written holds one filler byte repeated (zero bytes, mostly).
+  if (rest.size() > 3 && (lead < 32 || lead > 126) &&
+      rest.find_first_not_of(rest[0]) == std::string_view::npos) {
+    return {};
+  }
+  return rest;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string ZoneNetText(float zone, float net) { return NumberText(zone) + ":" + NumberText(net); }
+
+std::string AddTrailingBackslash(std::string_view path) {
+  if (!path.empty() && path.back() == '\\') return std::string(path);
+  return std::string(path) + "\\";
+}
+
+}  // namespace common

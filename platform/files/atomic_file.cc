@@ -1,0 +1,159 @@
+#include "platform/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
+#include "platform/files/file_descriptor.h"
+#include "platform/files/file_faults.h"
+
+namespace platform {
+
+namespace {
+
+// A file this run created, open for writing. Unless Keep() is called it is removed again when it
+// goes out of scope, whichever way that happens: the only files the platform removes on its own
+// are ones it made itself a moment before, never one that merely stands under a name it uses.
+class NewFile {
+ public:
+  // Creates path exclusively, never through a link: nothing when a file of that name exists.
+  // Any other failure throws.
+  static bool CreateExclusively(const std::string& path, mode_t mode, NewFile& made) {
+    int fd = -1;
+    if (!FileFaultFailsCall(FileOperation::kCreate, path)) {
+      fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    }
+    if (fd < 0) {
+      if (errno == EEXIST) return false;
+      ThrowErrnoFailure(errno, "create", path);
+    }
+    made.Own(FileDescriptor(fd), path);
+    return true;
+  }
+
+  // The temporary of a write-then-rename beside target: a fresh name, made here and now
+  // (target + ".new~" + six characters), so no leftover and no planted link is ever written
+  // through or removed.
+  static void CreateTemporary(const std::string& target, NewFile& made) {
+    std::string path = target + ".new~XXXXXX";
+    int fd = -1;
+    if (!FileFaultFailsCall(FileOperation::kCreate, path)) fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) ThrowErrnoFailure(errno, "create", target + ".new~");
+    made.Own(FileDescriptor(fd), path);
+  }
+
+  NewFile() = default;
+  ~NewFile() {
+    if (path_.empty()) return;
+    const int saved = errno;
+    unlink(path_.c_str());
+    errno = saved;
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  FileDescriptor& file() { return file_; }
+  const std::string& path() const { return path_; }
+  // The file stays: it was renamed into place, or is the result itself.
+  void Keep() { path_.clear(); }
+
+ private:
+  void Own(FileDescriptor file, std::string path) {
+    file_ = std::move(file);
+    path_ = std::move(path);
+  }
+  FileDescriptor file_;
+  std::string path_;
+};
+
+// Makes the rename itself durable.
+void SyncDirectoryOf(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+  FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.is_open()) fsync(fd.get());
+}
+
+// The file a name stands for: a symbolic link is followed to the file it names, so that the
+// file is replaced and the link stays a link. A dangling link names the file still to be made.
+std::string ResolveLinks(const std::string& host_path) {
+  std::string path = host_path;
+  // As many links as the kernel follows before it gives up (ELOOP).
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+    ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) ThrowErrnoFailure(errno, "readlink", path);
+    link.resize(static_cast<size_t>(length));
+    if (!link.empty() && link.front() != '/') {
+      size_t slash = path.rfind('/');
+      if (slash != std::string::npos) link = path.substr(0, slash + 1) + link;
+    }
+    path = link;
+  }
+  ThrowErrnoFailure(ELOOP, "readlink", host_path);
+}
+
+// The permission bits the new file takes: the old file's, or those a file created afresh gets.
+mode_t ModeForReplacement(const std::string& target) {
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0644 & ~mask);
+}
+
+// Every step's failure throws; the temporary goes with the stack, so a failure at any step leaves
+// the old file as it was and nothing beside it.
+void WriteAndRename(std::string_view dos_name, std::string_view bytes) {
+  const std::string target = ResolveLinks(HostPath(dos_name));
+  const mode_t mode = ModeForReplacement(target);
+  NewFile temporary;
+  NewFile::CreateTemporary(target, temporary);
+  const std::string& path = temporary.path();
+  if (fchmod(temporary.file().get(), mode) != 0) ThrowErrnoFailure(errno, "chmod", path);
+  if (int error = WriteWhole(temporary.file(), FileOperation::kWrite, path, bytes)) {
+    ThrowErrnoFailure(error, "write", path);
+  }
+  if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(temporary.file().get()) != 0) {
+    ThrowErrnoFailure(errno, "flush", path);
+  }
+  if (temporary.file().Close() != 0) ThrowErrnoFailure(errno, "flush", path);
+  if (FileFaultFailsCall(FileOperation::kRename, path) ||
+      rename(path.c_str(), target.c_str()) != 0) {
+    ThrowErrnoFailure(errno, "rename", path);
+  }
+  temporary.Keep();
+  SyncDirectoryOf(target);
+}
+
+}  // namespace
+
+void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
+  WriteAndRename(dos_name, bytes);
+}
+
+bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes) {
+  const std::string path = HostPath(dos_name);
+  NewFile made;
+  if (!NewFile::CreateExclusively(path, 0644, made)) return false;
+  // Whatever fails from here on takes the half-made file away again.
+  if (int error = WriteWhole(made.file(), FileOperation::kWrite, path, bytes)) {
+    ThrowErrnoFailure(error, "write", path);
+  }
+  if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(made.file().get()) != 0) {
+    ThrowErrnoFailure(errno, "flush", path);
+  }
+  if (made.file().Close() != 0) ThrowErrnoFailure(errno, "close", path);
+  made.Keep();
+  return true;
+}
+
+}  // namespace platform
