@@ -3,10 +3,12 @@
 # with, side by side in one run, best of 5 rounds, each round running both sides in turn:
 #   - the first compilation of every net of the 1996 world list NODELIST.362 (shared/data/
 #     nodelists), configured as one network and run as cron runs it, against Debian's ifindex
-#     (package ifcico) indexing the same list: at most as long. For reference, the compilation
+#     (package ifcico) indexing the same list: at most as long. Each net's files are flushed to
+#     disk when the net is done; what that costs shows beside it: the same first compilation
+#     with the flushes made no-ops (bench/no_flush.cc preloaded). For reference, the compilation
 #     again from the next week's NODELIST.003, and both for the largest net, 2:5020, alone. One
 #     more first compilation, untimed, under strace counts the file opens (at most 6 per net),
-#     the stats and the flushes to disk.
+#     the stats and the flushes to disk, and the time spent waiting for the flushes.
 #   - areasum SCAN of 3,000 real packets (made once by shared/tools/make-packets.sh, which needs
 #     Debian's crashmail, and kept in the build directory) against packet_reader, a minimal
 #     program that opens and reads the same files: at most 1.5 times as long. The scanned
@@ -23,6 +25,7 @@ tallyman=$build/billing/tallyman
 setup=$build/bench/compile_setup
 areasum=$build/tracker/areasum
 reader=$build/bench/packet_reader
+no_flush=$build/bench/libno_flush.so
 lists=$root/../shared/data/nodelists
 maker=$root/../shared/tools/make-packets.sh
 ifindex=/usr/lib/ifmail/ifindex
@@ -81,11 +84,11 @@ prepare() {
   sync
 }
 
-# Times tallyman NODELIST TARGET on DIR; prints the seconds.
+# Times tallyman NODELIST TARGET on DIR; prints the seconds. PRELOAD is preloaded when set.
 compile() {
   local start
   start=$(seconds)
-  TALLYMAN=$1/data "$tallyman" NODELIST "$2" </dev/null >/dev/null
+  TALLYMAN=$1/data LD_PRELOAD=${PRELOAD:-} "$tallyman" NODELIST "$2" </dev/null >/dev/null
   elapsed "$start"
 }
 
@@ -130,6 +133,7 @@ fi
 
 best=999999
 all_first=$best all_first_worst=0 all_again=$best net_first=$best net_again=$best
+unflushed=$best
 index_time=$best index_worst=0 scan_time=$best scan_worst=0 read_time=$best read_worst=0
 for round in $(seq "$rounds"); do
   if [ -z "$compile_skip" ]; then
@@ -147,6 +151,11 @@ for round in $(seq "$rounds"); do
     all_first=$(smaller "$took" "$all_first")
     all_first_worst=$(larger "$took" "$all_first_worst")
     all_again=$(smaller "$(compile_again "$work/all$round" FIDONET)" "$all_again")
+    if [ -f "$no_flush" ]; then
+      prepare "$work/unflushed$round" "$lists/NODELIST.362"
+      unflushed=$(smaller "$(PRELOAD=$no_flush compile "$work/unflushed$round" FIDONET)" \
+        "$unflushed")
+    fi
     prepare "$work/net$round" - 2:5020
     net_first=$(smaller "$(compile "$work/net$round" 2:5020)" "$net_first")
     net_again=$(smaller "$(compile_again "$work/net$round" 2:5020)" "$net_again")
@@ -192,24 +201,34 @@ else
     above "$compile_ratio" "$compile_limit" &&
       fail "the first compilation takes more than $compile_limit times ifindex"
   fi
+  if [ -f "$no_flush" ]; then
+    printf '  the same without its flushes to disk: %.3f s' "$unflushed"
+    [ -n "$index_skip" ] || printf '; ratio to ifindex %s' "$(ratio "$unflushed" "$index_time")"
+    printf '; the flushes cost %.3f s\n' "$(awk -v a="$all_first" -v b="$unflushed" \
+      'BEGIN { print a - b }')"
+  fi
   printf '  again from NODELIST.003 (%d entries): %.3f s; 2:5020 alone: first %.3f s, again %.3f s\n' \
     "$entries_again" "$all_again" "$net_first" "$net_again"
   if command -v strace >/dev/null; then
     prepare "$work/traced" "$lists/NODELIST.362"
     TALLYMAN=$work/traced/data strace -f -c -w -o "$work/strace.txt" \
-      -e trace=open,openat,creat,stat,lstat,fstat,newfstatat,statx,access,faccessat,faccessat2,fsync,fdatasync,syncfs \
+      -e trace=open,openat,creat,stat,lstat,fstat,newfstatat,statx,access,faccessat,faccessat2,fsync,fdatasync,syncfs,io_submit,io_getevents,io_destroy \
       "$tallyman" NODELIST FIDONET </dev/null >/dev/null
     count() { awk -v names="$1" 'BEGIN { split(names, n, ","); for (i in n) want[n[i]] = 1 }
                                  want[$NF] { s += $4 } END { print s + 0 }' "$work/strace.txt"; }
     opens=$(count open,openat,creat)
     stats=$(count stat,lstat,fstat,newfstatat,statx,access,faccessat,faccessat2)
-    flushes=$(count fsync,fdatasync,syncfs)
-    flush_seconds=$(awk '$NF ~ /^(fsync|fdatasync|syncfs)$/ { s += $2 } END { print s + 0 }' \
+    # A flush is started by fsync, fdatasync or syncfs, or in the background by io_submit;
+    # the program waits for it there, or in io_getevents and io_destroy.
+    flushes=$(count fsync,fdatasync,syncfs,io_submit)
+    flush_seconds=$(awk '$NF ~ /^(fsync|fdatasync|syncfs|io_getevents|io_destroy)$/ { s += $2 }
+                         END { print s + 0 }' \
       "$work/strace.txt")
     per_net() { awk -v n="$1" -v nets="$nets" 'BEGIN { printf "%.2f", n / nets }'; }
     printf '  per net of a first compile (strace, the run%s fixed files included): ' "'s"
-    printf '%s file opens (limit %d), %s stats; %d flushes to disk in all, waited %.3f s\n' \
-      "$(per_net "$opens")" "$opens_limit" "$(per_net "$stats")" "$flushes" "$flush_seconds"
+    printf '%s file opens (limit %d), %s stats, %s flushes to disk; waited for the flushes %.3f s\n' \
+      "$(per_net "$opens")" "$opens_limit" "$(per_net "$stats")" "$(per_net "$flushes")" \
+      "$flush_seconds"
     above "$(per_net "$opens")" "$opens_limit" &&
       fail "a first compilation opens files more than $opens_limit times per net"
   else

@@ -64,6 +64,8 @@ class ReportWriter {
   // Appends what was added. The first write ends a last line that a stop left without its
   // CR LF (a disk that filled in the middle of a line), so the next line never runs on from it.
   void Write();
+  // The file, once the first Write has opened it.
+  const platform::RecordFile* file() const { return file_ ? &*file_ : nullptr; }
 
  private:
   std::string file_name_;

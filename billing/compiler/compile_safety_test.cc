@@ -500,73 +500,122 @@ TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
   }
 }
 
+// One file operation of a compilation, and the nodelist numbers of 2:250 and 2:251 that a run
+// stopped at it leaves stored.
+struct StoppedOperation {
+  platform::FileOperation operation;
+  std::string name;
+  float number_of_250 = 0;
+  float number_of_251 = 0;
+};
+
 // Every file operation of a compilation, in order: each one in turn stopped, on a fresh copy.
-std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
-    const std::function<void(const TestState&)>& set_up) {
-  std::vector<std::pair<platform::FileOperation, std::string>> operations;
+std::vector<StoppedOperation> CompileOperations(const std::function<void(const TestState&)>& set_up,
+                                                const std::function<void(const TestState&)>& run) {
+  std::vector<StoppedOperation> operations;
   for (int64_t k = 1;; ++k) {
     TestState t;
     set_up(t);
-    platform::ScopedFileFaults faults;
-    faults.StopAt(k);
     try {
-      Compile(t);
+      platform::ScopedFileFaults faults;
+      faults.StopAt(k);
+      run(t);
       return operations;
     } catch (const platform::SimulatedCrash& crash) {
-      const std::string name = crash.host_path.substr(crash.host_path.rfind('/') + 1);
-      operations.emplace_back(crash.operation, name);
+      StoppedOperation stopped{crash.operation,
+                               crash.host_path.substr(crash.host_path.rfind('/') + 1)};
+      common::NetConfigRecord config;
+      common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+      stopped.number_of_250 = config.last_nodelist_number;
+      common::ReadNetConfig(t.dir.prefix(), 2, 251, config);
+      stopped.number_of_251 = config.last_nodelist_number;
+      operations.push_back(stopped);
     }
   }
 }
 
-// A power cut loses what the disk has not been given yet: the files of the run's nets are
-// flushed once, after the last change to any of them and before the nodelist number that marks
-// a net compiled is stored; a larger net takes no more flushes. A stop at the flush leaves the
-// number unstored.
-TEST(CompileSafety, NetFilesAreFlushedOnceBeforeAnyNumberIsStored) {
+// A power cut loses what the disk has not been given yet. Each net's node file, index, reference
+// list and report are flushed once when the net is done, after their last change and before the
+// next net begins, however many records the net has (the flush runs on while the next nets are
+// compiled, and its end is one more operation); the nodelist number that marks the net compiled
+// is stored only after that flush has ended: a run stopped at any step before leaves the number
+// unstored.
+TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
   using platform::FileOperation;
-  const std::string key = "N" + common::NetFileKey(2, 250);
+  const std::string net_250 = "N" + common::NetFileKey(2, 250);
+  const std::string net_251 = "N" + common::NetFileKey(2, 251);
+  auto files_of = [](const std::string& key) {
+    return std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".REF", key + ".NLR"};
+  };
   for (int nodes : {3, 40}) {
     auto set_up = [nodes](const TestState& t) {
       SetUpNet(t);
-      std::vector<std::string> list = kWeek1;
-      list.resize(3);
+      ConfigureNet(t, 2, 251, "FIDONET");
+      std::vector<std::string> list(kWeek1.begin(), kWeek1.begin() + 3);
       for (int node = 1; node <= nodes; ++node) {
         list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
       }
+      list.insert(list.end(), kWeek1.end() - 2, kWeek1.end());
       t.dir.Write("NL/NODELIST.362", CheckedListText(list));
       t.dir.Write("POINTS.LST", ListText(kPoints1));
     };
-    const auto operations = CompileOperations(set_up);
-    // The nodelist segment, then the pointlist of 2:250/6, then the flush.
-    size_t flushes = 0, flushed_at = 0, last_change = 0, stored_after = 0;
+    const auto operations = CompileOperations(set_up, [](const TestState& t) {
+      TestState run({}, "NODELIST FIDONET");
+      run.state.data_dir = t.dir.prefix();
+      CompileNodelistGroup(run.state, "FIDONET");
+    });
+    // The flushes of each file, started and ended: the segment of 2:250, that of 2:251, and the
+    // pointlist of 2:250/6 each flush their net's files once.
+    std::map<std::string, std::vector<size_t>> flushes;
+    std::vector<std::string> first_flushes;
     for (size_t i = 0; i < operations.size(); ++i) {
-      const auto& [operation, name] = operations[i];
-      if (operation == FileOperation::kSync) {
-        ++flushes;
-        flushed_at = i;
-      } else if (name.starts_with(key)) {
-        last_change = i;
-      } else if (name == "TALLYMAN.CFG" && flushes == 1 && stored_after == 0) {
-        stored_after = i;
+      if (operations[i].operation != FileOperation::kSync) continue;
+      flushes[operations[i].name].push_back(i);
+      if (first_flushes.size() < 4) first_flushes.push_back(operations[i].name);
+    }
+    ASSERT_EQ(first_flushes, files_of(net_250)) << nodes;
+    for (const std::string& name : files_of(net_250)) {
+      EXPECT_EQ(flushes[name].size(), 4u) << name << " " << nodes;
+    }
+    for (const std::string& name : files_of(net_251)) {
+      EXPECT_EQ(flushes[name].size(), 2u) << name << " " << nodes;
+    }
+    // 2:250's segment starts its flushes after its last change and before 2:251 begins, which
+    // starts its own before the pointlist comes back to 2:250.
+    auto next_of = [&operations](const std::string& key, size_t from) {
+      for (size_t i = from; i < operations.size(); ++i) {
+        if (operations[i].name.starts_with(key)) return i;
+      }
+      return operations.size();
+    };
+    const size_t segment_flushed = flushes[net_250 + ".NLR"][0];
+    EXPECT_EQ(next_of(net_250, flushes[net_250 + ".NOD"][0] + 1), flushes[net_250 + ".IDX"][0]);
+    EXPECT_LT(segment_flushed, next_of(net_251, 0)) << nodes;
+    EXPECT_LT(flushes[net_251 + ".NLR"][0], next_of(net_250, segment_flushed + 1)) << nodes;
+    // A number stored at a stop: every file of its net had its flush started and ended before.
+    auto flushed_before = [&](const std::string& key, size_t stop) {
+      for (const std::string& name : files_of(key)) {
+        if (flushes[name].size() < 2 || flushes[name][1] >= stop) return false;
+      }
+      return true;
+    };
+    for (size_t i = 0; i < operations.size(); ++i) {
+      if (operations[i].number_of_250 != 0.0f) {
+        EXPECT_TRUE(flushed_before(net_250, i)) << nodes << " stop " << i;
+      }
+      if (operations[i].number_of_251 != 0.0f) {
+        EXPECT_TRUE(flushed_before(net_251, i)) << nodes << " stop " << i;
       }
     }
-    EXPECT_EQ(flushes, 1u) << nodes;
-    EXPECT_LT(last_change, flushed_at) << nodes;
-    EXPECT_GT(stored_after, flushed_at) << nodes;
-
     TestState t;
     set_up(t);
-    {
-      platform::ScopedFileFaults faults;
-      faults.StopAt(static_cast<int64_t>(flushed_at) + 1);
-      EXPECT_THROW(Compile(t), platform::SimulatedCrash);
-    }
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    CompileNodelistGroup(run.state, "FIDONET");
     common::NetConfigRecord config;
     common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
-    EXPECT_EQ(config.last_nodelist_number, 0.0f) << nodes;
-    Compile(t);
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
+    common::ReadNetConfig(t.dir.prefix(), 2, 251, config);
     EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
   }
 }

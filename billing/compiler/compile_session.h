@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "common/activity_log.h"
 #include "common/records/config_record_cache.h"
 #include "common/values/node_address.h"
+#include "platform/files/background_flushes.h"
 #include "platform/files/directory_listing.h"
 
 namespace billing {
@@ -31,15 +33,17 @@ struct CompileSession {
   // The data directory as the compilation found it, listed at the first net.
   std::optional<platform::DirectoryListing> data_files;
 
-  // A net whose nodelist segment is compiled, its number not stored yet.
-  struct CompiledNet {
+  // Each net's files are flushed to disk when the net is done, while the next nets are compiled;
+  // a net counts as compiled (its nodelist number stored) only once its flush has ended.
+  platform::BackgroundFlushes flushes;
+  // A net whose files are being flushed: a nodelist segment, whose number waits for the flush,
+  // or a pointlist (nodelist number 0), which stores none.
+  struct FlushingNet {
     common::ZoneNet net;
     int nodelist_number = 0;
+    std::vector<int64_t> flushes;
   };
-  // The nets compiled since the last flush to disk, in order, and whether any net's files were
-  // written since.
-  std::vector<CompiledNet> compiled_nets;
-  bool net_files_written = false;
+  std::deque<FlushingNet> flushing_nets;  // in the order the nets were done
 };
 
 // The host path of a file of the data directory that the compilation opens or creates (a net's

@@ -582,11 +582,15 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
   return position;
 }
 
-// The nodelist number of a net compiled in this session and not stored yet, or its stored one.
+// The nodelist number of a net compiled in this session whose number waits for its flush, or its
+// stored one.
 float LastNodelistNumber(const BillingState& state, const CompileSession& session,
                          common::ZoneNet net) {
-  for (const CompileSession::CompiledNet& compiled : session.compiled_nets) {
-    if (compiled.net == net) return static_cast<float>(compiled.nodelist_number);
+  for (auto compiled = session.flushing_nets.rbegin(); compiled != session.flushing_nets.rend();
+       ++compiled) {
+    if (compiled->net == net && compiled->nodelist_number != 0) {
+      return static_cast<float>(compiled->nodelist_number);
+    }
   }
   return state.config_buffer.last_nodelist_number;
 }
@@ -615,7 +619,6 @@ NetFiles StartNetCompilation(BillingState& state, CompileSession& session, commo
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
   state.config_buffer.rebuild_flag = -1;
   SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
-  session.net_files_written = true;
   NetFiles files = OpenNetFiles(state, session, net);
   state.screen.Color(15, 1);
   files.report.AddText(report_head);
@@ -624,13 +627,48 @@ NetFiles StartNetCompilation(BillingState& state, CompileSession& session, commo
   return files;
 }
 
-// The net is compiled; its number waits for the flush of its files (see
-// StoreCompiledNodelistNumbers). ConfigBuffer holds the net's record with the number, as it
-// will be stored.
+// Nets whose files may still be on their way to disk while the next ones are compiled: enough
+// for the disk to work on several flushes at once, and the wait for the oldest is seldom a wait.
+constexpr size_t kNetsFlushingAtOnce = 16;
+
+// The nets done before the last nets_left_flushing, oldest first: each waits for its flush, then
+// a nodelist segment's number is stored. A net whose flush failed is dropped with its failure.
+void StoreFlushedNets(BillingState& state, CompileSession& session, size_t nets_left_flushing) {
+  while (session.flushing_nets.size() > nets_left_flushing) {
+    const CompileSession::FlushingNet done = std::move(session.flushing_nets.front());
+    session.flushing_nets.pop_front();
+    for (const int64_t flush : done.flushes) session.flushes.Wait(flush);
+    if (done.nodelist_number == 0) continue;
+    const common::ZoneNet net = done.net;
+    const auto number = static_cast<float>(done.nodelist_number);
+    StoreLastNodelistNumber(state.data_dir, net.zone, net.net, number, session.config_records);
+    if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
+      state.config_buffer.last_nodelist_number = number;
+    }
+  }
+}
+
+// The net is done: its node file, index, reference list and report are flushed to disk once,
+// after their last change, and its nodelist number (0 for a pointlist) waits for that flush.
+void FlushNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net,
+                   int nodelist_number, const NetFiles& files) {
+  CompileSession::FlushingNet flushing{net, nodelist_number, {}};
+  platform::BackgroundFlushes& flushes = session.flushes;
+  for (const platform::RecordFile* file :
+       {&files.database.node_file(), &files.database.index_file(), &files.reference_list,
+        files.report.file()}) {
+    if (file != nullptr) flushing.flushes.push_back(flushes.Start(*file));
+  }
+  session.flushing_nets.push_back(std::move(flushing));
+  StoreFlushedNets(state, session, kNetsFlushingAtOnce);
+}
+
+// The net is compiled; its number waits for the flush of its files. ConfigBuffer holds the
+// net's record with the number, as it will be stored.
 void FinishNodelistSegment(BillingState& state, CompileSession& session, common::ZoneNet net,
-                           int nodelist_number, const ScanTally& tally) {
+                           int nodelist_number, const ScanTally& tally, const NetFiles& files) {
   state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
-  session.compiled_nets.push_back(CompileSession::CompiledNet{net, nodelist_number});
+  FlushNetFiles(state, session, net, nodelist_number, files);
   BlankCompileRows(state);
   LogCompiledNet(session, net, tally);
   // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
@@ -690,32 +728,19 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   DrawRebuildScreen(state, session);
   RebuildNetIndex(state, files.database, files.reference_list, net.zone, net.net,
                   &session.config_records);
-  if (pointlist) return result;
+  if (pointlist) {
+    FlushNetFiles(state, session, net, 0, files);
+    return result;
+  }
 
   MarkListedAndDown(net, tally.listed_nodes, files);
-  FinishNodelistSegment(state, session, net, nodelist_number, tally);
+  FinishNodelistSegment(state, session, net, nodelist_number, tally, files);
   ShowCompileProgress(state, session);
   return result;
 }
 
 void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session) {
-  if (!session.net_files_written) return;
-  if (!session.data_files) session.data_files.emplace(state.data_dir);
-  // One flush for the files of every net since the last one: a flush of each net's files at its
-  // end would cost more than the compilation of the whole network. No number is stored before
-  // it, so a power cut never leaves a net marked compiled with records, index words or report
-  // lines missing; a net whose number a cut takes is compiled again.
-  session.data_files->SyncFileSystem();
-  session.net_files_written = false;
-  for (const CompileSession::CompiledNet& compiled : session.compiled_nets) {
-    const common::ZoneNet net = compiled.net;
-    const auto number = static_cast<float>(compiled.nodelist_number);
-    StoreLastNodelistNumber(state.data_dir, net.zone, net.net, number, session.config_records);
-    if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
-      state.config_buffer.last_nodelist_number = number;
-    }
-  }
-  session.compiled_nets.clear();
+  StoreFlushedNets(state, session, 0);
 }
 
 }  // namespace billing

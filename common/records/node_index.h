@@ -110,6 +110,8 @@ class NodeDatabase {
   NodeDatabase(platform::RecordFile node_file, platform::RecordFile index, Reads reads);
 
   int64_t record_count() const { return record_count_; }
+  const platform::RecordFile& node_file() const { return node_file_; }
+  const platform::RecordFile& index_file() const { return index_; }
   // Number of the record the next append writes; a node file that cannot be indexed any more
   // is an overflow failure, raised before anything is written.
   int64_t NextRecordNumber() const;

@@ -1,7 +1,6 @@
 #include "platform/files/directory_listing.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -9,7 +8,6 @@
 
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
-#include "platform/files/file_descriptor.h"
 #include "platform/files/file_faults.h"
 
 namespace platform {
@@ -73,15 +71,6 @@ void DirectoryListing::DeleteIfPresent(std::string_view name) {
     if (UpperName(other) != upper) continue;
     auto [at, added] = spellings_.try_emplace(upper, other);
     if (!added && at->second > other) at->second = other;
-  }
-}
-
-void DirectoryListing::SyncFileSystem() const {
-  const std::string path = host_directory_.empty() ? "." : host_directory_;
-  FileDescriptor directory(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.is_open()) ThrowErrnoFailure(errno, "open", path);
-  if (FileFaultFailsCall(FileOperation::kSync, path) || syncfs(directory.get()) != 0) {
-    ThrowErrnoFailure(errno, "flush", path);
   }
 }
 

@@ -26,10 +26,6 @@ class DirectoryListing {
   // Removes the file the name stands for (in any case), when the listing has it.
   void DeleteIfPresent(std::string_view name);
 
-  // Flushes to disk everything written to the file system that holds the directory, with one
-  // call: the files of many nets at once cost one wait for the disk instead of one each.
-  void SyncFileSystem() const;
-
  private:
   // The entry that name stands for, as HostPath chooses it; none when the listing has no
   // spelling of it.

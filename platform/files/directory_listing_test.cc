@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "platform/files/dos_path.h"
-#include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
@@ -29,17 +26,6 @@ TEST(DirectoryListing, PathToOpenIsTheSpellingHostPathFinds) {
   EXPECT_EQ(listing.PathToOpen("N4F1A.NLR"), dir.File("N4F1A.NLR"));
   EXPECT_EQ(listing.PathToOpen("n4f1a.nlr"), dir.File("N4F1A.NLR"));
   EXPECT_FALSE(dir.Exists("N4F1A.NLR"));
-}
-
-// The flush is one counted operation of the file fault seam, whose failure is the run's.
-TEST(DirectoryListing, SyncFileSystemFailsAsTheDiskDoes) {
-  testing_support::TempDir dir;
-  DirectoryListing listing(dir.prefix());
-  listing.SyncFileSystem();
-  ScopedFileFaults faults;
-  faults.FailAt(1, EIO);
-  EXPECT_THROW(listing.SyncFileSystem(), Failure);
-  EXPECT_EQ(faults.operations(), 1);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class RecordFile {
   void StartWriteBack(int64_t offset, int64_t length);
 
   const std::string& host_path() const { return host_path_; }
+  const FileDescriptor& descriptor() const { return file_; }
 
  private:
   RecordFile(std::string host_path, int64_t record_size, Mode mode, bool);
