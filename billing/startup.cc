@@ -123,9 +123,9 @@ void LoadCurrentNet(BillingState& state) {
 // 2:999 or 2:0250) would compile nothing, or a net nobody set up.
 bool IsUnknownNet(const BillingState& state, const std::string& word) {
   if (common::NumericValue(word) == 0.0) return false;  // a network name
-  if (word == common::ZoneNetText(state.current_net.zone, state.current_net.net)) return false;
+  if (word == common::ZoneNetText(state.current_net)) return false;
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
-    if (word == common::ZoneNetText(net.key.zone, net.key.net)) return false;
+    if (word == common::ZoneNetText(net.key.zone_net())) return false;
   }
   return true;
 }
@@ -154,7 +154,7 @@ void RunUnattendedCompilation(BillingState& state) {
     targets = common::TrimText(targets.substr(blank));
   }
   if (words.empty()) {
-    std::string net = common::ZoneNetText(state.current_net.zone, state.current_net.net);
+    std::string net = common::ZoneNetText(state.current_net);
     state.plain->WriteLine(net);
     words.push_back(net);
   }

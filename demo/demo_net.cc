@@ -195,7 +195,7 @@ DemoOutcome PrepareDemoNet(const std::string& data_dir, const DemoSources& sourc
   CopyInto(sources.files_dir + "/" + kNodelistFileName, nodelist_dir + "/" + kNodelistFileName);
   CopyInto(sources.files_dir + "/" + kPointlistFileName, nodelist_dir + "/" + kPointlistFileName);
   CopyInto(sources.files_dir + "/" + kEchomapFileName,
-           prefix + "N" + common::NetFileKey(kDemoZone, kDemoNet) + ".MAP");
+           prefix + "N" + common::NetFileKey({kDemoZone, kDemoNet}) + ".MAP");
 
   TallymanRun tallyman(prefix, clock);
   tallyman.Session("first start", Keys{"ENTER", "X"});

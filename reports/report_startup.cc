@@ -72,9 +72,7 @@ bool StartReportProgram(ReportState& state) {
   const bool has_default_net = state.report_net.zone != 0.0f;
   if (!state.command_tail.empty()) {
     // Only zone and net count; the node and point the tail spells are thrown away.
-    float zone = 0.0f, net = 0.0f, node = 0.0f, point = 0.0f;
-    common::ParseAddress(state.command_tail, state.report_net, zone, net, node, point);
-    state.report_net = {zone, net};
+    state.report_net = common::ParseAddress(state.command_tail, state.report_net).zone_net();
   }
   return has_default_net || state.report_net.zone != 0.0f;
 }
@@ -110,8 +108,7 @@ int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostr
       return 1;
     }
     if (!IsConfiguredNet(state)) {
-      errors << "net " << common::ZoneNetText(state.report_net.zone, state.report_net.net)
-             << " is not configured in "
+      errors << "net " << common::ZoneNetText(state.report_net) << " is not configured in "
              << platform::HostPath(state.DataFile(common::kConfigFileName)) << "\n";
       return 1;
     }

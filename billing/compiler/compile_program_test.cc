@@ -151,7 +151,7 @@ TEST(TallymanProgram, UnattendedRunThatFailedEndsWithStatusOne) {
   result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U"},
                                        {"TALLYMAN=" + damaged.dir.path()});
   EXPECT_EQ(result.exit_status, 1) << result.output;
-  EXPECT_FALSE(damaged.dir.Exists("N" + common::NetFileKey(2, 1000) + ".NOD"));
+  EXPECT_FALSE(damaged.dir.Exists("N" + common::NetFileKey({2, 1000}) + ".NOD"));
   EXPECT_NE(damaged.dir.Read("TALLYMAN.LOG").find("nodelist damaged (CRC mismatch)"),
             std::string::npos);
 }

@@ -269,10 +269,10 @@ TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
     EXPECT_TRUE(CompileWithFault(t, FileFault::kStop, k)) << when;
     // Before the rerun: no word names a missing record, whatever the stop left.
     {
-      const std::string index = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".IDX")
-                                    ? t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX")
+      const std::string index = t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".IDX")
+                                    ? t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX")
                                     : "";
-      const size_t records = t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")
+      const size_t records = t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".NOD")
                                  ? NodeRecords(t, 2, 250).size()
                                  : 0;
       for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
@@ -300,18 +300,18 @@ void SetBalance(TestState& t, int16_t node, float balance) {
 }
 
 void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
-  std::string index = t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  std::string index = t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
   common::PutInt16(std::span<uint8_t>(reinterpret_cast<uint8_t*>(index.data()), index.size()),
                    static_cast<size_t>(2 * (word_number - 1)), value);
-  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
 }
 
 void PutIndex(const TestState& t, const std::string& index) {
-  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
 }
 
 std::string Index(const TestState& t) {
-  return t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  return t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
 }
 
 // An index that names no record where the node file holds one: a node's word lost (0, an index
@@ -379,7 +379,7 @@ std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
   std::string bytes(common::kNodeRecordSize, '\0');
   common::EncodeNodeRecord(
       copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
   t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
   const auto copy_number = static_cast<int64_t>(records.size()) + 1;
   PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
@@ -486,7 +486,7 @@ TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
     TestState t;
     SetUpNet(t);
     PutWeek(t, 1);
-    t.dir.Write("N" + common::NetFileKey(2, 250) + ".NLR", c.left);
+    t.dir.Write("N" + common::NetFileKey({2, 250}) + ".NLR", c.left);
     Compile(t);
     const std::string expected = c.kept + "\r\nTALLYNET SYSTEM -- NODELIST COMPILATION REPORT\r\n";
     EXPECT_EQ(CompileReport(t, 2, 250).substr(0, expected.size()), expected) << c.left;
@@ -517,7 +517,7 @@ std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
 // nodelist number that marks the net compiled is stored; a larger net takes no more flushes.
 TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
   using platform::FileOperation;
-  const std::string key = "N" + common::NetFileKey(2, 250);
+  const std::string key = "N" + common::NetFileKey({2, 250});
   for (int nodes : {3, 40}) {
     const auto operations = CompileOperations([nodes](const TestState& t) {
       SetUpNet(t);
@@ -593,7 +593,7 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
     }
     EXPECT_TRUE(t.state.compile_failed) << c.name;
     EXPECT_EQ(config.last_nodelist_number, 0.0f) << c.name;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")) << c.name;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".NOD")) << c.name;
     EXPECT_NE(log.find(" > NODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n"),
               std::string::npos)
         << c.name << log;
@@ -630,8 +630,8 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
     EXPECT_TRUE(t.state.compile_failed) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
     EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 0) + ".NOD")) << bad;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 16) + ".NOD")) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 0}) + ".NOD")) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 16}) + ".NOD")) << bad;
     EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
                   .find(std::string(17, ' ') + "   Segment skipped, no valid net number: " + bad +
                         "\r\n"),

@@ -65,7 +65,7 @@ std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, floa
 
 std::string DatabaseFaults(const TestState& t, float zone, float net, bool deleted_may_repeat) {
   std::string faults;
-  const std::string node_file = "N" + common::NetFileKey(zone, net) + ".NOD";
+  const std::string node_file = "N" + common::NetFileKey({zone, net}) + ".NOD";
   const std::vector<common::NodeRecord> records =
       t.dir.Exists(node_file) ? NodeRecords(t, zone, net) : std::vector<common::NodeRecord>{};
   std::set<std::string> seen;
@@ -79,7 +79,7 @@ std::string DatabaseFaults(const TestState& t, float zone, float net, bool delet
     }
     if (!deleted) live.insert(static_cast<int64_t>(i) + 1);
   }
-  const std::string index_file = "N" + common::NetFileKey(zone, net) + ".IDX";
+  const std::string index_file = "N" + common::NetFileKey({zone, net}) + ".IDX";
   const std::string index = t.dir.Exists(index_file) ? t.dir.Read(index_file) : "";
   if (!records.empty() && index.size() < 20000) faults += "index shorter than its slots\n";
   const auto words =
@@ -107,7 +107,7 @@ std::string DatabaseFaults(const TestState& t, float zone, float net, bool delet
 }
 
 std::string CompileReport(const TestState& t, float zone, float net) {
-  std::string name = "N" + common::NetFileKey(zone, net) + ".NLR";
+  std::string name = "N" + common::NetFileKey({zone, net}) + ".NLR";
   return t.dir.Exists(name) ? t.dir.Read(name) : "";
 }
 

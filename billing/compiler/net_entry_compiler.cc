@@ -75,7 +75,7 @@ std::string ComparableName(std::string_view name) {
 }
 
 std::string ReportFileName(const BillingState& state, common::ZoneNet net) {
-  return state.DataFile("N" + common::NetFileKey(net.zone, net.net) + ".NLR");
+  return state.DataFile("N" + common::NetFileKey(net) + ".NLR");
 }
 
 // The kept nodelist line as the record can hold it: a line longer than the field is compared
@@ -154,7 +154,7 @@ struct ScanPosition {
     return NodeAddress{common::RoundToInt16(net.zone), common::RoundToInt16(net.net), node_number,
                        point};
   }
-  std::string NetText() const { return common::ZoneNetText(net.zone, net.net); }
+  std::string NetText() const { return common::ZoneNetText(net); }
 };
 
 // The address of the entry that a line after the segment's first makes, or nullopt for a line
@@ -504,17 +504,17 @@ void LogCompiledNet(BillingState& state, common::ZoneNet net, const ScanTally& t
                                              : std::to_string(tally.new_count) + " new system" +
                                                    (tally.new_count > 1 ? "s" : "");
   common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "  " + " " +
-                                           common::ZoneNetText(net.zone, net.net) + "  " +
+                                           common::ZoneNetText(net) + "  " +
                                            std::to_string(tally.entry_count) +
                                            " systems scanned, " + summary);
 }
 
 // The position a pointlist starts from: its boss node, in the boss's net.
 ScanPosition PointlistPosition(const BillingState& state, const std::string& boss) {
-  float boss_zone, boss_net, boss_node, boss_point;
-  common::ParseAddress(boss, state.current_net, boss_zone, boss_net, boss_node, boss_point);
+  const common::TypedAddress boss_address = common::ParseAddress(boss, state.current_net);
+  const float boss_node = boss_address.node;
   ScanPosition position;
-  position.net = common::ZoneNet{boss_zone, boss_net};
+  position.net = boss_address.zone_net();
   position.node_text = common::NumberText(boss_node);
   position.node_valid = boss_node == std::floor(boss_node) && boss_node >= 0.0f &&
                         boss_node <= static_cast<float>(common::kHighestNodeNumber);
@@ -532,7 +532,7 @@ bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneN
     return false;
   }
   common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
-                                           common::ZoneNetText(net.zone, net.net) +
+                                           common::ZoneNetText(net) +
                                            "  Nodelist previously compiled - NOT RECOMPILED");
   return true;
 }
@@ -583,7 +583,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
                               int nodelist_number) {
   const bool pointlist = first_line.starts_with(kPointlistMark);
   const std::string boss = pointlist ? first_line.substr(sizeof kPointlistMark - 1) : "";
-  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net.zone, net.net));
+  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net));
   ShowCompileProgress(state, session);
 
   // A pointlist compiles into its boss's net.

@@ -45,8 +45,11 @@ float NumberOf(std::string_view text) {
 // downlink unchanged, when its numbers are out of range.
 bool ParseDownlink(std::string_view word, const common::ZoneNet& current_net,
                    ReceiverAddress& downlink) {
-  return common::ParseAddressInRange(word, current_net, downlink.zone, downlink.net, downlink.node,
-                                     downlink.point);
+  std::optional<common::TypedAddress> read =
+      common::ParseAddressInRange(word, current_net, downlink.node);
+  if (!read) return false;
+  downlink = {read->zone, read->net, read->node, read->point};
+  return true;
 }
 
 // Only a word that can start an address is a downlink: flags and keywords of a tosser's area
@@ -118,7 +121,7 @@ void AreaReceiverList::AddAreaReceiver(std::string_view tag, const ReceiverAddre
   if (trimmed.empty()) return;
   ReceiverAddress receiver = address;
   if (!boss_by_fakenet_.empty()) {
-    auto boss = boss_by_fakenet_.find(common::ZoneNetText(address.zone, address.net));
+    auto boss = boss_by_fakenet_.find(common::ZoneNetText({address.zone, address.net}));
     if (boss != boss_by_fakenet_.end()) {
       receiver =
           ReceiverAddress{boss->second.zone, boss->second.net, boss->second.node, address.node};

@@ -45,8 +45,7 @@ void DrawCalculationScreen(BillingState& state) {
   screen.Color(11);
   screen.Locate(13, 28);
   screen.Print("CALCULATING NETWORK COST");
-  const std::string net_line =
-      "Calculating Net " + common::ZoneNetText(state.current_net.zone, state.current_net.net);
+  const std::string net_line = "Calculating Net " + common::ZoneNetText(state.current_net);
   screen.Color(15);
   screen.Locate(15, CentredColumn(net_line));
   screen.Print(net_line);
@@ -166,7 +165,7 @@ common::TrafficData LoadTrafficData(BillingState& state) {
 }  // namespace
 
 std::string EchoExcludeListFileName(const std::string& data_dir, float zone, float net) {
-  return data_dir + "N" + common::NetFileKey(zone, net) + ".ESK";
+  return data_dir + "N" + common::NetFileKey({zone, net}) + ".ESK";
 }
 
 void CalculateNetworkCost(BillingState& state) {

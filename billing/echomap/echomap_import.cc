@@ -105,7 +105,7 @@ void SetEchoFeed(BillingState& state, common::NodeDatabase& database,
 }  // namespace
 
 std::string EchomapFileName(const BillingState& state, float zone, float net) {
-  return state.DataFile("N" + common::NetFileKey(zone, net) + ".MAP");
+  return state.DataFile("N" + common::NetFileKey({zone, net}) + ".MAP");
 }
 
 void ImportEchomap(BillingState& state, float zone, float net) {
@@ -118,7 +118,7 @@ void ImportEchomap(BillingState& state, float zone, float net) {
   const std::string file_name = EchomapFileName(state, zone, net);
   // The name as the operator finds the file on this system, not as it is built.
   const std::string file_line = "ECHOMAP Filename: " + platform::HostPath(file_name);
-  WriteCentred(screen, 15, "Importing Net " + common::ZoneNetText(zone, net));
+  WriteCentred(screen, 15, "Importing Net " + common::ZoneNetText({zone, net}));
   WriteCentred(screen, 16, file_line);
 
   if (!platform::FileExists(file_name)) {

@@ -7,7 +7,7 @@
 namespace billing {
 
 std::string PendingQueueFileName(const common::ZoneNet& queue_net) {
-  return "N" + common::NetFileKey(queue_net.zone, queue_net.net) + ".NPD";
+  return "N" + common::NetFileKey(queue_net) + ".NPD";
 }
 
 std::string PendingEntryText(const PendingEntry& entry, std::string_view date_text) {

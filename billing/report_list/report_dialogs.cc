@@ -68,16 +68,15 @@ bool ReadNetmailAddress(std::string_view text, const common::ZoneNet& current_ne
                         float& net, float& node, float& point) {
   const std::string trimmed = common::TrimBlanks(text);
   if (!HasAddressForm(trimmed)) return false;
-  float z = 0, n = 0, f = 0, p = 0;
-  common::ParseAddress(trimmed, current_net, z, n, f, p);
-  if (!WholeIn(z, 1, 32767) || !WholeIn(n, 0, 32767) || !WholeIn(f, 0, 32767) ||
-      !WholeIn(p, 0, 32767)) {
+  const common::TypedAddress a = common::ParseAddress(trimmed, current_net);
+  if (!WholeIn(a.zone, 1, 32767) || !WholeIn(a.net, 0, 32767) || !WholeIn(a.node, 0, 32767) ||
+      !WholeIn(a.point, 0, 32767)) {
     return false;
   }
-  zone = z;
-  net = n;
-  node = f;
-  point = p;
+  zone = a.zone;
+  net = a.net;
+  node = a.node;
+  point = a.point;
   return true;
 }
 

@@ -53,7 +53,7 @@ std::string EncodeScheduleEntry(const ScheduleEntry& entry) {
 }
 
 std::string ScheduleFileName(const std::string& data_dir, const common::ZoneNet& net) {
-  return data_dir + "N" + common::NetFileKey(net.zone, net.net) + ".TMS";
+  return data_dir + "N" + common::NetFileKey(net) + ".TMS";
 }
 
 std::optional<std::vector<std::string>> ReadReportControlFile(const std::string& data_dir,

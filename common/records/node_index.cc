@@ -21,7 +21,7 @@ constexpr size_t kHeldRecordBytes = 256 * kNodeRecordSize;
 
 std::string NetFileName(std::string_view data_dir, float zone, float net,
                         std::string_view extension) {
-  return std::string(data_dir) + "N" + NetFileKey(zone, net) + std::string(extension);
+  return std::string(data_dir) + "N" + NetFileKey({zone, net}) + std::string(extension);
 }
 
 // The index file as the node file says it should be.

@@ -60,7 +60,7 @@ void EditExcludedEcho(BillingState& state, ListFile& file, int item) {
 }  // namespace
 
 std::string EchoExcludeFileName(const std::string& data_dir, float zone, float net) {
-  return data_dir + "N" + common::NetFileKey(zone, net) + ".ESK";
+  return data_dir + "N" + common::NetFileKey({zone, net}) + ".ESK";
 }
 
 void EditEchoExcludeList(BillingState& state) {

@@ -48,10 +48,10 @@ void DrawQuestion(BillingState& state, const std::string& net_text) {
 // or nothing.
 std::optional<common::NodeAddress> NetSharingFiles(const std::string& data_dir,
                                                    const common::ZoneNet& net) {
-  const std::string key = common::NetFileKey(net.zone, net.net);
+  const std::string key = common::NetFileKey(net);
   for (const common::NodeAddress& other : ConfiguredNetKeys(data_dir)) {
     if (other.zone == net.zone && other.net == net.net) continue;
-    if (common::NetFileKey(other.zone, other.net) == key) return other;
+    if (common::NetFileKey(other.zone_net()) == key) return other;
   }
   return std::nullopt;
 }
@@ -70,7 +70,7 @@ void ShowWorking(platform::Screen& screen) {
 }  // namespace
 
 std::vector<std::string> NetOwnFiles(const std::string& data_dir, float zone, float net) {
-  return platform::FindMatchingFiles(data_dir + "N" + common::NetFileKey(zone, net) + ".*");
+  return platform::FindMatchingFiles(data_dir + "N" + common::NetFileKey({zone, net}) + ".*");
 }
 
 bool DeleteNetwork(BillingState& state) {
@@ -79,7 +79,7 @@ bool DeleteNetwork(BillingState& state) {
     ShowSettingsMessage(state, "This is the default net: choose another default net first");
     return false;
   }
-  const std::string net_text = common::ZoneNetText(net.zone, net.net);
+  const std::string net_text = common::ZoneNetText(net);
   DrawQuestion(state, net_text);
   if (YesNoOrEsc(state) != "Y") return false;
   platform::Screen& screen = state.screen;
@@ -90,7 +90,7 @@ bool DeleteNetwork(BillingState& state) {
   if (with_files == "ESC") return false;
   if (with_files == "Y") {
     if (std::optional<common::NodeAddress> other = NetSharingFiles(state.data_dir, net)) {
-      ShowSettingsMessage(state, "Net " + common::ZoneNetText(other->zone, other->net) +
+      ShowSettingsMessage(state, "Net " + common::ZoneNetText(other->zone_net()) +
                                      " has the same files: delete " + net_text + " with N");
       return false;
     }
