@@ -284,10 +284,11 @@ TEST(MoneyCrash, AQueueEmptiedBeforeTheReplayNeverGetsAnEntryTwice) {
         }
         const bool left = t.dir.Exists(kPostingFileName);
         // The companion processor takes the whole queue away.
-        const std::string taken = QueueText(t.dir, 3, 640);
+        const std::string taken = QueueText(t.dir, {3, 640});
         t.dir.Write("N77B0.NPD", "");
         const PostingReplay replay = ReplayPostingFile(t.state.data_dir);
-        const int entries = count(taken, kEntryLine) + count(QueueText(t.dir, 3, 640), kEntryLine);
+        const int entries =
+            count(taken, kEntryLine) + count(QueueText(t.dir, {3, 640}), kEntryLine);
         SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " at " << k);
         EXPECT_LE(entries, 1);
         if (!left) {

@@ -20,7 +20,7 @@ std::string Zone(std::string_view number) {
 
 PendingEntry Entry(float zone, float net, float node, float point, std::string keyword,
                    PendingDateForm form, PendingNumber number) {
-  return PendingEntry{zone, net, node, point, std::move(keyword), form, number};
+  return PendingEntry{{zone, net, node, point}, std::move(keyword), form, number};
 }
 
 // Every kind, byte for byte, appended on 03-07-1993.
@@ -71,7 +71,7 @@ TEST(AppendPendingEntry, FirstAppendCreatesTheQueueAndTheNextFollowsIt) {
   EXPECT_EQ(t.dir.Read("N77B0.NPD"),
             node + "OKNOW\r\n03-07-1993\r\n-3 \r\n" + node + "CASH\r\n03-07-1993\r\n 25.5 \r\n");
 
-  auto entries = testing::ReadPendingQueue(t.state.data_dir, 3, 640);
+  auto entries = testing::ReadPendingQueue(t.state.data_dir, {3, 640});
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].keyword, "CASH");
   EXPECT_EQ(entries[1].node, 201);
@@ -86,7 +86,7 @@ TEST(AppendPendingEntry, DatesComeFromTheClockAtTheMomentOfWriting) {
   t.clock.Set("12-31-2004", "23:59:59");
   AppendPendingEntry(t.state, {2, 250}, Entry(0, 0, 0, 0, "BNK*", PendingDateForm::kShort, 7.0));
   AppendPendingEntry(t.state, {2, 250}, Entry(2, 250, 5, 0, "ADJUST", PendingDateForm::kLong, 1.f));
-  auto entries = testing::ReadPendingQueue(t.state.data_dir, 2, 250);
+  auto entries = testing::ReadPendingQueue(t.state.data_dir, {2, 250});
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].date, "12-31-04");
   EXPECT_EQ(entries[1].date, "12-31-2004");
@@ -109,7 +109,7 @@ TEST(AppendPendingEntry, AFailedWriteLeavesTheQueueAtItsOldLength) {
     EXPECT_EQ(t.dir.Read("N77B0.NPD"), before) << room;
   }
   AppendPendingEntry(t.state, {3, 640}, entry);
-  EXPECT_EQ(testing::ReadPendingQueue(t.state.data_dir, 3, 640).size(), 2u);
+  EXPECT_EQ(testing::ReadPendingQueue(t.state.data_dir, {3, 640}).size(), 2u);
 }
 
 TEST(AppendPendingEntry, IsOneCountedWriteThatFailsWhole) {

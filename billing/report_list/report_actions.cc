@@ -205,10 +205,7 @@ ActionEnd ForwardByNetmail(ReportView& view) {
     return ActionEnd::kBackToView;
   }
   PendingEntry request;
-  request.zone = view.zone;
-  request.net = view.net;
-  request.node = view.node;
-  request.point = view.point;
+  request.address = {view.zone, view.net, view.node, view.point};
   return ForwardReport(view, {view.zone, view.net}, request);
 }
 
