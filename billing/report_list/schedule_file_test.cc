@@ -16,7 +16,7 @@ using testing_support::TempDir;
 
 ScheduleEntry Entry(float zone, float net, float node, std::string program, std::string days,
                     std::vector<std::string> control = {}) {
-  return {zone, net, node, 0.0f, std::move(program), std::move(days), std::move(control)};
+  return {{zone, net, node, 0.0f}, std::move(program), std::move(days), std::move(control)};
 }
 
 TEST(EncodeScheduleEntry, SevenLinesThenTheControlLines) {
