@@ -46,12 +46,12 @@ bool IsConfiguredNet(const ReportState& state) {
     return false;
   }
   common::NetConfigRecord record;
-  common::ReadNetConfig(state.data_dir, 0, 0, record);
+  common::ReadNetConfig(state.data_dir, {0, 0}, record);
   if (static_cast<float>(record.net_address.zone) == net.zone &&
       static_cast<float>(record.net_address.net) == net.net) {
     return true;
   }
-  return common::ReadNetConfig(state.data_dir, net.zone, net.net, record);
+  return common::ReadNetConfig(state.data_dir, net, record);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ bool StartReportProgram(ReportState& state) {
   // A report only reads: a data directory without a configuration stays without one.
   common::NetConfigRecord global;
   if (platform::FileExists(state.DataFile(common::kConfigFileName))) {
-    common::ReadNetConfig(state.data_dir, 0, 0, global);
+    common::ReadNetConfig(state.data_dir, {0, 0}, global);
   }
   state.report_net = {static_cast<float>(global.net_address.zone),
                       static_cast<float>(global.net_address.net)};

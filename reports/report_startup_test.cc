@@ -84,7 +84,7 @@ TEST(RunReportProgram, ANetThatIsNotConfiguredCreatesNothing) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteSampleNet(dir.prefix());
-    WriteNetRecord(dir.prefix(), 1, 105);
+    WriteNetRecord(dir.prefix(), {1, 105});
     std::string errors;
     EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), c.tail, &errors), c.configured ? 0 : 1)
         << c.tail;

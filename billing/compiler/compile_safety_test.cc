@@ -93,7 +93,7 @@ void Compile(const TestState& t) {
 
 std::vector<std::string> ReportLines(const TestState& t) {
   std::vector<std::string> lines;
-  const std::string report = CompileReport(t, 2, 250);
+  const std::string report = CompileReport(t, {2, 250});
   for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
     lines.push_back(report.substr(at, end - at));
   }
@@ -111,7 +111,7 @@ std::set<std::string> NodeLines(const std::vector<std::string>& lines) {
 
 void ExpectSoundDatabase(const TestState& t, const std::string& when,
                          bool deleted_may_repeat = false) {
-  EXPECT_EQ(DatabaseFaults(t, 2, 250, deleted_may_repeat), "") << when;
+  EXPECT_EQ(DatabaseFaults(t, {2, 250}, deleted_may_repeat), "") << when;
 }
 
 using platform::FileFault;
@@ -157,7 +157,7 @@ Baseline CleanRun() {
   std::vector<std::string> lines = ReportLines(t);
   baseline.week2_lines = NodeLines(
       std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count), lines.end()));
-  baseline.week2_records = NodeRecords(t, 2, 250);
+  baseline.week2_records = NodeRecords(t, {2, 250});
   return baseline;
 }
 
@@ -224,7 +224,8 @@ TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
     std::vector<std::string> lines = ReportLines(t);
     lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
     EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{}) << when;
-    EXPECT_EQ(LiveAddresses(NodeRecords(t, 2, 250)), LiveAddresses(baseline.week2_records)) << when;
+    EXPECT_EQ(LiveAddresses(NodeRecords(t, {2, 250})), LiveAddresses(baseline.week2_records))
+        << when;
   }
 }
 
@@ -273,7 +274,7 @@ TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
                                     ? t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX")
                                     : "";
       const size_t records = t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".NOD")
-                                 ? NodeRecords(t, 2, 250).size()
+                                 ? NodeRecords(t, {2, 250}).size()
                                  : 0;
       for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
         const int16_t word = common::GetInt16(
@@ -284,7 +285,7 @@ TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
     }
     Compile(t);
     ExpectSoundDatabase(t, when);
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), 301u) << when;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 301u) << when;
     std::set<std::string> lines = NodeLines(ReportLines(t));
     EXPECT_EQ(lines.size(), 301u) << when;
   }
@@ -341,14 +342,14 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     PutWeek(t, 1);
     Compile(t);
     SetBalance(t, 4, 250.75f);
-    const size_t records_before = NodeRecords(t, 2, 250).size();
+    const size_t records_before = NodeRecords(t, {2, 250}).size();
     const size_t week1_count = ReportLines(t).size();
     c.damage(t);
     PutWeek(t, 2);
     Compile(t);
     ExpectSoundDatabase(t, c.name);
     int fours = 0;
-    for (const common::NodeRecord& record : NodeRecords(t, 2, 250)) {
+    for (const common::NodeRecord& record : NodeRecords(t, {2, 250})) {
       if (record.address == NodeAddress{2, 250, 4, 0}) {
         ++fours;
         EXPECT_EQ(record.balance, 250.75f) << c.name;
@@ -357,7 +358,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     }
     EXPECT_EQ(fours, 1) << c.name;
     // Week 2 adds nodes 7, 8 and points 1.3, 6.8, and nothing else.
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4) << c.name;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), records_before + 4) << c.name;
     std::vector<std::string> lines = ReportLines(t);
     for (size_t i = week1_count; i < lines.size(); ++i) {
       EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << c.name << lines[i];
@@ -369,7 +370,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
 // A node file with two live records of node 5 appended by hand: the copy, as a rebuild would,
 // is the one the index names. Returns the record numbers of the original and the copy.
 std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
   int64_t original = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (records[i].address == NodeAddress{2, 250, 5, 0}) original = static_cast<int64_t>(i) + 1;
@@ -399,11 +400,11 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   PutWeek(t, 2);
   Compile(t);
   ExpectSoundDatabase(t, "after", true);
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].deleted_flag, 0);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].balance, -12.5f);
   EXPECT_EQ(records[static_cast<size_t>(copy_number - 1)].deleted_flag, -1);
-  const std::string report = CompileReport(t, 2, 250);
+  const std::string report = CompileReport(t, {2, 250});
   EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
                         std::to_string(with_money) + " kept, record " +
                         std::to_string(copy_number) + " marked deleted\r\n"),
@@ -446,12 +447,12 @@ TEST(CompileSafety, TwoRecordsWithAccountDataAreNamedForAHandCheck) {
       Compile(t);
     }
     ExpectSoundDatabase(t, "after", true);
-    std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+    std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
     EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].deleted_flag, -1);
     EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].balance, -12.5f);
     EXPECT_EQ(records[static_cast<size_t>(later - 1)].deleted_flag, 0);
     EXPECT_EQ(records[static_cast<size_t>(later - 1)].balance, 30.0f);
-    const std::string report = CompileReport(t, 2, 250);
+    const std::string report = CompileReport(t, {2, 250});
     EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
                           std::to_string(later) + " kept, record " + std::to_string(earlier) +
                           " marked deleted\r\n" + std::string(16, ' ') +
@@ -489,7 +490,7 @@ TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
     t.dir.Write("N" + common::NetFileKey({2, 250}) + ".NLR", c.left);
     Compile(t);
     const std::string expected = c.kept + "\r\nTALLYNET SYSTEM -- NODELIST COMPILATION REPORT\r\n";
-    EXPECT_EQ(CompileReport(t, 2, 250).substr(0, expected.size()), expected) << c.left;
+    EXPECT_EQ(CompileReport(t, {2, 250}).substr(0, expected.size()), expected) << c.left;
   }
 }
 
@@ -583,12 +584,12 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
     t.dir.Write("NL/NODELIST.362", c.list);
     CompileNodelistGroup(t.state, "2:250");
     common::NetConfigRecord config;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     const std::string log = t.dir.Read("TALLYMAN.LOG");
     if (c.compiled) {
       EXPECT_FALSE(t.state.compile_failed) << c.name;
       EXPECT_EQ(config.last_nodelist_number, 362.0f) << c.name;
-      EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u) << c.name;
+      EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u) << c.name;
       continue;
     }
     EXPECT_TRUE(t.state.compile_failed) << c.name;
@@ -597,7 +598,7 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
     EXPECT_NE(log.find(" > NODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n"),
               std::string::npos)
         << c.name << log;
-    EXPECT_EQ(CompileReport(t, 2, 250),
+    EXPECT_EQ(CompileReport(t, {2, 250}),
               "\r\nNODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n")
         << c.name;
   }
@@ -628,8 +629,8 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
              "Host,252,Net_252,Town,Host_Sysop,1-1,9600", ",1,Other_BBS,Town,Other,1-1,9600"}));
     CompileNodelistGroup(t.state, "FIDONET");
     EXPECT_TRUE(t.state.compile_failed) << bad;
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
-    EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 2u) << bad;
+    EXPECT_EQ(NodeRecords(t, {2, 252}).size(), 2u) << bad;
     EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 0}) + ".NOD")) << bad;
     EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 16}) + ".NOD")) << bad;
     EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
@@ -649,7 +650,7 @@ TEST(CompileSafety, OnlyAMissingPointlistIsPassedOver) {
   std::filesystem::remove(t.dir.File("POINTS.LST"));
   CompileNodelistGroup(t.state, "2:250");
   EXPECT_FALSE(t.state.compile_failed);
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u);
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
 // data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
                       bool interrupted, ReportWriter& report) {
-  const NodeFileCheck check = CheckNodeFile(state.data_dir, net.zone, net.net);
+  const NodeFileCheck check = CheckNodeFile(state.data_dir, net);
   if (!interrupted && check.index_sound && check.duplicates.empty()) return;
   for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
@@ -351,8 +351,8 @@ void RepairBeforeScan(BillingState& state, CompileSession& session, common::Zone
     LogTwoAccounts(state, duplicate);
     ShowTwoAccounts(state, duplicate);
   }
-  DropDuplicateRecords(state.data_dir, net.zone, net.net, check.duplicates);
-  RebuildNetIndexFiles(state, net.zone, net.net, &session.config_records);
+  DropDuplicateRecords(state.data_dir, net, check.duplicates);
+  RebuildNetIndexFiles(state, net, &session.config_records);
 }
 
 // A node record's SystemState after a nodelist segment, and the line it is reported with.
@@ -472,9 +472,9 @@ void SyncNetFiles(platform::RecordFile& node_file, platform::RecordFile& index,
 // It ends the net's compilation, and its files are flushed.
 void MarkListedAndDown(BillingState& state, common::ZoneNet net,
                        const std::vector<bool>& listed_nodes, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
                                  common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net), 2);
   const StatePlan plan = PlanSystemStates(state, net, listed_nodes, node_file, index);
   report.AddText(SystemStateReport(plan));
   report.Write();
@@ -484,9 +484,9 @@ void MarkListedAndDown(BillingState& state, common::ZoneNet net,
 
 // A pointlist's compilation ends with the index rebuilt: its files are flushed then.
 void SyncPointlistNet(BillingState& state, common::ZoneNet net, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
                                  common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net), 2);
   SyncNetFiles(node_file, index, report);
 }
 
@@ -525,8 +525,7 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
 // "/U" on the command line and this nodelist compiled already: only the log says so.
 bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
                      int nodelist_number) {
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
-                        &session.config_records);
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   if (state.config_buffer.last_nodelist_number != static_cast<float>(nodelist_number) ||
       state.command_line.find("/U") == std::string::npos) {
     return false;
@@ -545,7 +544,7 @@ void StartNetCompilation(BillingState& state, CompileSession& session, common::Z
   // start-up and the next compilation to rebuild them if this one never gets there.
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
   state.config_buffer.rebuild_flag = -1;
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   CreateNetFiles(state, session, net);
   state.screen.Color(15, 1);
   report.AddText(report_head);
@@ -558,7 +557,7 @@ void StartNetCompilation(BillingState& state, CompileSession& session, common::Z
 void FinishNodelistSegment(BillingState& state, CompileSession& session, common::ZoneNet net,
                            int nodelist_number, const ScanTally& tally) {
   state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   BlankCompileRows(state);
   LogCompiledNet(state, net, tally);
   // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
@@ -606,7 +605,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   ScanTally tally;
   std::string result;
   {
-    common::NodeDatabase database(state.data_dir, net.zone, net.net);
+    common::NodeDatabase database(state.data_dir, net);
     database.HoldWrites();
     common::RecordKeyCache keys;
     ScanContext scan{state, session, database, keys, report, state.clock->DateText()};
@@ -616,7 +615,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
 
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
-  RebuildNetIndex(state, net.zone, net.net, &session.config_records);
+  RebuildNetIndex(state, net, &session.config_records);
   if (pointlist) {
     SyncPointlistNet(state, net, report);
     return result;

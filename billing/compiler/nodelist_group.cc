@@ -347,8 +347,7 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   const size_t first_end = target_list.find('_', 1);
   const common::ZoneNet first_net =
       common::ParseAddress(target_list.substr(1, first_end - 1), state.current_net).zone_net();
-  common::ReadNetConfig(state.data_dir, first_net.zone, first_net.net, state.config_buffer,
-                        &session.config_records);
+  common::ReadNetConfig(state.data_dir, first_net, state.config_buffer, &session.config_records);
   const std::string domain_name = common::TrimText(state.config_buffer.domain_name);
   // One nodelist serves every requested net: that of the first net's network.
   const std::string spec = LookupNetworkNodelist(state.data_dir, domain_name);

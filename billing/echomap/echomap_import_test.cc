@@ -38,7 +38,7 @@ TEST(ImportEchomap, EachListedNodeGetsItsFeeder) {
   t.dir.Write("n4f1a.map", Echomap({"; net 250", "ECHOMAP NET 250", "  100", "  101",
                                     std::string(22, ' ') + "201", "  300"}));
 
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
 
   EXPECT_EQ(StoredNode(t, {2, 250, 100, 0}), hub_before);
   EXPECT_EQ(StoredNode(t, {2, 250, 101, 0}).echo_feed_address, (NodeAddress{2, 250, 100, 0}));
@@ -73,7 +73,7 @@ TEST(ImportEchomap, PointsGetTheirFeederAsALookupFindsThem) {
   t.dir.Write("N4F1A.MAP", Echomap({"  13", "  12", std::string(22, ' ') + "12.1",
                                     std::string(22, ' ') + "12.2", "  9.9"}));
 
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
 
   const std::vector<common::NodeRecord> records = [&t] {
     std::vector<common::NodeRecord> all;
@@ -99,7 +99,7 @@ TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
   TestState t({"x"});
   StoreTestNodes(t, {{2, 250, 100, 0}});
   const std::string before = NodeFileBytes(t);
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   EXPECT_EQ(t.state.screen.TextAt(16, 16, 46), "Can't find valid ECHOMAP file for this network");
   EXPECT_NE(t.state.screen.RowText(15).find("ECHOMAP Filename: "), std::string::npos);
   EXPECT_NE(t.state.screen.RowText(25).find("Press any key to continue"), std::string::npos);
@@ -112,7 +112,7 @@ TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
 TEST(ImportEchomap, TheFileIsShownByItsHostPath) {
   TestState t({"x"});
   t.state.data_dir = t.dir.path() + "\\";
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   const std::string row = common::TrimText(t.state.screen.RowText(15));
   EXPECT_NE(row.find("ECHOMAP Filename: " + t.dir.path() + "/N4F1A.MAP"), std::string::npos) << row;
   EXPECT_EQ(row.find('\\'), std::string::npos) << row;
@@ -124,7 +124,7 @@ TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
   const std::string before = NodeFileBytes(t);
   // "100" typed from column 1 would have read as node 0 and changed the host's feed.
   t.dir.Write("N4F1A.MAP", Echomap({"  100", "100", "ECHOMAP NET", std::string(42, ' ') + "7"}));
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   EXPECT_EQ(NodeFileBytes(t), before);
   EXPECT_NE(t.state.screen.RowText(15).find("3 line(s) could not be read"), std::string::npos);
   EXPECT_NE(t.state.screen.RowText(16).find("The first of them is line 2"), std::string::npos);
@@ -134,7 +134,7 @@ TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
 TEST(ImportEchomap, ALongDataDirectoryIsCutToTheBox) {
   TestState t({"x"});
   t.state.data_dir = t.dir.prefix() + std::string(60, 'd') + "/";
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   // The frame stays whole on both sides of the file-name line.
   EXPECT_EQ(t.state.screen.CharAt(15, 10), t.state.screen.CharAt(14, 10));
   EXPECT_EQ(t.state.screen.CharAt(15, 70), t.state.screen.CharAt(14, 70));
@@ -150,7 +150,7 @@ TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
   };
   TestState clean;
   run(clean);
-  ImportEchomap(clean.state, 2.0f, 250.0f);
+  ImportEchomap(clean.state, {2.0f, 250.0f});
   const std::string after = NodeFileBytes(clean);
   for (int64_t k = 1; k <= 4; ++k) {
     TestState t;
@@ -159,7 +159,7 @@ TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
       platform::ScopedFileFaults faults;
       faults.TearAt(k);
       try {
-        ImportEchomap(t.state, 2.0f, 250.0f);
+        ImportEchomap(t.state, {2.0f, 250.0f});
       } catch (const platform::SimulatedCrash&) {
       }
     }
@@ -169,7 +169,7 @@ TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
       EXPECT_TRUE(feed == common::kNoAddress || feed == (NodeAddress{2, 250, 100, 0}))
           << "k " << k << " node " << node;
     }
-    ImportEchomap(t.state, 2.0f, 250.0f);
+    ImportEchomap(t.state, {2.0f, 250.0f});
     EXPECT_EQ(NodeFileBytes(t), after) << k;
   }
 }

@@ -56,7 +56,7 @@ void SwitchToNodesNet(BillingState& state, const common::NodeAddress& address) {
   const common::ZoneNet net = address.zone_net();
   if (net == state.current_net) return;
   state.current_net = net;
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer);
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer);
   ShowDefaultNet(state);
 }
 

@@ -41,8 +41,8 @@ RecordWeight Weigh(int64_t record_number, const common::NodeRecord& record) {
 
 }  // namespace
 
-NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
-  common::NodeDatabase database(data_dir, zone, net);
+NodeFileCheck CheckNodeFile(std::string_view data_dir, const common::ZoneNet& net) {
+  common::NodeDatabase database(data_dir, net);
   // The record standing for each address so far, and the records that lost to another.
   std::map<AddressKey, RecordWeight> standing;
   std::vector<std::pair<AddressKey, RecordWeight>> dropped;
@@ -82,11 +82,10 @@ NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
   return check;
 }
 
-void DropDuplicateRecords(std::string_view data_dir, float zone, float net,
+void DropDuplicateRecords(std::string_view data_dir, const common::ZoneNet& net,
                           const std::vector<DuplicateRecord>& duplicates) {
   if (duplicates.empty()) return;
-  platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
-                                 common::kNodeRecordSize);
+  platform::RecordFile node_file(common::NodeFileName(data_dir, net), common::kNodeRecordSize);
   std::vector<uint8_t> flag(2);
   common::PutInt16(flag, 0, -1);
   for (const DuplicateRecord& duplicate : duplicates) {

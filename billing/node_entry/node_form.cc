@@ -256,8 +256,7 @@ bool LookUpNodeAddress(NodeEntryScreen& screen) {
   work.address = *address;
   state.current_net =
       common::ZoneNet{static_cast<float>(address->zone), static_cast<float>(address->net)};
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   ShowDefaultNet(state);
   if (common::FindNodeRecord(state.data_dir, work, state.node_compare_record)) {
     work = state.node_compare_record;

@@ -127,7 +127,7 @@ class SettingsPages : public ::testing::Test {
  protected:
   void SetUp() override {
     t.dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
-    common::ReadNetConfig(t.state.data_dir, 2.0f, 250.0f, record);
+    common::ReadNetConfig(t.state.data_dir, {2.0f, 250.0f}, record);
     record.net_address = common::NodeAddress{2, 250, 3, 0};
   }
   common::MenuPage Page(int number) {

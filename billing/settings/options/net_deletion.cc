@@ -69,8 +69,8 @@ void ShowWorking(platform::Screen& screen) {
 
 }  // namespace
 
-std::vector<std::string> NetOwnFiles(const std::string& data_dir, float zone, float net) {
-  return platform::FindMatchingFiles(data_dir + "N" + common::NetFileKey({zone, net}) + ".*");
+std::vector<std::string> NetOwnFiles(const std::string& data_dir, const common::ZoneNet& net) {
+  return platform::FindMatchingFiles(data_dir + "N" + common::NetFileKey(net) + ".*");
 }
 
 bool DeleteNetwork(BillingState& state) {
@@ -98,19 +98,19 @@ bool DeleteNetwork(BillingState& state) {
   ShowWorking(screen);
 
   if (with_files == "Y") {
-    for (const std::string& name : NetOwnFiles(state.data_dir, net.zone, net.net)) {
+    for (const std::string& name : NetOwnFiles(state.data_dir, net)) {
       platform::DeleteFileIfPresent(state.data_dir + name);
     }
   }
-  CompactConfigFile(state.data_dir, net.zone, net.net, state.config_buffer);
+  CompactConfigFile(state.data_dir, net, state.config_buffer);
 
-  const bool global_found = common::ReadNetConfig(state.data_dir, 0.0f, 0.0f, state.config_buffer);
+  const bool global_found =
+      common::ReadNetConfig(state.data_dir, {0.0f, 0.0f}, state.config_buffer);
   state.current_net =
       global_found ? common::ZoneNet{static_cast<float>(state.config_buffer.net_address.zone),
                                      static_cast<float>(state.config_buffer.net_address.net)}
                    : common::ZoneNet{};
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   state.last_key.clear();
   ShowDefaultNet(state);
   return true;

@@ -41,7 +41,7 @@ std::string HostName(const std::string& data_dir, const common::NodeAddress& key
   common::NodeRecord work;
   work.address = common::NodeAddress{key.zone, key.net, 0, 0};
   common::NodeRecord host;
-  common::NodeDatabase database(data_dir, key.zone, key.net);
+  common::NodeDatabase database(data_dir, key.zone_net());
   if (!common::FindNodeRecord(database, work, host)) return kNotCompiled;
   return common::TrimText(host.system_name);
 }
@@ -75,7 +75,7 @@ std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir) {
 void SelectNetwork(BillingState& state) {
   if (state.current_net.zone == 0.0f) return;
   DrawListBox(state.screen);
-  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
+  SaveNetConfig(state.data_dir, state.current_net, state.config_buffer);
   const std::vector<NetListLine> nets = ListConfiguredNets(state.data_dir);
   std::vector<std::string> lines;
   lines.reserve(nets.size());
@@ -91,8 +91,7 @@ void SelectNetwork(BillingState& state) {
       ShowSettingsMessage(state, "That record names no net of zone 1-32767: the net stays");
     }
   }
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   state.last_key.clear();
 }
 
