@@ -110,8 +110,7 @@ void CreateFirstRunFiles(BillingState& state) {
 // The default net from the global record becomes the current net, and its record is loaded.
 void LoadCurrentNet(BillingState& state) {
   common::ReadNetConfig(state.data_dir, {0, 0}, state.config_buffer);
-  state.current_net = {static_cast<float>(state.config_buffer.net_address.zone),
-                       static_cast<float>(state.config_buffer.net_address.net)};
+  state.current_net = state.config_buffer.net_address.zone_net();
   state.configured_default_net =
       state.current_net.zone != 0.0f ? state.current_net : common::ZoneNet{};
   common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);

@@ -47,10 +47,7 @@ bool IsConfiguredNet(const ReportState& state) {
   }
   common::NetConfigRecord record;
   common::ReadNetConfig(state.data_dir, {0, 0}, record);
-  if (static_cast<float>(record.net_address.zone) == net.zone &&
-      static_cast<float>(record.net_address.net) == net.net) {
-    return true;
-  }
+  if (record.net_address.zone_net() == net) return true;
   return common::ReadNetConfig(state.data_dir, net, record);
 }
 
@@ -67,8 +64,7 @@ bool StartReportProgram(ReportState& state) {
   if (platform::FileExists(state.DataFile(common::kConfigFileName))) {
     common::ReadNetConfig(state.data_dir, {0, 0}, global);
   }
-  state.report_net = {static_cast<float>(global.net_address.zone),
-                      static_cast<float>(global.net_address.net)};
+  state.report_net = global.net_address.zone_net();
   const bool has_default_net = state.report_net.zone != 0.0f;
   if (!state.command_tail.empty()) {
     // Only zone and net count; the node and point the tail spells are thrown away.

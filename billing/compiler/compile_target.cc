@@ -30,9 +30,7 @@ std::vector<std::string> GroupList(const BillingState& state) {
   }
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
     if (net.key.zone == state.current_net.zone && net.key.net == state.current_net.net) continue;
-    items.push_back("Alternate Net:  " +
-                    ZoneNetWords(common::ZoneNet{static_cast<float>(net.key.zone),
-                                                 static_cast<float>(net.key.net)}));
+    items.push_back("Alternate Net:  " + ZoneNetWords(net.key.zone_net()));
   }
   return items;
 }

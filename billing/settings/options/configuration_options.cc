@@ -197,8 +197,7 @@ void EditGlobalSettings(BillingState& state) {
     const common::NodeAddress& stored = buffer.net_address;
     if (stored.zone != 0 && stored.net != 0 && stored.net != 9999 &&
         state.current_net.zone == 0.0f) {
-      state.current_net =
-          common::ZoneNet{static_cast<float>(stored.zone), static_cast<float>(stored.net)};
+      state.current_net = stored.zone_net();
     }
     return;
   }

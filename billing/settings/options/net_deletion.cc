@@ -106,10 +106,7 @@ bool DeleteNetwork(BillingState& state) {
 
   const bool global_found =
       common::ReadNetConfig(state.data_dir, {0.0f, 0.0f}, state.config_buffer);
-  state.current_net =
-      global_found ? common::ZoneNet{static_cast<float>(state.config_buffer.net_address.zone),
-                                     static_cast<float>(state.config_buffer.net_address.net)}
-                   : common::ZoneNet{};
+  state.current_net = global_found ? state.config_buffer.net_address.zone_net() : common::ZoneNet{};
   common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   state.last_key.clear();
   ShowDefaultNet(state);

@@ -35,7 +35,7 @@ void DrawListBox(platform::Screen& screen) {
 
 std::string HostName(const std::string& data_dir, const common::NodeAddress& key) {
   // A damaged key names no net whose files could be looked at (or created).
-  if (!IsWorkableNet({static_cast<float>(key.zone), static_cast<float>(key.net)})) {
+  if (!IsWorkableNet(key.zone_net())) {
     return kNotCompiled;
   }
   common::NodeRecord work;
@@ -66,8 +66,8 @@ std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir) {
   nets.reserve(keys.size());
   for (const common::NodeAddress& key : keys) {
     std::string address = common::FormatAddress(common::NodeAddress{key.zone, key.net, 0, 0});
-    nets.push_back({common::ZoneNet{static_cast<float>(key.zone), static_cast<float>(key.net)},
-                    common::FixedText(address, kAddressColumns) + HostName(data_dir, key)});
+    nets.push_back(
+        {key.zone_net(), common::FixedText(address, kAddressColumns) + HostName(data_dir, key)});
   }
   return nets;
 }
