@@ -3,6 +3,7 @@
 // (ZoneNet).
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace common {
@@ -19,7 +20,8 @@ struct NodeAddress {
   int16_t net = 0;
   int16_t node = 0;
   int16_t point = 0;
-  bool operator==(const NodeAddress&) const = default;
+  // Ordered zone, net, node, point, so an address can key an ordered map.
+  auto operator<=>(const NodeAddress&) const = default;
   ZoneNet zone_net() const { return {static_cast<float>(zone), static_cast<float>(net)}; }
 };
 
