@@ -1,6 +1,5 @@
 // tallyman: the interactive billing program.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "billing/startup.h"
 #include "platform/files/dos_path.h"
 #include "platform/processes/clock.h"
+#include "platform/processes/environment.h"
 #include "platform/processes/printer.h"
 #include "platform/processes/program_runner.h"
 #include "platform/terminal/curses_console.h"
@@ -26,7 +26,8 @@ namespace {
 std::unique_ptr<platform::Console> ChooseConsole(billing::BillingState& state) {
   platform::TerminalInfo terminal = platform::ProbeTerminal();
   if (terminal.is_terminal) {
-    std::optional<std::string> problem = platform::TerminalCapabilityProblem(std::getenv("TERM"));
+    std::optional<std::string> problem =
+        platform::TerminalCapabilityProblem(platform::EnvironmentVariable("TERM"));
     if (!problem &&
         (terminal.rows < platform::kNeededRows || terminal.columns < platform::kNeededColumns)) {
       problem = platform::TerminalTooSmallMessage(terminal);
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   billing::BillingState state;
   state.command_line =
       billing::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  state.data_dir = billing::DataDirectoryFromEnvironment(std::getenv("TALLYMAN"));
+  state.data_dir = billing::DataDirectoryFromEnvironment(platform::EnvironmentVariable("TALLYMAN"));
   state.installed_menu_file = billing::InstalledMenuFile(platform::OwnProgramDirectory());
   platform::SystemClock clock;
   platform::StandardPlainConsole plain;
@@ -70,13 +71,13 @@ int main(int argc, char** argv) {
   state.console = console.get();
   // Report programs are found beside tallyman, then on PATH; never in the current or the data
   // directory, where anyone who can write a file could put one of the name.
-  const char* search_path = std::getenv("PATH");
+  const std::string search_path = platform::EnvironmentVariable("PATH").value_or("");
   const std::vector<std::string> not_searched{platform::HostPath(state.data_dir)};
   platform::SpawnProgramRunner program_runner(
-      *console, platform::ProgramSearchDirectories(platform::OwnProgramDirectory(),
-                                                   search_path ? search_path : "", not_searched));
-  std::unique_ptr<platform::Printer> printer =
-      platform::MakeSystemPrinter(std::getenv("TALLYMAN_PRINTER"), search_path, not_searched);
+      *console, platform::ProgramSearchDirectories(platform::OwnProgramDirectory(), search_path,
+                                                   not_searched));
+  std::unique_ptr<platform::Printer> printer = platform::MakeSystemPrinter(
+      platform::EnvironmentVariable("TALLYMAN_PRINTER"), search_path, not_searched);
   state.program_runner = &program_runner;
   state.printer = printer.get();
 

@@ -46,9 +46,7 @@ constexpr std::array<MenuItem, kItemCount> kItems{{
 void DrawMenuScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.ShowCursor(false);
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 4, 22, 22, 58, 15, 1);
   screen.Color(15);
   screen.Locate(5, 34);

@@ -15,9 +15,9 @@ std::string CommandLineFromArguments(const std::vector<std::string>& arguments) 
   return UpperCase(line);
 }
 
-std::string DataDirectoryFromEnvironment(const char* value) {
-  if (value == nullptr || *value == '\0') return {};
-  std::string directory = value;
+std::string DataDirectoryFromEnvironment(const std::optional<std::string>& value) {
+  if (!value || value->empty()) return {};
+  std::string directory = *value;
   char last = directory.back();
   if (last != '\\' && last != '/') directory += '\\';
   return directory;

@@ -15,7 +15,7 @@ TEST(CommandLineFromArguments, UpperCasesLettersAndDropsLeadingBlanks) {
 }
 
 TEST(DataDirectoryFromEnvironment, KeepsCaseAndAddsASeparator) {
-  EXPECT_EQ(DataDirectoryFromEnvironment(nullptr), "");
+  EXPECT_EQ(DataDirectoryFromEnvironment(std::nullopt), "");
   EXPECT_EQ(DataDirectoryFromEnvironment(""), "");
   EXPECT_EQ(DataDirectoryFromEnvironment("/home/Fido/data"), "/home/Fido/data\\");
   EXPECT_EQ(DataDirectoryFromEnvironment("/home/fido/"), "/home/fido/");

@@ -179,69 +179,86 @@ bool ReadTargets(LineReader& line, FormField& field) {
   return true;
 }
 
+// "value ROW COLUMN WIDTH", or "value after WIDTH" for a value right after the label.
+bool ReadValuePlace(LineReader& line, FormField& field) {
+  std::string where;
+  if (line.arguments() == 2 && line.Word(1, where) && where == "after") {
+    field.value_row = 0;
+    field.value_col = 0;
+    return line.Number(2, field.value_width);
+  }
+  return line.ExpectArguments(3) && line.Number(1, field.value_row) &&
+         line.Number(2, field.value_col) && line.Number(3, field.value_width);
+}
+
+bool ReadValueKind(LineReader& line, FormField& field) {
+  static const std::map<std::string, int16_t> kKinds = {{"text", common::kTextValue},
+                                                        {"number", common::kNumberValue},
+                                                        {"money", common::kMoneyValue},
+                                                        {"path", 3}};
+  std::string kind;
+  if (!line.ExpectArguments(1) || !line.Word(1, kind)) return false;
+  auto found = kKinds.find(kind);
+  if (found == kKinds.end()) {
+    line.error = "\"kind\": " + kind + " is not text, number, money or path";
+    return false;
+  }
+  field.value_kind = found->second;
+  return true;
+}
+
+// "choices CHOSEN "text" ...": the number of the text chosen first, then one to five texts.
+bool ReadChoices(LineReader& line, FormField& field) {
+  if (line.arguments() < 2 || line.arguments() > 1 + common::kChoiceCount) {
+    line.error = "\"choices\" takes the chosen number and one to five quoted texts";
+    return false;
+  }
+  if (!line.Number(1, field.choice)) return false;
+  for (size_t j = 2; j <= line.arguments(); ++j) {
+    if (!line.Text(j, 12, field.choice_text[j - 2])) return false;
+  }
+  if (field.choice < 1 || static_cast<size_t>(field.choice) > line.arguments() - 1) {
+    line.error = "\"choices\": the chosen number names none of the texts";
+    return false;
+  }
+  return true;
+}
+
+// The field settings that are a word alone, and the value each one sets.
+struct FieldFlag {
+  std::string_view keyword;
+  int16_t FormField::*setting;
+  int16_t value;
+};
+constexpr FieldFlag kFieldFlags[] = {
+    {"label-only", &FormField::choice, common::kLabelOnlyChoice},
+    {"clear-on-first-key", &FormField::clear_on_first_key, 1},
+    {"page-colours", &FormField::use_page_colours, 1},
+    {"leave-on-enter", &FormField::leave_on_enter, 1},
+    {"leave-after-edit", &FormField::leave_after_edit, 1},
+    {"leave-on-fkey", &FormField::leave_on_f_key, 1},
+};
+
 bool ReadFieldLine(LineReader& line, FormField& field) {
   const std::string& key = line.keyword();
+  for (const FieldFlag& flag : kFieldFlags) {
+    if (key == flag.keyword) {
+      field.*flag.setting = flag.value;
+      return line.ExpectArguments(0);
+    }
+  }
   if (key == "label") {
     return line.ExpectArguments(3) && line.Number(1, field.label_row) &&
            line.Number(2, field.label_col) && line.Text(3, 37, field.label);
   }
-  if (key == "value") {
-    std::string where;
-    if (line.arguments() == 2 && line.Word(1, where) && where == "after") {
-      field.value_row = 0;
-      field.value_col = 0;
-      return line.Number(2, field.value_width);
-    }
-    return line.ExpectArguments(3) && line.Number(1, field.value_row) &&
-           line.Number(2, field.value_col) && line.Number(3, field.value_width);
-  }
-  if (key == "kind") {
-    static const std::map<std::string, int16_t> kKinds = {{"text", common::kTextValue},
-                                                          {"number", common::kNumberValue},
-                                                          {"money", common::kMoneyValue},
-                                                          {"path", 3}};
-    std::string kind;
-    if (!line.ExpectArguments(1) || !line.Word(1, kind)) return false;
-    auto found = kKinds.find(kind);
-    if (found == kKinds.end()) {
-      line.error = "\"kind\": " + kind + " is not text, number, money or path";
-      return false;
-    }
-    field.value_kind = found->second;
-    return true;
-  }
+  if (key == "value") return ReadValuePlace(line, field);
+  if (key == "kind") return ReadValueKind(line, field);
   if (key == "range") {
     return line.ExpectArguments(2) && line.Number(1, field.min_value) &&
            line.Number(2, field.max_value);
   }
   if (key == "initial") return line.ExpectArguments(1) && line.Text(1, 80, field.value);
-  if (key == "choices") {
-    if (line.arguments() < 2 || line.arguments() > 1 + common::kChoiceCount) {
-      line.error = "\"choices\" takes the chosen number and one to five quoted texts";
-      return false;
-    }
-    if (!line.Number(1, field.choice)) return false;
-    for (size_t j = 2; j <= line.arguments(); ++j) {
-      if (!line.Text(j, 12, field.choice_text[j - 2])) return false;
-    }
-    if (field.choice < 1 || static_cast<size_t>(field.choice) > line.arguments() - 1) {
-      line.error = "\"choices\": the chosen number names none of the texts";
-      return false;
-    }
-    return true;
-  }
-  if (key == "label-only") {
-    field.choice = common::kLabelOnlyChoice;
-    return line.ExpectArguments(0);
-  }
-  if (key == "clear-on-first-key") {
-    field.clear_on_first_key = 1;
-    return line.ExpectArguments(0);
-  }
-  if (key == "page-colours") {
-    field.use_page_colours = 1;
-    return line.ExpectArguments(0);
-  }
+  if (key == "choices") return ReadChoices(line, field);
   if (key == "colours") {
     return line.ExpectArguments(6) &&
            ReadColours(line, 1,
@@ -249,18 +266,6 @@ bool ReadFieldLine(LineReader& line, FormField& field) {
                         &field.value_fg, &field.value_bg});
   }
   if (key == "go") return ReadTargets(line, field);
-  if (key == "leave-on-enter") {
-    field.leave_on_enter = 1;
-    return line.ExpectArguments(0);
-  }
-  if (key == "leave-after-edit") {
-    field.leave_after_edit = 1;
-    return line.ExpectArguments(0);
-  }
-  if (key == "leave-on-fkey") {
-    field.leave_on_f_key = 1;
-    return line.ExpectArguments(0);
-  }
   if (key == "status") return line.ExpectArguments(1) && line.Text(1, 80, field.status_text);
   line.error = "\"" + key + "\" is not a field setting";
   return false;

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "common/activity_log.h"
@@ -126,8 +125,7 @@ int ReportProgramMain(const ReportProgram& program, int argc, char** argv) {
   ReportState state;
   state.command_tail =
       common::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  const std::optional<std::string> tallyman = platform::EnvironmentVariable("TALLYMAN");
-  state.data_dir = common::DataDirectoryFromEnvironment(tallyman ? tallyman->c_str() : nullptr);
+  state.data_dir = common::DataDirectoryFromEnvironment(platform::EnvironmentVariable("TALLYMAN"));
   state.clock = &clock;
   return RunReportProgram(program, state, std::cout, std::cerr);
 }

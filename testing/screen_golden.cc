@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "testing/golden_files.h"
 #include "testing/temp_dir.h"
 
 namespace testing_support {
@@ -31,11 +31,6 @@ std::string Plane(const platform::Screen& screen, bool foreground) {
     out += "|\n";
   }
   return out;
-}
-
-bool UpdatingGoldens() {
-  const char* update = std::getenv("UPDATE_GOLDEN");
-  return update != nullptr && std::string_view(update) == "1";
 }
 
 // Line number (from 1) and both lines where the texts first differ.

@@ -1,12 +1,12 @@
 // areasum: the echo traffic tracker.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/processes/clock.h"
+#include "platform/processes/environment.h"
+#include "platform/processes/ignored_signals.h"
 #include "platform/processes/standard_output.h"
-#include "platform/terminal/escape_key_poll.h"
 #include "tracker/command_line.h"
 #include "tracker/terminal_scan_control.h"
 #include "tracker/tracker_state.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   tracker::TrackerState state;
   state.command_line =
       tracker::CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc));
-  if (const char* tallyman = std::getenv("TALLYMAN")) state.tallyman = tallyman;
+  state.tallyman = platform::EnvironmentVariable("TALLYMAN");
   platform::BufferedStandardOutput console;
   platform::SystemClock clock;
   tracker::TerminalScanControl scan_control;

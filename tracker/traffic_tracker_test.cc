@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "common/values/value_routines.h"
-#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
 #include "tracker/tracker_text.h"
@@ -233,37 +234,35 @@ TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
 TEST(SaveTrafficData, EveryStepFailingOrStoppingLeavesTheOldOrTheNewFile) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS")), PackedMessage(EchoText("NEWS"))}));
-  TrackerRun clean;
-  clean.WriteData(kThreeEchos);
-  const std::string before = clean.data.Read(common::kTrafficDataFileName);
-  int64_t steps = 0;
-  {
-    platform::ScopedFileFaults count;
-    clean.Run({"SCAN:" + in.path()});
-    steps = count.operations();
-  }
-  ASSERT_EQ(clean.status, 0);
-  const std::string after = clean.data.Read(common::kTrafficDataFileName);
+  std::optional<TrackerRun> run;
+  auto setup = [&] {
+    run.emplace();
+    run->WriteData(kThreeEchos);
+  };
+  std::string output;
+  auto scan = [&] { output = run->Run({"SCAN:" + in.path()}); };
+  setup();
+  const std::string before = run->data.Read(common::kTrafficDataFileName);
+  scan();
+  ASSERT_EQ(run->status, 0);
+  const std::string after = run->data.Read(common::kTrafficDataFileName);
   ASSERT_NE(after, before);
-  ASSERT_GE(steps, 3);
-  for (platform::FileFault fault : platform::kEveryFileFault) {
-    for (int64_t k = 1; k <= steps; ++k) {
-      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at " + std::to_string(k));
-      TrackerRun run;
-      run.WriteData(kThreeEchos);
-      {
-        platform::ScopedFileFaults faults;
-        faults.Plan(fault, k);
-        try {
-          run.Run({"SCAN:" + in.path()});
-        } catch (const platform::SimulatedCrash&) {
-        } catch (const platform::Failure&) {
+  const int64_t steps = testing_support::SweepFileFaults(
+      setup, scan,
+      [&](const testing_support::FaultedRun& faulted) {
+        const std::string stored = run->data.Read(common::kTrafficDataFileName);
+        EXPECT_TRUE(stored == before || stored == after);
+        // The tracker's own handler ends a failed save with its error line.
+        if (faulted.fault == platform::FileFault::kNoSpace) {
+          EXPECT_EQ(run->status, 1);
+          EXPECT_NE(output.find("Error  61 "), std::string::npos) << output;
+        } else if (faulted.fault == platform::FileFault::kIoError) {
+          EXPECT_EQ(run->status, 1);
+          EXPECT_NE(output.find("Error  57 "), std::string::npos) << output;
         }
-      }
-      const std::string stored = run.data.Read(common::kTrafficDataFileName);
-      EXPECT_TRUE(stored == before || stored == after);
-    }
-  }
+      },
+      {.handles_failures = true});
+  EXPECT_GE(steps, 3);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // reports that, taken together, name every new node and every change an uninterrupted run names.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -18,8 +18,8 @@
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
-#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
 
 namespace billing {
@@ -116,20 +116,6 @@ void ExpectSoundDatabase(const TestState& t, const std::string& when,
 
 using platform::FileFault;
 
-// Runs one compilation with the fault at operation k; returns whether it ended early.
-bool CompileWithFault(const TestState& t, FileFault fault, int64_t k) {
-  platform::ScopedFileFaults faults;
-  faults.Plan(fault, k);
-  try {
-    Compile(t);
-  } catch (const platform::SimulatedCrash&) {
-    return true;
-  } catch (const platform::Failure&) {
-    return true;
-  }
-  return false;
-}
-
 int64_t CountOperations(const TestState& t) {
   platform::ScopedFileFaults faults;
   Compile(t);
@@ -190,43 +176,108 @@ TEST(CompileSafety, BaselineNamesEveryKindOfLine) {
   EXPECT_GT(baseline.operations_week2, 20);
 }
 
-class CompileFaultSweep : public ::testing::TestWithParam<FileFault> {};
+// Each fault a test of its own, so that the four run side by side.
+class CompileFaultSweep : public ::testing::TestWithParam<FileFault> {
+ protected:
+  void Sweep(const std::function<void()>& setup, const std::function<void()>& run,
+             const std::function<void(const testing_support::FaultedRun&)>& check) {
+    const FileFault fault[] = {GetParam()};
+    testing_support::SweepFileFaults(setup, run, check, {.faults = fault});
+  }
+};
 
+// Every counted operation lies on the compilation's path: a failure at any of them ends it and
+// never goes unnoticed.
 TEST_P(CompileFaultSweep, FirstCompilationStoppedAtEveryStep) {
   const Baseline baseline = CleanRun();
-  for (int64_t k = 1; k <= baseline.operations_week1; ++k) {
-    const std::string when = "week 1, operation " + std::to_string(k);
-    TestState t;
-    SetUpNet(t);
-    PutWeek(t, 1);
-    // A failure never goes unnoticed: every counted operation lies on the compilation's path.
-    EXPECT_TRUE(CompileWithFault(t, GetParam(), k)) << when;
-    Compile(t);
-    ExpectSoundDatabase(t, when);
-    EXPECT_EQ(Missing(baseline.week1_lines, NodeLines(ReportLines(t))), std::set<std::string>{})
-        << when;
-  }
+  std::optional<TestState> t;
+  Sweep(
+      [&] {
+        t.emplace();
+        SetUpNet(*t);
+        PutWeek(*t, 1);
+      },
+      [&] { Compile(*t); },
+      [&](const testing_support::FaultedRun&) {
+        Compile(*t);
+        ExpectSoundDatabase(*t, "week 1");
+        EXPECT_EQ(Missing(baseline.week1_lines, NodeLines(ReportLines(*t))),
+                  std::set<std::string>{});
+      });
 }
 
 TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
   const Baseline baseline = CleanRun();
-  for (int64_t k = 1; k <= baseline.operations_week2; ++k) {
-    const std::string when = "week 2, operation " + std::to_string(k);
-    TestState t;
-    SetUpNet(t);
-    PutWeek(t, 1);
-    Compile(t);
-    const size_t week1_count = ReportLines(t).size();
-    PutWeek(t, 2);
-    EXPECT_TRUE(CompileWithFault(t, GetParam(), k)) << when;
-    Compile(t);
-    ExpectSoundDatabase(t, when);
-    std::vector<std::string> lines = ReportLines(t);
-    lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
-    EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{}) << when;
-    EXPECT_EQ(LiveAddresses(NodeRecords(t, {2, 250})), LiveAddresses(baseline.week2_records))
-        << when;
+  std::optional<TestState> t;
+  size_t week1_count = 0;
+  Sweep(
+      [&] {
+        t.emplace();
+        SetUpNet(*t);
+        PutWeek(*t, 1);
+        Compile(*t);
+        week1_count = ReportLines(*t).size();
+        PutWeek(*t, 2);
+      },
+      [&] { Compile(*t); },
+      [&](const testing_support::FaultedRun&) {
+        Compile(*t);
+        ExpectSoundDatabase(*t, "week 2");
+        std::vector<std::string> lines = ReportLines(*t);
+        lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
+        EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{});
+        EXPECT_EQ(LiveAddresses(NodeRecords(*t, {2, 250})), LiveAddresses(baseline.week2_records));
+      });
+}
+
+// A net larger than one batch of held records: the records of every batch are indexed when the
+// batch is written, the last record of a batch included.
+TEST_P(CompileFaultSweep, LargeNetStoppedAtEveryStep) {
+  std::vector<std::string> list = {";A Large list -- Day number 362 : 00000",
+                                   "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
+                                   "Host,250,Net_250,Town,Host_Sysop,1-1,9600"};
+  for (int node = 1; node <= 300; ++node) {
+    list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) + ",Town,Sysop_" +
+                   std::to_string(node) + ",1-1,9600");
   }
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
+  const std::string index_file = "N" + common::NetFileKey({2, 250}) + ".IDX";
+  std::optional<TestState> t;
+  auto setup = [&] {
+    t.emplace();
+    SetUpNet(*t);
+    t->dir.Write("NL/NODELIST.362", CheckedListText(list));
+  };
+  auto record_count = [&](const TestState& state) {
+    return state.dir.Exists(node_file)
+               ? static_cast<size_t>(state.dir.Size(node_file)) / common::kNodeRecordSize
+               : size_t{0};
+  };
+  setup();
+  Compile(*t);
+  const std::set<std::string> every_node = NodeLines(ReportLines(*t));
+  ASSERT_EQ(every_node.size(), 301u);
+  Sweep(
+      setup, [&] { Compile(*t); },
+      [&](const testing_support::FaultedRun& run) {
+        // Before the rerun: no word names a missing record, whatever the fault left.
+        const std::string index = t->dir.Exists(index_file) ? t->dir.Read(index_file) : "";
+        const size_t records = record_count(*t);
+        for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
+          const int16_t word =
+              common::GetInt16(std::span<const uint8_t>(
+                                   reinterpret_cast<const uint8_t*>(index.data()), index.size()),
+                               offset);
+          ASSERT_TRUE(word >= 0 && static_cast<size_t>(word) <= records) << "word " << offset / 2;
+        }
+        Compile(*t);
+        ExpectSoundDatabase(*t, "after the rerun");
+        EXPECT_EQ(record_count(*t), 301u);
+        const std::set<std::string> lines = NodeLines(ReportLines(*t));
+        EXPECT_EQ(Missing(every_node, lines), std::set<std::string>{});
+        // A torn write may leave the first half of one line, ended by the rerun; nothing else.
+        EXPECT_LE(lines.size(), every_node.size() + (run.fault == FileFault::kTear ? 1 : 0));
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
@@ -244,52 +295,6 @@ INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
                            }
                            return std::string();
                          });
-
-// A net larger than one batch of held records: the records of every batch are indexed when the
-// batch is written, the last record of a batch included.
-TEST(CompileSafety, LargeNetStoppedAtEveryStep) {
-  std::vector<std::string> list = {";A Large list -- Day number 362 : 00000",
-                                   "Zone,2,Europe,Town,Zone_Sysop,1-1,9600",
-                                   "Host,250,Net_250,Town,Host_Sysop,1-1,9600"};
-  for (int node = 1; node <= 300; ++node) {
-    list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) + ",Town,Sysop_" +
-                   std::to_string(node) + ",1-1,9600");
-  }
-  int64_t operations;
-  {
-    TestState t;
-    SetUpNet(t);
-    t.dir.Write("NL/NODELIST.362", CheckedListText(list));
-    operations = CountOperations(t);
-  }
-  for (int64_t k = 1; k <= operations; ++k) {
-    const std::string when = "operation " + std::to_string(k);
-    TestState t;
-    SetUpNet(t);
-    t.dir.Write("NL/NODELIST.362", CheckedListText(list));
-    EXPECT_TRUE(CompileWithFault(t, FileFault::kStop, k)) << when;
-    // Before the rerun: no word names a missing record, whatever the stop left.
-    {
-      const std::string index = t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".IDX")
-                                    ? t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX")
-                                    : "";
-      const size_t records = t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".NOD")
-                                 ? NodeRecords(t, {2, 250}).size()
-                                 : 0;
-      for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
-        const int16_t word = common::GetInt16(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(index.data()), index.size()),
-            offset);
-        ASSERT_TRUE(word >= 0 && static_cast<size_t>(word) <= records) << when;
-      }
-    }
-    Compile(t);
-    ExpectSoundDatabase(t, when);
-    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 301u) << when;
-    std::set<std::string> lines = NodeLines(ReportLines(t));
-    EXPECT_EQ(lines.size(), 301u) << when;
-  }
-}
 
 void SetBalance(TestState& t, int16_t node, float balance) {
   t.state.node_work_record.address = NodeAddress{2, 250, node, 0};

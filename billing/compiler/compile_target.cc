@@ -21,7 +21,8 @@ std::string ZoneNetWords(common::ZoneNet net) {
   return "Zone " + common::NumberText(net.zone) + " Net " + common::NumberText(net.net);
 }
 
-// The list of step 3: the current net, every network of DOMAIN.DAT, every other configured net.
+// The groups the operator picks from: the current net first, then every network of DOMAIN.DAT,
+// then every other configured net (the current one is not offered twice).
 std::vector<std::string> GroupList(const BillingState& state) {
   std::vector<std::string> items;
   items.push_back("Current Net:    " + ZoneNetWords(state.current_net));
@@ -61,10 +62,7 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
 }  // namespace
 
 void SelectCompileTarget(BillingState& state, const std::string& target) {
-  platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   const int64_t records =
       std::max<int64_t>(platform::FileLength(state.DataFile(common::kConfigFileName)), 0) /
       common::kNetConfigRecordSize;

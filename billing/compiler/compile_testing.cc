@@ -56,6 +56,7 @@ std::string CheckedListText(const std::vector<std::string>& lines) {
 std::vector<common::NodeRecord> NodeRecords(const TestState& t, const common::ZoneNet& net) {
   std::string bytes = testing_support::ReadFileBytes(common::NodeFileName(t.dir.prefix(), net));
   std::vector<common::NodeRecord> records;
+  records.reserve(bytes.size() / common::kNodeRecordSize);
   for (size_t at = 0; at + common::kNodeRecordSize <= bytes.size(); at += common::kNodeRecordSize) {
     records.push_back(common::DecodeNodeRecord(std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(bytes.data()) + at, common::kNodeRecordSize)));

@@ -126,7 +126,7 @@ void ShowEntry(BillingState& state, int entry_count, const NodeAddress& address,
   std::string name = common::TrimText(system_name).substr(0, kShownNameWidth);
   int column = 34;
   if (name.size() >= 30) {
-    column = static_cast<int>(std::nearbyint(40.0 - static_cast<double>(name.size()) / 2.0));
+    column = CentredColumn(name.size());
   }
   screen.Locate(17, column);
   screen.Print(name);

@@ -1,7 +1,6 @@
 #include "billing/cost/cost_calculation.h"
 
 #include <bit>
-#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,11 +33,6 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// The column that centres text on column 40, a half column going to the even one.
-int CentredColumn(std::string_view text) {
-  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2));
-}
-
 void DrawCalculationScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 12, 10, 17, 70, 15, 1);
@@ -47,7 +41,7 @@ void DrawCalculationScreen(BillingState& state) {
   screen.Print("CALCULATING NETWORK COST");
   const std::string net_line = "Calculating Net " + common::ZoneNetText(state.current_net);
   screen.Color(15);
-  screen.Locate(15, CentredColumn(net_line));
+  screen.Locate(15, CentredColumn(net_line.size()));
   screen.Print(net_line);
   ShowStatusLine(state, "Calculating network cost -- please wait...");
   state.console->Show(screen);
@@ -62,10 +56,10 @@ void ShowUndistributedVolumeCost(BillingState& state, const std::string& reason)
   screen.Locate(20, 24);
   screen.Print("ECHO VOLUME COST NOT DISTRIBUTED");
   screen.Color(15);
-  screen.Locate(21, CentredColumn(reason));
+  screen.Locate(21, CentredColumn(reason.size()));
   screen.Print(reason);
   const std::string charged = "Nodes billed by echo volume are charged $0.00";
-  screen.Locate(22, CentredColumn(charged));
+  screen.Locate(22, CentredColumn(charged.size()));
   screen.Print(charged);
   ShowStatusLine(state, "Press any key to continue");
   GetKeyName(state);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <optional>
 
 #include "billing/cost/area_receiver_list.h"
 #include "billing/cost/cost_testing.h"
@@ -12,8 +12,8 @@
 #include "common/records/traffic_data.h"
 #include "common/values/value_routines.h"
 #include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
 #include "platform/terminal/script_console.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
 
 namespace billing {
@@ -228,56 +228,42 @@ TEST(CalculateNetworkCost, UndistributedVolumeCostWaitsForAKey) {
 // either as it was or as the calculation makes it, a record's charge is old or new and nothing
 // else of it changed, and a second run finishes the work.
 TEST(CalculateNetworkCost, SurvivesAFailureOrStopAtEveryFileChange) {
-  int64_t total = 0;
-  {
-    EchoNet net;
-    platform::ScopedFileFaults faults;
-    CalculateNetworkCost(net.t.state);
-    total = faults.operations();
-  }
-  ASSERT_GT(total, 6);
-  for (int stop = 0; stop <= 1; ++stop) {
-    for (int64_t k = 1; k <= total; ++k) {
-      SCOPED_TRACE((stop ? "stop at " : "fail at ") + std::to_string(k));
-      EchoNet net;
-      const std::string old_nodes = net.t.dir.Read(kNodeFile);
-      const std::string old_traffic = net.t.dir.Read("AREASUM.DAT");
-      const std::string old_areas = net.t.dir.Read(kAreaReceiverListFileName);
-      {
-        platform::ScopedFileFaults faults;
-        if (stop) {
-          faults.StopAt(k);
-          EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::SimulatedCrash);
-        } else {
-          faults.FailAt(k, ENOSPC);
-          EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
+  std::optional<EchoNet> net;
+  std::string old_nodes, old_traffic, old_areas;
+  auto setup = [&] {
+    net.emplace();
+    old_nodes = net->t.dir.Read(kNodeFile);
+    old_traffic = net->t.dir.Read("AREASUM.DAT");
+    old_areas = net->t.dir.Read(kAreaReceiverListFileName);
+  };
+  auto calculate = [&] { CalculateNetworkCost(net->t.state); };
+  const int64_t total =
+      testing_support::SweepFileFaults(setup, calculate, [&](const testing_support::FaultedRun&) {
+        const std::string areas = net->t.dir.Read(kAreaReceiverListFileName);
+        EXPECT_TRUE(areas == old_areas || areas == kNewAreas);
+        const std::string echo_costs = net->t.dir.Read(kEchoCostListFileName);
+        EXPECT_TRUE(echo_costs == "OLD\r\n" || echo_costs == kNewEchoCosts);
+        const std::string traffic = net->t.dir.Read("AREASUM.DAT");
+        EXPECT_TRUE(traffic == old_traffic || traffic == WithStartDay(old_traffic, kToday));
+        std::vector<float> charges = net->Charges();
+        for (size_t i = 0; i < charges.size(); ++i) {
+          EXPECT_TRUE(charges[i] == kOldCharges[i] || charges[i] == kNewCharges[i]) << i;
         }
-      }
-      const std::string areas = net.t.dir.Read(kAreaReceiverListFileName);
-      EXPECT_TRUE(areas == old_areas || areas == kNewAreas);
-      const std::string echo_costs = net.t.dir.Read(kEchoCostListFileName);
-      EXPECT_TRUE(echo_costs == "OLD\r\n" || echo_costs == kNewEchoCosts);
-      const std::string traffic = net.t.dir.Read("AREASUM.DAT");
-      EXPECT_TRUE(traffic == old_traffic || traffic == WithStartDay(old_traffic, kToday));
-      std::vector<float> charges = net.Charges();
-      for (size_t i = 0; i < charges.size(); ++i) {
-        EXPECT_TRUE(charges[i] == kOldCharges[i] || charges[i] == kNewCharges[i]) << i;
-      }
-      std::string nodes = net.t.dir.Read(kNodeFile);
-      ASSERT_EQ(nodes.size(), old_nodes.size());
-      for (size_t record = 0; record < 6; ++record) {
-        for (size_t i = 0; i < 4; ++i) {
-          nodes[record * 4096 + 169 + i] = old_nodes[record * 4096 + 169 + i];
+        std::string nodes = net->t.dir.Read(kNodeFile);
+        ASSERT_EQ(nodes.size(), old_nodes.size());
+        for (size_t record = 0; record < 6; ++record) {
+          for (size_t i = 0; i < 4; ++i) {
+            nodes[record * 4096 + 169 + i] = old_nodes[record * 4096 + 169 + i];
+          }
         }
-      }
-      EXPECT_EQ(nodes, old_nodes);
+        EXPECT_EQ(nodes, old_nodes);
 
-      CalculateNetworkCost(net.t.state);
-      EXPECT_EQ(net.t.dir.Read(kAreaReceiverListFileName), kNewAreas);
-      EXPECT_EQ(net.t.dir.Read(kEchoCostListFileName), kNewEchoCosts);
-      EXPECT_EQ(net.Charges(), kNewCharges);
-    }
-  }
+        calculate();
+        EXPECT_EQ(net->t.dir.Read(kAreaReceiverListFileName), kNewAreas);
+        EXPECT_EQ(net->t.dir.Read(kEchoCostListFileName), kNewEchoCosts);
+        EXPECT_EQ(net->Charges(), kNewCharges);
+      });
+  EXPECT_GT(total, 6);
 }
 
 }  // namespace

@@ -63,9 +63,7 @@ std::optional<float> AskStatementDay(BillingState& state) {
 void ForceNodeBilling(BillingState& state, int mode) {
   platform::Screen& screen = state.screen;
   const bool statement = mode == kReissueStatementMode;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   for (;;) {
     common::DrawBox(screen, 10, 10, 17, 70, 15, 1);
     screen.Color(11);

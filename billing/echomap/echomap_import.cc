@@ -1,7 +1,6 @@
 #include "billing/echomap/echomap_import.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -28,8 +27,7 @@ constexpr int kInnerWidth = kBoxRight - kBoxLeft - 1;
 // Centred on the screen (halves to the even column), but never left of the box's inside nor
 // past it: a long data directory is cut rather than drawn over the frame.
 void WriteCentred(platform::Screen& screen, int row, const std::string& text) {
-  const double centre = 40.0 - static_cast<double>(text.size()) / 2.0;
-  const int column = std::max(kFirstInnerColumn, static_cast<int>(std::nearbyint(centre)));
+  const int column = std::max(kFirstInnerColumn, CentredColumn(text.size()));
   const size_t room = static_cast<size_t>(kBoxRight - column);
   screen.Locate(row, column);
   screen.Print(text.substr(0, room));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "billing/node_database/node_database_writer.h"
 #include "common/records/node_index.h"
 #include "common/values/value_routines.h"
-#include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 
 namespace billing {
 namespace {
@@ -144,34 +145,26 @@ TEST(ImportEchomap, ALongDataDirectoryIsCutToTheBox) {
 TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
   // Each record is written in one piece: whatever write fails, every record holds the old feed
   // or the new one, and an import run again completes the rest.
-  auto run = [](TestState& t) {
-    StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 102, 0}});
-    t.dir.Write("N4F1A.MAP", Echomap({"  100", "  101", "  102"}));
+  std::optional<TestState> t;
+  auto setup = [&] {
+    t.emplace();
+    StoreTestNodes(*t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 102, 0}});
+    t->dir.Write("N4F1A.MAP", Echomap({"  100", "  101", "  102"}));
   };
-  TestState clean;
-  run(clean);
-  ImportEchomap(clean.state, {2.0f, 250.0f});
-  const std::string after = NodeFileBytes(clean);
-  for (int64_t k = 1; k <= 4; ++k) {
-    TestState t;
-    run(t);
-    {
-      platform::ScopedFileFaults faults;
-      faults.TearAt(k);
-      try {
-        ImportEchomap(t.state, {2.0f, 250.0f});
-      } catch (const platform::SimulatedCrash&) {
-      }
-    }
+  auto import = [&] { ImportEchomap(t->state, {2.0f, 250.0f}); };
+  setup();
+  import();
+  const std::string after = NodeFileBytes(*t);
+  testing_support::SweepFileFaults(setup, import, [&](const testing_support::FaultedRun&) {
     for (int node : {101, 102}) {
       const NodeAddress feed =
-          StoredNode(t, {2, 250, static_cast<int16_t>(node), 0}).echo_feed_address;
+          StoredNode(*t, {2, 250, static_cast<int16_t>(node), 0}).echo_feed_address;
       EXPECT_TRUE(feed == common::kNoAddress || feed == (NodeAddress{2, 250, 100, 0}))
-          << "k " << k << " node " << node;
+          << "node " << node;
     }
-    ImportEchomap(t.state, {2.0f, 250.0f});
-    EXPECT_EQ(NodeFileBytes(t), after) << k;
-  }
+    import();
+    EXPECT_EQ(NodeFileBytes(*t), after);
+  });
 }
 
 }  // namespace

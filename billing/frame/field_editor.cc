@@ -43,6 +43,86 @@ std::string EditingView(const std::string& text, int width) {
   return Fitted(std::string_view(text).substr(from), width, kFillDot);
 }
 
+// The field while it is edited: the text, where the next character goes (from 1), the typing
+// mode, and whether a key has changed anything yet.
+struct FieldEdit {
+  std::string& text;
+  const std::string original;
+  int width;
+  size_t p;
+  bool insert_mode = true;
+  bool edited = false;
+};
+
+// A cursor key: on an unedited field it ends the editing (its name is returned), on an edited one
+// it moves within the text.
+std::string MoveInText(FieldEdit& edit, const std::string& key) {
+  if (!edit.edited) return key;
+  if (key == "HOME") {
+    edit.p = 1;
+  } else if (key == "END") {
+    edit.p = edit.text.size() + 1;
+  } else if (key == "LEFT") {
+    if (edit.p > 1) --edit.p;
+  } else if (edit.p <= edit.text.size()) {
+    ++edit.p;
+  }
+  return {};
+}
+
+// A typed character goes in at the cursor, or over the character there in overtype mode, while
+// the text is shorter than the field.
+void TypeCharacter(FieldEdit& edit, char typed) {
+  std::string& text = edit.text;
+  if (text.size() >= static_cast<size_t>(edit.width)) return;
+  if (edit.insert_mode || edit.p > text.size()) {
+    text.insert(edit.p - 1, 1, typed);
+  } else {
+    text[edit.p - 1] = typed;
+  }
+  ++edit.p;
+  edit.edited = true;
+}
+
+// Applies one key to the field; returns the name the key leaves in LastKey when it ends the
+// editing, empty while the editing goes on.
+std::string ApplyKey(FieldEdit& edit, const std::string& key, bool clear_on_first_key) {
+  std::string& text = edit.text;
+  if (!edit.edited && clear_on_first_key && ClearsOnFirstKey(key)) {
+    text.clear();
+    edit.p = 1;
+  }
+  if (EndsTheEditing(key)) return key == "TAB" ? "ENTER" : key;
+  if (key == "ESC") {
+    if (!edit.edited) return "ESC";
+    text = edit.original;
+    return "IT";
+  }
+  if (key == "HOME" || key == "END" || key == "LEFT" || key == "RIGHT") {
+    return MoveInText(edit, key);
+  }
+  if (key == "INSERT") {
+    edit.insert_mode = !edit.insert_mode;
+    edit.edited = true;
+  } else if (key == "DELETE") {
+    if (!edit.edited) {
+      text.clear();
+      edit.p = 1;
+    } else if (edit.p <= text.size()) {
+      text.erase(edit.p - 1, 1);
+    }
+  } else if (key == "BACKSPACE") {
+    if (edit.p >= 2 && !text.empty()) {
+      text.erase(edit.p - 2, 1);
+      --edit.p;
+      edit.edited = true;
+    }
+  } else if (IsTypedCharacter(key)) {
+    TypeCharacter(edit, key[0]);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string EditField(BillingState& state, std::string& text, int row, int column, int width,
@@ -51,73 +131,18 @@ std::string EditField(BillingState& state, std::string& text, int row, int colum
   screen.Locate(row, column);
   screen.Color(colours.edit_foreground, colours.edit_background);
   screen.Print(Fitted(text, width, ' '));
-  const std::string original = text;
-  size_t p = text.size() + 1;  // where the next character goes, from 1
-  bool insert_mode = true;
-  bool edited = false;
+  FieldEdit edit{text, text, width, text.size() + 1};
   state.last_key.clear();
 
   while (state.last_key.empty()) {
-    int cursor = column + static_cast<int>(p) - (static_cast<int>(p) > width ? 2 : 1);
-    screen.Locate(row, cursor);
-    screen.ShowCursor(edited);
-    screen.SetCursorShape(insert_mode ? platform::CursorShape::kUnderline
-                                      : platform::CursorShape::kBlock);
+    const int p = static_cast<int>(edit.p);
+    screen.Locate(row, column + p - (p > width ? 2 : 1));
+    screen.ShowCursor(edit.edited);
+    screen.SetCursorShape(edit.insert_mode ? platform::CursorShape::kUnderline
+                                           : platform::CursorShape::kBlock);
     std::string key = GetKeyName(state);
     screen.Color(colours.edit_foreground, colours.edit_background);
-
-    if (!edited && clear_on_first_key && ClearsOnFirstKey(key)) {
-      text.clear();
-      p = 1;
-    }
-    if (EndsTheEditing(key)) {
-      state.last_key = key == "TAB" ? "ENTER" : key;
-    } else if (key == "ESC") {
-      if (edited) {
-        text = original;
-        state.last_key = "IT";
-      } else {
-        state.last_key = "ESC";
-      }
-    } else if (key == "HOME" || key == "END" || key == "LEFT" || key == "RIGHT") {
-      if (!edited) {
-        state.last_key = key;
-      } else if (key == "HOME") {
-        p = 1;
-      } else if (key == "END") {
-        p = text.size() + 1;
-      } else if (key == "LEFT") {
-        if (p > 1) --p;
-      } else if (p <= text.size()) {
-        ++p;
-      }
-    } else if (key == "INSERT") {
-      insert_mode = !insert_mode;
-      edited = true;
-    } else if (key == "DELETE") {
-      if (!edited) {
-        text.clear();
-        p = 1;
-      } else if (p <= text.size()) {
-        text.erase(p - 1, 1);
-      }
-    } else if (key == "BACKSPACE") {
-      if (p >= 2 && !text.empty()) {
-        text.erase(p - 2, 1);
-        --p;
-        edited = true;
-      }
-    } else if (IsTypedCharacter(key)) {
-      if (text.size() < static_cast<size_t>(width)) {
-        if (insert_mode || p > text.size()) {
-          text.insert(p - 1, 1, key[0]);
-        } else {
-          text[p - 1] = key[0];
-        }
-        ++p;
-        edited = true;
-      }
-    }
+    state.last_key = ApplyKey(edit, key, clear_on_first_key);
     if (state.last_key.empty()) {
       screen.Locate(row, column);
       screen.Print(EditingView(text, width));

@@ -25,94 +25,108 @@ void WriteItem(BillingState& state, const ItemText& item_text, int row, int colu
   state.screen.Print(text);
 }
 
+// Where the list window stands: the item on its top row, the item under the bar, and the bar's
+// row in the window (from 1).
+struct PickWindow {
+  int top = 1;
+  int current = 1;
+  int position = 1;
+};
+
+// The window opened with the bar on item start: on its own row when that is on the first page,
+// else on the last row of the window.
+PickWindow OpenedOn(int start, int page_lines) {
+  PickWindow window;
+  if (start > 1) {
+    window.current = start;
+    window.position = start;
+    if (start > page_lines) {
+      window.top = start - page_lines + 1;
+      window.position = page_lines;
+    }
+  }
+  return window;
+}
+
+// Moves the bar for key (DOWN, UP, HOME, PAGEDOWN, PAGEUP; any other key leaves it); true when
+// the window scrolled and its items must be drawn again.
+bool MoveBar(PickWindow& window, const std::string& key, int count, int page_lines) {
+  int& top = window.top;
+  int& current = window.current;
+  int& position = window.position;
+  if (key == "DOWN") {
+    if (current < count) {
+      ++current;
+      if (position > page_lines) {
+        ++top;
+        return true;
+      }
+      ++position;
+    }
+  } else if (key == "UP") {
+    if (current > 1) {
+      if (position > 1) {
+        --position;
+        --current;
+      } else if (top > 1) {
+        --top;
+        --current;
+        return true;
+      }
+    }
+  } else if (key == "HOME") {
+    window = PickWindow{};
+    return true;
+  } else if (key == "PAGEDOWN") {
+    if (current <= count - page_lines) {
+      top += page_lines;
+      current += page_lines;
+      // The bound is a fixed 5 below the count, not the paging step: the window then shows the
+      // last six items on its first rows.
+      if (top > count - 5) {
+        top = std::max(count - 5, 1);
+        current = top;
+        position = 1;
+      }
+      return true;
+    }
+  } else if (key == "PAGEUP") {
+    if (top > 1) {
+      top -= page_lines;
+      current -= page_lines;
+      if (top < 1) window = PickWindow{};
+      return true;
+    }
+  }
+  return false;
+}
+
 int PickFromItems(BillingState& state, const ItemText& item_text, std::string_view exit_keys,
                   int top_row, int count, int column, int width, int page_lines, int start) {
   platform::Screen& screen = state.screen;
-  int top = 1;
-  int current = 1;
-  int position = 1;  // window row of the bar, from 1
+  PickWindow window = OpenedOn(start, page_lines);
   bool redraw = true;
-  if (start > 1) {
-    current = start;
-    position = start;
-    if (start > page_lines) {
-      top = start - page_lines + 1;
-      position = page_lines;
-    }
-  }
-
   for (;;) {
     screen.Color(7, 1);
     if (redraw) {
-      redraw = false;
-      for (int i = top; i <= top + page_lines; ++i)
-        WriteItem(state, item_text, top_row + i - top, column, i, width);
+      for (int i = window.top; i <= window.top + page_lines; ++i)
+        WriteItem(state, item_text, top_row + i - window.top, column, i, width);
     }
-    const int bar_row = top_row + position - 1;
+    const int bar_row = top_row + window.position - 1;
     screen.Color(7, 4);
-    WriteItem(state, item_text, bar_row, column, current, width);
+    WriteItem(state, item_text, bar_row, column, window.current, width);
     std::string key = common::UpperCase(GetKeyName(state));
     screen.Color(7, 1);
-    WriteItem(state, item_text, bar_row, column, current, width);
+    WriteItem(state, item_text, bar_row, column, window.current, width);
 
     if (exit_keys.find(key) != std::string_view::npos) {
       state.last_key = key;
-      return current;
+      return window.current;
     }
-    if (key == "DOWN") {
-      if (current < count) {
-        if (position > page_lines) {
-          ++top;
-          redraw = true;
-        } else {
-          ++position;
-        }
-        ++current;
-      }
-    } else if (key == "UP") {
-      if (current > 1) {
-        if (position > 1) {
-          --position;
-          --current;
-        } else if (top > 1) {
-          --top;
-          --current;
-          redraw = true;
-        }
-      }
-    } else if (key == "HOME") {
-      top = 1;
-      current = 1;
-      position = 1;
-      redraw = true;
-    } else if (key == "PAGEDOWN") {
-      if (current <= count - page_lines) {
-        top += page_lines;
-        current += page_lines;
-        redraw = true;
-        // The bound is a fixed 5 below the count, not the paging step: the window then shows the
-        // last six items on its first rows.
-        if (top > count - 5) {
-          top = std::max(count - 5, 1);
-          current = top;
-          position = 1;
-        }
-      }
-    } else if (key == "PAGEUP") {
-      if (top > 1) {
-        top -= page_lines;
-        current -= page_lines;
-        redraw = true;
-        if (top < 1) {
-          top = 1;
-          current = 1;
-          position = 1;
-        }
-      }
-    }
+    redraw = MoveBar(window, key, count, page_lines);
     if (key == "ENTER" || key == "ESC") {
       state.last_key = key == "ENTER" && count < 1 ? "ESC" : key;
-      return current;
+      return window.current;
     }
   }
 }

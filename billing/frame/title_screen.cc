@@ -10,16 +10,10 @@
 
 namespace billing {
 
-namespace {
-
-// 40 - length / 2, a half going to the even column (length 31 gives 24, 5 gives 38, 7 gives 36).
-// A text too long for the rule starts at column 1.
 int CentredColumn(size_t length) {
   double column = std::nearbyint(40.0 - static_cast<double>(length) / 2.0);
   return column < 1.0 ? 1 : static_cast<int>(column);
 }
-
-}  // namespace
 
 void DrawTitleHeader(BillingState& state) {
   platform::Screen& screen = state.screen;
@@ -41,6 +35,12 @@ void DrawTitleHeader(BillingState& state) {
     screen.Print("-RUN SETUP-");
   }
   ShowDefaultNet(state);
+}
+
+void ClearWithTitleHeader(BillingState& state) {
+  state.screen.Color(7, 1);
+  state.screen.Cls();
+  DrawTitleHeader(state);
 }
 
 void ShowDefaultNet(BillingState& state) {

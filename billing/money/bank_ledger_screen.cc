@@ -32,11 +32,6 @@ constexpr int kBalanceLineColumn = 48;
 constexpr char kAddressRefusedMessage[] =
     "Enter a node address of whole numbers, zone 1 or more (zone:net/node.point)";
 
-void Put(BillingState& state, int row, int column, std::string_view text) {
-  state.screen.Locate(row, column);
-  state.screen.Print(text);
-}
-
 std::string TwoDigits(int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", value);
@@ -75,7 +70,8 @@ std::string LedgerAmountText(float value, const AmountColumn& column) {
 
 void PutAmount(BillingState& state, int row, const AmountColumn& column,
                std::optional<float> amount) {
-  Put(state, row, column.first,
+  state.screen.PrintAt(
+      row, column.first,
       amount ? LedgerAmountText(*amount, column) : std::string(column.room(), ' '));
 }
 
@@ -98,35 +94,34 @@ std::string BalanceLine(float balance) {
 // taken one away.
 void DrawBars(BillingState& state, int row) {
   state.screen.Color(0, 3);
-  for (int column : kBarColumns) Put(state, row, column, std::string(1, kVerticalBar));
+  for (int column : kBarColumns) state.screen.PrintAt(row, column, std::string(1, kVerticalBar));
 }
 
 void DrawLedgerFrame(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   screen.Color(0);
-  Put(state, 5, 2, "    DATE     ITEM DESCRIPTION                  DEBIT     CREDIT    BALANCE  ");
-  Put(state, 18, 2, std::string(76, ' '));
+  screen.PrintAt(5, 2,
+                 "    DATE     ITEM DESCRIPTION                  DEBIT     CREDIT    BALANCE  ");
+  screen.BlankAt(18, 2, 76);
   for (int row = 5; row <= 17; ++row) DrawBars(state, row);
   screen.Color(7, 1);
-  Put(state, 20, 4, "Interest Applied             Service Charge            Adjusting Entry");
-  Put(state, 21, 4, "Forward Bank Account via Netmail            Echomail Post Bank Account");
+  screen.PrintAt(20, 4, "Interest Applied             Service Charge            Adjusting Entry");
+  screen.PrintAt(21, 4, "Forward Bank Account via Netmail            Echomail Post Bank Account");
   screen.Color(15);
-  Put(state, 20, 4, "I");
-  Put(state, 20, 33, "S");
-  Put(state, 20, 59, "A");
-  Put(state, 21, 4, "F");
-  Put(state, 21, 48, "E");
+  screen.PrintAt(20, 4, "I");
+  screen.PrintAt(20, 33, "S");
+  screen.PrintAt(20, 59, "A");
+  screen.PrintAt(21, 4, "F");
+  screen.PrintAt(21, 48, "E");
 }
 
 void DrawLedgerRow(BillingState& state, int row, int64_t record_number, int64_t record_count) {
   DrawBars(state, row);
   state.screen.Color(15, 1);
   if (record_number > record_count) {
-    Put(state, row, 4, std::string(8, ' '));
-    Put(state, row, 15, std::string(30, ' '));
+    state.screen.BlankAt(row, 4, 8);
+    state.screen.BlankAt(row, 15, 30);
     for (const AmountColumn& column : {kDebitColumn, kCreditColumn, kBalanceColumn}) {
       PutAmount(state, row, column, std::nullopt);
     }
@@ -134,9 +129,10 @@ void DrawLedgerRow(BillingState& state, int row, int64_t record_number, int64_t 
   }
   ReadBankRecord(state.data_dir, state.bank_record, record_number);
   const BankRecord& record = state.bank_record;
-  Put(state, row, 4,
+  state.screen.PrintAt(
+      row, 4,
       TwoDigits(record.month) + "/" + TwoDigits(record.day) + "/" + TwoDigits(record.year) + " ");
-  Put(state, row, 15, common::FixedText(record.description, 30));
+  state.screen.PrintAt(row, 15, common::FixedText(record.description, 30));
   PutAmount(state, row, kDebitColumn,
             record.amount < 0 ? std::optional<float>(-record.amount) : std::nullopt);
   PutAmount(state, row, kCreditColumn,
@@ -147,11 +143,11 @@ void DrawLedgerRow(BillingState& state, int row, int64_t record_number, int64_t 
 void DrawLedgerState(BillingState& state, float balance, int64_t top, int64_t record_count) {
   platform::Screen& screen = state.screen;
   screen.Color(15, 1);
-  Put(state, 4, kBalanceLineColumn, BalanceLine(balance));
+  screen.PrintAt(4, kBalanceLineColumn, BalanceLine(balance));
   ShowStatusLine(state, "Scroll through transactions, select option, or ESC to exit");
   screen.Color(15, 1);
-  Put(state, 23, 5, std::string(70, ' '));
-  Put(state, 24, 5, std::string(70, ' '));
+  screen.BlankAt(23, 5, 70);
+  screen.BlankAt(24, 5, 70);
   for (int i = 1; i <= kListRows; ++i)
     DrawLedgerRow(state, kFirstListRow - 1 + i, top + i - 1, record_count);
 }
@@ -161,7 +157,7 @@ std::optional<float> AskPositiveAmount(BillingState& state, int row, int prompt_
                                        std::string_view prompt, std::string_view status,
                                        int field_column) {
   state.screen.Color(15, 1);
-  Put(state, row, prompt_column, prompt);
+  state.screen.PrintAt(row, prompt_column, prompt);
   ShowStatusLine(state, status);
   std::string text = EditCheckedField(
       state, "", row, field_column, 9, kMoneyFieldColours,
@@ -176,7 +172,7 @@ bool ConfirmAt(BillingState& state, int row, int column, std::string_view status
                std::string_view question) {
   ShowStatusLine(state, status);
   state.screen.Color(15, 1);
-  Put(state, row, column, question);
+  state.screen.PrintAt(row, column, question);
   return ConfirmYes(state);
 }
 
@@ -208,12 +204,12 @@ void MakeAdjustingEntry(BillingState& state) {
   ShowStatusLine(state,
                  "Enter a 30-character (max) description of the adjusting entry you are making");
   state.screen.Color(15, 1);
-  Put(state, 23, 4, "Enter a brief description of the adjustment: ");
+  state.screen.PrintAt(23, 4, "Enter a brief description of the adjustment: ");
   std::string description;
   EditField(state, description, 23, 49, 30, true, kMoneyFieldColours);
   state.screen.Color(15, 1);
-  Put(state, 23, 4, std::string(74, ' '));
-  Put(state, 23, 22, "Enter the adjustment amount: $");
+  state.screen.BlankAt(23, 4, 74);
+  state.screen.PrintAt(23, 22, "Enter the adjustment amount: $");
   ShowStatusLine(state, "Enter the dollar amount of the adjustment (prefix - for negative)");
   std::string text = EditCheckedField(
       state, "", 23, 52, 9, kMoneyFieldColours,
@@ -231,20 +227,20 @@ void MakeAdjustingEntry(BillingState& state) {
 // The days prompt of both requests; nothing when the operator gives none.
 std::optional<int> AskDays(BillingState& state) {
   state.screen.Color(15, 1);
-  Put(state, 23, 20, std::string(40, ' '));
-  Put(state, 23, 26, "Send last     how many days?");
+  state.screen.BlankAt(23, 20, 40);
+  state.screen.PrintAt(23, 26, "Send last     how many days?");
   ShowStatusLine(state, "Enter the # of days in the past you wish to send?");
   std::string text = EditCheckedField(
       state, "", 23, 36, 3, kMoneyFieldColours,
       [](const std::string& t) { return ReadDaysText(t).has_value(); }, kDaysRefusedMessage);
   state.screen.Color(15, 1);
-  Put(state, 23, 26, std::string(40, ' '));
+  state.screen.BlankAt(23, 26, 40);
   return ReadDaysText(text);
 }
 
 void QueueBankStatementRequest(BillingState& state, const common::NodeAddress& address, int days) {
   state.screen.Color(15, 1);
-  Put(state, 24, 33, "One moment...");
+  state.screen.PrintAt(24, 33, "One moment...");
   PendingEntry entry = QueueEntryOf(address, kBankStatementKeyword, 0);
   entry.date_form = PendingDateForm::kShort;
   entry.number = static_cast<double>(days);
@@ -253,7 +249,7 @@ void QueueBankStatementRequest(BillingState& state, const common::NodeAddress& a
 
 void ForwardByNetmail(BillingState& state) {
   state.screen.Color(15, 1);
-  Put(state, 23, 20, "Forward to which node?");
+  state.screen.PrintAt(23, 20, "Forward to which node?");
   ShowStatusLine(state, "Enter the node you wish to forward the bank statement to");
   std::string text = EditCheckedField(
       state, "", 23, 43, 12, kMoneyFieldColours,
@@ -264,16 +260,16 @@ void ForwardByNetmail(BillingState& state) {
   std::optional<common::NodeAddress> address = common::ReadTypedAddress(text, state.current_net);
   if (!address) return;
   state.screen.Color(15, 1);
-  Put(state, 23, 20, std::string(40, ' '));
-  Put(state, 23, 27, "Forward to " + common::FormatAddress(*address) + "? ");
+  state.screen.BlankAt(23, 20, 40);
+  state.screen.PrintAt(23, 27, "Forward to " + common::FormatAddress(*address) + "? ");
   if (!ConfirmYes(state)) return;
   if (std::optional<int> days = AskDays(state)) QueueBankStatementRequest(state, *address, *days);
 }
 
 void ForwardToEchomail(BillingState& state) {
   state.screen.Color(15, 1);
-  Put(state, 23, 20, std::string(40, ' '));
-  Put(state, 23, 20, "Forward bank account to echomail forum?");
+  state.screen.BlankAt(23, 20, 40);
+  state.screen.PrintAt(23, 20, "Forward bank account to echomail forum?");
   if (!ConfirmYes(state)) return;
   if (std::optional<int> days = AskDays(state)) {
     QueueBankStatementRequest(state, common::NodeAddress{0, 0, 0, 0}, *days);
@@ -321,23 +317,21 @@ void BankLedgerScreen(BillingState& state) {
 
 void WithdrawFundsScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 10, 10, 17, 70, 15, 1);
   screen.Color(11);
-  Put(state, 11, 22, "WITHDRAW FUNDS FROM BANK ACCOUNT");
+  screen.PrintAt(11, 22, "WITHDRAW FUNDS FROM BANK ACCOUNT");
 
   ShowStatusLine(state, "Enter a brief explanation justifying the funds withdrawal");
   screen.Color(11, 1);
-  Put(state, 13, 15, "Withdraw Explanation: ");
+  screen.PrintAt(13, 15, "Withdraw Explanation: ");
   std::string explanation;
   EditField(state, explanation, 13, 37, 30, true, kMoneyFieldColours);
   if (state.last_key == "ESC" || explanation.empty()) return;
 
   ShowStatusLine(state, "Enter the dollar amount of cash to withdraw");
   screen.Color(11, 1);
-  Put(state, 14, 15, "Amount of cash to withdraw: $");
+  screen.PrintAt(14, 15, "Amount of cash to withdraw: $");
   std::string text = EditCheckedField(
       state, "", 14, 44, 9, kMoneyFieldColours,
       [](const std::string& t) { return ReadAmountText(t, false).has_value(); },
@@ -347,7 +341,7 @@ void WithdrawFundsScreen(BillingState& state) {
 
   ShowStatusLine(state, "Withdraw this amount, are you sure? (Yes or No)");
   screen.Color(11, 1);
-  Put(state, 16, 15, "Is this withdraw transaction correct (Y/N)? ");
+  screen.PrintAt(16, 15, "Is this withdraw transaction correct (Y/N)? ");
   if (ConfirmYes(state) && GoOnWithBalance(state, BankBalanceAfter(state, -*amount))) {
     PostBankEntry(state, 'W', explanation, -*amount);
   }

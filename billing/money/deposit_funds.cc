@@ -35,16 +35,11 @@ constexpr char kCorrectionNote[] = "Correction to Deposit";
 constexpr char kDefaultDescription[] = "NODE PAYMENT DEPOSIT";
 constexpr FieldColours kCorrectionColours{15, 1, 15, 1};
 
-void Put(BillingState& state, int row, int column, std::string_view text) {
-  state.screen.Locate(row, column);
-  state.screen.Print(text);
-}
-
 std::string Divider() { return common::BoxDivider(59); }
 
 void DrawDepositFrame(BillingState& state) {
   common::DrawBox(state.screen, 10, 10, 20, 70, 15, 1);
-  Put(state, 12, 10, Divider());
+  state.screen.PrintAt(12, 10, Divider());
 }
 
 int64_t DepositItemCount(const std::string& data_dir) {
@@ -63,7 +58,7 @@ void DrawSummary(BillingState& state, const DepositTotals& totals) {
   platform::Screen& screen = state.screen;
   screen.Color(15, 1);
   // The rows of the totals whole: a shorter amount after a correction leaves nothing behind.
-  for (int row = 13; row <= 16; ++row) Put(state, row, 11, std::string(59, ' '));
+  for (int row = 13; row <= 16; ++row) screen.BlankAt(row, 11, 59);
   const std::string check_count = std::to_string(totals.check_count);
   screen.Locate(13, 27);
   screen.Color(11);
@@ -79,15 +74,15 @@ void DrawSummary(BillingState& state, const DepositTotals& totals) {
   screen.Color(11);
   screen.Print(common::FormatMoney(common::CentsToMoney(totals.cash_cents)));
   screen.Color(15);
-  Put(state, 15, 25, std::string(check_count.size() + 29, '-'));
-  Put(state, 16, 27, std::string(check_count.size(), ' ') + " TOTAL DEPOSIT    ");
+  screen.PrintAt(15, 25, std::string(check_count.size() + 29, '-'));
+  screen.PrintAt(16, 27, std::string(check_count.size(), ' ') + " TOTAL DEPOSIT    ");
   screen.Color(11);
   screen.Print(common::FormatMoney(common::CentsToMoney(totals.total_cents())));
   screen.Color(15);
-  Put(state, 18, 25, "Examine Deposit or Make Deposit");
+  screen.PrintAt(18, 25, "Examine Deposit or Make Deposit");
   screen.Color(11);
-  Put(state, 18, 25, "E");
-  Put(state, 18, 44, "M");
+  screen.PrintAt(18, 25, "E");
+  screen.PrintAt(18, 44, "M");
   ShowStatusLine(state, "Press 'E' to Examine the deposits, 'M' to make the deposit, ESC to abort");
 }
 
@@ -102,9 +97,10 @@ void DrawItems(BillingState& state, int64_t first) {
   state.screen.Color(11, 1);
   for (int k = 1; k <= kItemRows; ++k) {
     int64_t record_number = first + k - 1;
-    Put(state, kFirstItemRow - 1 + k, 22,
-        record_number <= count ? ItemText(ReadDepositItem(state.data_dir, record_number))
-                               : std::string(48, ' '));
+    state.screen.PrintAt(kFirstItemRow - 1 + k, 22,
+                         record_number <= count
+                             ? ItemText(ReadDepositItem(state.data_dir, record_number))
+                             : std::string(48, ' '));
   }
 }
 
@@ -112,7 +108,7 @@ void DrawCursorRow(BillingState& state, int cursor, int foreground, int backgrou
   int row = kFirstItemRow - 1 + cursor;
   std::string text = state.screen.TextAt(row, 22, 40);
   state.screen.Color(foreground, background);
-  Put(state, row, 20, "  " + common::FixedText(text, 40));
+  state.screen.PrintAt(row, 20, "  " + common::FixedText(text, 40));
 }
 
 // The money text of an amount without its dollar sign: what the correction field offers.
@@ -169,12 +165,7 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
                  "node " + common::FormatAddress(after.address) + ", deposit correction of " +
                      common::FormatMoney(difference));
 
-  const std::string queue = PendingQueueFileName(payer_net);
-  posting.QueueAppend(
-      queue, AppendOffset(state.data_dir, queue, 1),
-      PendingEntryText(QueueEntryOf(*address, kAdjustmentKeyword, difference), today),
-      queue + ": ADJUST entry of " + common::FormatAddress(*address) + ", deposit correction of " +
-          common::FormatMoney(difference));
+  PlanAdjustEntry(posting, state, payer_net, *address, difference, today, "deposit correction");
   state.node_work_record = after;
   ShowLeftToCheck(state, CarryOutPosting(state.data_dir, posting));
 }
@@ -183,7 +174,7 @@ void CorrectItem(BillingState& state, int64_t record_number) {
   DepositRecord item = ReadDepositItem(state.data_dir, record_number);
   state.screen.CopyPage(0, kCorrectionPage);
   state.screen.Color(11, 1);
-  Put(state, 19, 23, "Enter new dollar amount: " + std::string(20, ' '));
+  state.screen.PrintAt(19, 23, "Enter new dollar amount: " + std::string(20, ' '));
   const std::string offered = OfferedAmountText(item.amount);
   std::string text = offered;
   for (;;) {
@@ -204,14 +195,12 @@ void CorrectItem(BillingState& state, int64_t record_number) {
 void ExamineItems(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.CopyPage(0, kItemListPage);
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   DrawDepositFrame(state);
-  Put(state, 18, 10, Divider());
-  Put(state, 19, 23, "Scroll through items, ENTER to Edit");
+  screen.PrintAt(18, 10, Divider());
+  screen.PrintAt(19, 23, "Scroll through items, ENTER to Edit");
   screen.Color(11);
-  Put(state, 11, 29, "EXAMINE CURRENT DEPOSIT");
+  screen.PrintAt(11, 29, "EXAMINE CURRENT DEPOSIT");
 
   int64_t first = 1;
   int cursor = 1;
@@ -260,11 +249,11 @@ bool MakeDeposit(BillingState& state) {
   platform::Screen& screen = state.screen;
   DrawDepositFrame(state);
   screen.Color(11);
-  Put(state, 11, 33, "MAKING DEPOSIT");
+  screen.PrintAt(11, 33, "MAKING DEPOSIT");
   screen.Color(15);
-  Put(state, 14, 19, "Enter a brief description for the deposit,");
-  Put(state, 15, 33, "if desired...");
-  Put(state, 17, 25, "> ");
+  screen.PrintAt(14, 19, "Enter a brief description for the deposit,");
+  screen.PrintAt(15, 33, "if desired...");
+  screen.PrintAt(17, 25, "> ");
   ShowStatusLine(state, "Enter the deposit's description, ENTER makes the deposit, ESC to abort");
   std::string description = kDefaultDescription;
   EditField(state, description, 17, 27, 30, true, kMoneyFieldColours);
@@ -299,20 +288,18 @@ DepositTotals ScanDeposits(const std::string& data_dir) {
 
 void DepositFundsScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   DrawDepositFrame(state);
   screen.Color(11);
-  Put(state, 11, 25, "DEPOSIT FUNDS IN BANK ACCOUNT");
-  Put(state, 13, 23, "Scanning recorded node payments...");
+  screen.PrintAt(11, 25, "DEPOSIT FUNDS IN BANK ACCOUNT");
+  screen.PrintAt(13, 23, "Scanning recorded node payments...");
   DepositTotals totals = ScanDeposits(state.data_dir);
   if (totals.total_cents() <= 0) {
-    Put(state, 13, 23, std::string(35, ' '));
+    screen.BlankAt(13, 23, 35);
     screen.Color(15);
-    Put(state, 15, 24, "No deposit is currently on file");
+    screen.PrintAt(15, 24, "No deposit is currently on file");
     screen.Color(7);
-    Put(state, 18, 28, "Press any key to continue");
+    screen.PrintAt(18, 28, "Press any key to continue");
     GetKeyName(state);
     return;
   }

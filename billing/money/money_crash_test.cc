@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "billing/money/bank_ledger_screen.h"
 #include "billing/money/deposit_funds.h"
@@ -18,8 +19,8 @@
 #include "common/numbers/number_text.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
-#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 
 namespace billing {
 namespace {
@@ -81,48 +82,39 @@ std::vector<Scenario> Scenarios() {
 
 TEST(MoneyCrash, EveryInterruptedStepIsCompletedByTheReplay) {
   for (const Scenario& scenario : Scenarios()) {
-    std::map<std::string, std::string> reference;
-    int64_t total = 0;
-    {
-      TestState t(scenario.keys);
-      scenario.setup(t);
-      platform::ScopedFileFaults faults;
-      scenario.body(t.state);
-      total = faults.operations();
-      reference = FilesOf(t.dir);
-    }
-    ASSERT_GT(total, 5) << scenario.name;
-    for (platform::FileFault fault : platform::kEveryFileFault) {
-      int completed = 0;
-      int untouched = 0;
-      for (int64_t k = 1; k <= total; ++k) {
-        TestState t(scenario.keys);
-        scenario.setup(t);
-        const auto before = FilesOf(t.dir);
-        {
-          platform::ScopedFileFaults faults;
-          faults.Plan(fault, k);
-          try {
-            scenario.body(t.state);
-            ADD_FAILURE() << scenario.name << ": ran through at " << k;
-          } catch (const platform::SimulatedCrash&) {
-          } catch (const platform::Failure&) {
+    std::optional<TestState> t;
+    std::map<std::string, std::string> before;
+    auto setup = [&] {
+      t.emplace(scenario.keys);
+      scenario.setup(*t);
+      before = FilesOf(t->dir);
+    };
+    auto body = [&] { scenario.body(t->state); };
+    setup();
+    body();
+    const std::map<std::string, std::string> reference = FilesOf(t->dir);
+    std::map<platform::FileFault, int> completed;
+    std::map<platform::FileFault, int> untouched;
+    const int64_t total =
+        testing_support::SweepFileFaults(setup, body, [&](const testing_support::FaultedRun& run) {
+          const bool left = t->dir.Exists(kPostingFileName);
+          PostingReplay replay = ReplayPostingFile(t->state.data_dir);
+          EXPECT_EQ(replay.found, left) << scenario.name;
+          EXPECT_TRUE(replay.left_to_check.empty()) << scenario.name;
+          if (left) {
+            ++completed[run.fault];
+            EXPECT_EQ(DifferingFiles(FilesOf(t->dir), reference), "") << scenario.name;
+          } else {
+            ++untouched[run.fault];
+            EXPECT_EQ(DifferingFiles(FilesOf(t->dir), before), "") << scenario.name;
           }
-        }
-        const bool left = t.dir.Exists(kPostingFileName);
-        PostingReplay replay = ReplayPostingFile(t.state.data_dir);
-        EXPECT_EQ(replay.found, left);
-        EXPECT_TRUE(replay.left_to_check.empty()) << scenario.name << " at " << k;
-        if (left) {
-          ++completed;
-          EXPECT_EQ(DifferingFiles(FilesOf(t.dir), reference), "") << scenario.name << " at " << k;
-        } else {
-          ++untouched;
-          EXPECT_EQ(DifferingFiles(FilesOf(t.dir), before), "") << scenario.name << " at " << k;
-        }
-      }
-      EXPECT_GT(completed, 3) << scenario.name;
-      EXPECT_GT(untouched, 0) << scenario.name;
+        });
+    EXPECT_GT(total, 5) << scenario.name;
+    for (platform::FileFault fault : platform::kEveryFileFault) {
+      EXPECT_GT(completed[fault], 3)
+          << scenario.name << ", " << testing_support::FileFaultName(fault);
+      EXPECT_GT(untouched[fault], 0)
+          << scenario.name << ", " << testing_support::FileFaultName(fault);
     }
   }
 }
@@ -259,41 +251,27 @@ TEST(MoneyCrash, AQueueEmptiedBeforeTheReplayNeverGetsAnEntryTwice) {
     }
     return found;
   };
-  for (const Scenario& scenario : {Scenarios()[0]}) {
-    int64_t total = 0;
-    {
-      TestState t(scenario.keys);
-      scenario.setup(t);
-      platform::ScopedFileFaults faults;
-      scenario.body(t.state);
-      total = faults.operations();
-    }
-    int named = 0;
-    for (platform::FileFault fault : platform::kEveryFileFault) {
-      for (int64_t k = 1; k <= total; ++k) {
-        TestState t(scenario.keys);
-        scenario.setup(t);
-        {
-          platform::ScopedFileFaults faults;
-          faults.Plan(fault, k);
-          try {
-            scenario.body(t.state);
-          } catch (const platform::SimulatedCrash&) {
-          } catch (const platform::Failure&) {
-          }
-        }
-        const bool left = t.dir.Exists(kPostingFileName);
+  const Scenario scenario = Scenarios()[0];
+  std::optional<TestState> t;
+  int named = 0;
+  testing_support::SweepFileFaults(
+      [&] {
+        t.emplace(scenario.keys);
+        scenario.setup(*t);
+      },
+      [&] { scenario.body(t->state); },
+      [&](const testing_support::FaultedRun&) {
+        const bool left = t->dir.Exists(kPostingFileName);
         // The companion processor takes the whole queue away.
-        const std::string taken = QueueText(t.dir, {3, 640});
-        t.dir.Write("N77B0.NPD", "");
-        const PostingReplay replay = ReplayPostingFile(t.state.data_dir);
+        const std::string taken = QueueText(t->dir, {3, 640});
+        t->dir.Write("N77B0.NPD", "");
+        const PostingReplay replay = ReplayPostingFile(t->state.data_dir);
         const int entries =
-            count(taken, kEntryLine) + count(QueueText(t.dir, {3, 640}), kEntryLine);
-        SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " at " << k);
+            count(taken, kEntryLine) + count(QueueText(t->dir, {3, 640}), kEntryLine);
         EXPECT_LE(entries, 1);
         if (!left) {
           EXPECT_EQ(entries, 0);
-          EXPECT_EQ(ReadNode(t.state, kNode).balance, -25.0f);
+          EXPECT_EQ(ReadNode(t->state, kNode).balance, -25.0f);
         } else if (replay.left_to_check.empty()) {
           EXPECT_EQ(entries, 1);
         } else {
@@ -301,12 +279,10 @@ TEST(MoneyCrash, AQueueEmptiedBeforeTheReplayNeverGetsAnEntryTwice) {
           EXPECT_EQ(replay.left_to_check.queue_entries, std::vector<std::string>{kCheckText});
         }
         if (left) {
-          EXPECT_EQ(ReadNode(t.state, kNode).balance, -4.95f);
+          EXPECT_EQ(ReadNode(t->state, kNode).balance, -4.95f);
         }
-      }
-    }
-    EXPECT_GT(named, 0);
-  }
+      });
+  EXPECT_GT(named, 0);
 }
 
 // The posting file a payment leaves when its run stops after storing it, before its first write.

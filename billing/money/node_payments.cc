@@ -37,21 +37,17 @@ RestoredStatus StatusToRestore(int16_t status_before_cancel) {
   return {3, "Exempt"};
 }
 
-void Put(BillingState& state, int row, int column, std::string_view text) {
-  state.screen.Locate(row, column);
-  state.screen.Print(text);
-}
-
 // The message of an address that names no node, on row 24 cleared first, so that a shorter
 // message leaves nothing of a longer one behind.
 void ShowNotActive(BillingState& state, std::string_view message = kNotActiveMessage) {
   state.screen.Color(7, 1);
-  Put(state, 24, 1, std::string(80, ' '));
+  state.screen.BlankAt(24, 1, 80);
   state.screen.Color(15, 1);
-  Put(state, 24, 28, message);
+  state.screen.PrintAt(24, 28, message);
 }
 
-// Step 5: a node of another net makes that net the current one for the rest of the run.
+// A payment for a node of another net makes that net the current one for the rest of the run: the
+// header shows it, and the next address typed in part is completed from it.
 void SwitchToNodesNet(BillingState& state, const common::NodeAddress& address) {
   const common::ZoneNet net = address.zone_net();
   if (net == state.current_net) return;
@@ -63,9 +59,10 @@ void SwitchToNodesNet(BillingState& state, const common::NodeAddress& address) {
 // The CANCEL question; true when the operator lifts the status.
 bool AskToLiftCancel(BillingState& state, float new_balance, const RestoredStatus& restore) {
   common::DrawBox(state.screen, 11, 15, 16, 65, 15, 4);
-  Put(state, 12, 17, "This node currently has a 'CANCEL' status.");
-  Put(state, 13, 17, "Balance is now: " + common::FormatMoney(new_balance));
-  Put(state, 15, 17, std::string("Restore previous status of '") + restore.name + "'? (Y/N) ");
+  state.screen.PrintAt(12, 17, "This node currently has a 'CANCEL' status.");
+  state.screen.PrintAt(13, 17, "Balance is now: " + common::FormatMoney(new_balance));
+  state.screen.PrintAt(15, 17,
+                       std::string("Restore previous status of '") + restore.name + "'? (Y/N) ");
   return common::UpperCase(GetKeyName(state)) == "Y";
 }
 
@@ -124,11 +121,11 @@ bool ReceiveOnePayment(BillingState& state) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 10, 10, 17, 70, 15, 1);
   screen.Color(11);
-  Put(state, 11, 29, "RECEIVING NODE PAYMENT");
+  screen.PrintAt(11, 29, "RECEIVING NODE PAYMENT");
   ShowStatusLine(state,
                  "Enter the network address of the payment you are entering <RETURN> to end)");
   screen.Color(11, 1);
-  Put(state, 13, 15, "Node Number: ");
+  screen.PrintAt(13, 15, "Node Number: ");
   std::string text;
   EditField(state, text, 13, 28, 15, true, kMoneyFieldColours);
   if (text.empty()) return false;
@@ -150,14 +147,15 @@ bool ReceiveOnePayment(BillingState& state) {
   }
   SwitchToNodesNet(state, *address);
   screen.Color(7, 1);
-  Put(state, 24, 1, std::string(80, ' '));
+  screen.BlankAt(24, 1, 80);
   state.node_work_record = state.node_compare_record;
   screen.Color(15, 1);
-  Put(state, 14, 15, std::string(13, ' ') + common::TrimText(state.node_work_record.sysop_name));
+  screen.PrintAt(14, 15,
+                 std::string(13, ' ') + common::TrimText(state.node_work_record.sysop_name));
 
   ShowStatusLine(state, "Enter the check # or 'CASH' if cash was received <RETURN> alone to abort");
   screen.Color(11, 1);
-  Put(state, 15, 15, "Enter Check # or CASH: ");
+  screen.PrintAt(15, 15, "Enter Check # or CASH: ");
   std::string check = EditCheckedField(
       state, "", 15, 38, 10, kMoneyFieldColours,
       [](const std::string& t) { return !IsRefusedCheckNumber(common::UpperCase(t)); },
@@ -167,7 +165,7 @@ bool ReceiveOnePayment(BillingState& state) {
 
   ShowStatusLine(state, "Enter the dollar amount of payment <RETURN> alone to abort");
   screen.Color(11, 1);
-  Put(state, 16, 15, "Enter Amount Of Payment: $");
+  screen.PrintAt(16, 15, "Enter Amount Of Payment: $");
   std::string amount_text = EditCheckedField(
       state, "", 16, 41, 9, kMoneyFieldColours,
       [](const std::string& t) { return ReadAmountText(t, true).has_value(); },
@@ -203,9 +201,7 @@ bool ReceiveOnePayment(BillingState& state) {
 }  // namespace
 
 void ReceiveNodePayments(BillingState& state) {
-  state.screen.Color(7, 1);
-  state.screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   while (ReceiveOnePayment(state)) {
   }
 }

@@ -1,5 +1,7 @@
 #include "billing/node_database/pending_queue.h"
 
+#include "billing/posting/node_posting.h"
+#include "common/numbers/money.h"
 #include "common/numbers/number_text.h"
 #include "common/values/value_routines.h"
 #include "platform/files/text_file.h"
@@ -45,6 +47,16 @@ void AppendPendingEntry(const BillingState& state, const common::ZoneNet& queue_
                         const PendingEntry& entry) {
   platform::AppendBytes(state.DataFile(PendingQueueFileName(queue_net)),
                         PendingEntryText(entry, state.clock->DateText()));
+}
+
+void PlanAdjustEntry(Posting& posting, const BillingState& state, const common::ZoneNet& queue_net,
+                     const common::NodeAddress& address, float amount, std::string_view today,
+                     std::string_view change) {
+  const std::string queue = PendingQueueFileName(queue_net);
+  posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1),
+                      PendingEntryText(QueueEntryOf(address, kAdjustmentKeyword, amount), today),
+                      queue + ": ADJUST entry of " + common::FormatAddress(address) + ", " +
+                          std::string(change) + " of " + common::FormatMoney(amount));
 }
 
 }  // namespace billing

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "billing/frame/billing_state.h"
+#include "billing/posting/posting_file.h"
 #include "common/values/node_address.h"
 
 namespace billing {
@@ -56,5 +57,12 @@ PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view k
 // thrown (the failure screen ends the program).
 void AppendPendingEntry(const BillingState& state, const common::ZoneNet& queue_net,
                         const PendingEntry& entry);
+
+// Adds to posting the append of the "ADJUST" entry of a balance change of amount on address, dated
+// today (mm-dd-yyyy), to the queue of queue_net. change names the kind of change for the operator
+// ("balance change": "<address>, balance change of <amount>").
+void PlanAdjustEntry(Posting& posting, const BillingState& state, const common::ZoneNet& queue_net,
+                     const common::NodeAddress& address, float amount, std::string_view today,
+                     std::string_view change);
 
 }  // namespace billing

@@ -102,10 +102,7 @@ bool PostBalanceChange(BillingState& state, int64_t difference, std::string_view
   after.balance = common::CentsToMoney(common::MoneyToCents(after.balance) + difference);
   PushHistoryEntry(after, reference, amount, today);
   PlanNodeChange(posting, *stored, after, "node " + what);
-  const std::string queue = PendingQueueFileName(state.current_net);
-  posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1),
-                      PendingEntryText(QueueEntryOf(address, kAdjustmentKeyword, amount), today),
-                      queue + ": ADJUST entry of " + what);
+  PlanAdjustEntry(posting, state, state.current_net, address, amount, today, "balance change");
   state.node_work_record = after;
   ShowLeftToCheck(state, CarryOutPosting(state.data_dir, posting));
   return true;

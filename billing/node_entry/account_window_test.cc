@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "billing/node_database/account_history.h"
 #include "billing/node_database/pending_queue_testing.h"
 #include "billing/node_entry/node_screen_testing.h"
 #include "billing/posting/posting_file.h"
 #include "common/values/value_routines.h"
-#include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 
 namespace billing {
 namespace {
@@ -323,75 +324,60 @@ TEST(ShowAccountHistory, AChangeStoppedAtAnyStepIsAllThereOrNoneAfterTheNextStar
     }
     return found;
   };
-  int64_t total = 0;
-  std::string reference_node;
-  {
-    NodeScreen s(ChangeTo("12.50", "Waived"));
-    start(s);
-    platform::ScopedFileFaults faults;
-    s.Run();
-    total = faults.operations();
-    reference_node = s.t.dir.Read("N4F1A.NOD");
-    ASSERT_EQ(s.Stored(kNode5)->balance, 12.5f);
-  }
-  ASSERT_GT(total, 8);
+  std::optional<NodeScreen> s;
+  auto setup = [&] {
+    s.emplace(ChangeTo("12.50", "Waived"));
+    start(*s);
+  };
+  auto run = [&] { s->Run(); };
+  setup();
+  run();
+  const std::string reference_node = s->t.dir.Read("N4F1A.NOD");
+  ASSERT_EQ(s->Stored(kNode5)->balance, 12.5f);
   int completed = 0, untouched = 0, named = 0;
-  for (platform::FileFault fault : platform::kEveryFileFault) {
-    for (int64_t k = 1; k <= total; ++k) {
-      for (bool emptied : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(fault) << " at " << k
-                                          << (emptied ? ", queue emptied" : ""));
-        NodeScreen s(ChangeTo("12.50", "Waived"));
-        start(s);
-        {
-          platform::ScopedFileFaults faults;
-          faults.Plan(fault, k);
-          try {
-            s.Run();
-            ADD_FAILURE() << "ran through";
-          } catch (const platform::SimulatedCrash&) {
-          } catch (const platform::Failure&) {
+  for (bool emptied : {false, true}) {
+    const int64_t total =
+        testing_support::SweepFileFaults(setup, run, [&](const testing_support::FaultedRun&) {
+          SCOPED_TRACE(emptied ? "queue emptied" : "queue kept");
+          const bool left = s->t.dir.Exists(kPostingFileName);
+          std::string taken;
+          if (emptied) {
+            taken = s->t.dir.Read("N4F1A.NPD");
+            s->t.dir.Write("N4F1A.NPD", "");
           }
-        }
-        const bool left = s.t.dir.Exists(kPostingFileName);
-        std::string taken;
-        if (emptied) {
-          taken = s.t.dir.Read("N4F1A.NPD");
-          s.t.dir.Write("N4F1A.NPD", "");
-        }
-        const PostingReplay replay = ReplayPostingFile(s.t.dir.prefix());
-        const NodeRecord stored = *s.Stored(kNode5);
-        const int entries = adjust_entries(taken) + adjust_entries(s.t.dir.Read("N4F1A.NPD"));
-        if (!left) {
-          ++untouched;
-          EXPECT_EQ(stored.balance, 10.0f);
-          EXPECT_EQ(stored.history[99].entry_type, 0);
-          EXPECT_FALSE(s.t.dir.Exists("4F1A.TNX"));
-          EXPECT_EQ(entries, 0);
-          continue;
-        }
-        ++completed;
-        EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), reference_node);
-        EXPECT_EQ(s.t.dir.Read("4F1A.TNX"), common::FixedText("Waived", 80));
-        EXPECT_TRUE(replay.left_to_check.nodes.empty());
-        if (!emptied) {
-          EXPECT_EQ(s.t.dir.Read("N4F1A.NPD"), "an earlier entry\r\n" + Zone(" 2 ") +
-                                                   Zone(" 250 ") + Zone(" 5 ") + Zone(" 0 ") +
-                                                   "ADJUST\r\n03-07-1993\r\n 2.5 \r\n");
-          EXPECT_TRUE(replay.left_to_check.empty());
-          continue;
-        }
-        EXPECT_LE(entries, 1);
-        if (replay.left_to_check.queue_entries.empty()) {
-          EXPECT_EQ(entries, 1);
-        } else {
-          ++named;
-          EXPECT_EQ(replay.left_to_check.queue_entries,
-                    std::vector<std::string>{
-                        "N4F1A.NPD: ADJUST entry of 2:250/5.0, balance change of $2.50"});
-        }
-      }
-    }
+          const PostingReplay replay = ReplayPostingFile(s->t.dir.prefix());
+          const NodeRecord stored = *s->Stored(kNode5);
+          const int entries = adjust_entries(taken) + adjust_entries(s->t.dir.Read("N4F1A.NPD"));
+          if (!left) {
+            ++untouched;
+            EXPECT_EQ(stored.balance, 10.0f);
+            EXPECT_EQ(stored.history[99].entry_type, 0);
+            EXPECT_FALSE(s->t.dir.Exists("4F1A.TNX"));
+            EXPECT_EQ(entries, 0);
+            return;
+          }
+          ++completed;
+          EXPECT_EQ(s->t.dir.Read("N4F1A.NOD"), reference_node);
+          EXPECT_EQ(s->t.dir.Read("4F1A.TNX"), common::FixedText("Waived", 80));
+          EXPECT_TRUE(replay.left_to_check.nodes.empty());
+          if (!emptied) {
+            EXPECT_EQ(s->t.dir.Read("N4F1A.NPD"), "an earlier entry\r\n" + Zone(" 2 ") +
+                                                      Zone(" 250 ") + Zone(" 5 ") + Zone(" 0 ") +
+                                                      "ADJUST\r\n03-07-1993\r\n 2.5 \r\n");
+            EXPECT_TRUE(replay.left_to_check.empty());
+            return;
+          }
+          EXPECT_LE(entries, 1);
+          if (replay.left_to_check.queue_entries.empty()) {
+            EXPECT_EQ(entries, 1);
+          } else {
+            ++named;
+            EXPECT_EQ(replay.left_to_check.queue_entries,
+                      std::vector<std::string>{
+                          "N4F1A.NPD: ADJUST entry of 2:250/5.0, balance change of $2.50"});
+          }
+        });
+    EXPECT_GT(total, 8);
   }
   EXPECT_GT(completed, 8);
   EXPECT_GT(untouched, 8);

@@ -1,7 +1,5 @@
 #include "billing/node_entry/node_entry_dialogs.h"
 
-#include <cmath>
-
 #include "billing/frame/keyboard.h"
 #include "billing/frame/pick_list.h"
 #include "billing/frame/title_screen.h"
@@ -80,7 +78,7 @@ bool DeleteNode(NodeEntryScreen& screen) {
       common::NumberText(address.zone) + ":" + common::NumberText(address.net) + "/" +
       common::NumberText(address.node) + "." + common::NumberText(address.point);
   const std::string question = "Delete node " + address_text;
-  s.Locate(12, static_cast<int>(std::nearbyint(40.0 - static_cast<double>(question.size()) / 2)));
+  s.Locate(12, CentredColumn(question.size()));
   s.Print(question);
   s.Locate(14, 30);
   s.Print("Are you sure (y/n)?");

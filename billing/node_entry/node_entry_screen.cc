@@ -23,9 +23,7 @@ void StartOver(NodeEntryScreen& screen) {
 
 void EditNodeEntry(BillingState& state) {
   NodeEntryScreen screen(state);
-  state.screen.Color(7, 1);
-  state.screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   StartOver(screen);
   for (;;) {
     const std::string address = common::FieldValue(state.page_buffer, kAddressField);

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "billing/node_database/account_history.h"
 #include "billing/node_database/reference_list.h"
 #include "billing/node_entry/node_form.h"
 #include "billing/node_entry/node_screen_testing.h"
 #include "common/values/value_routines.h"
-#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
 
 namespace billing {
@@ -292,41 +294,41 @@ TEST(EditNodeEntry, AddingOrDeletingStoppedAtAnyStep) {
   const Keys add = LookUp("2:250/6") + Type("SIX") + Keys{"ENTER", "ESC"};
   const Keys remove = LookUp("2:250/5.1") + Keys{"F3", "Y", "ESC"};
   for (const Keys& keys : {add, remove}) {
-    auto run = [&keys](int64_t step, bool crash) {
-      NodeScreen s(keys);
-      for (int16_t point : {int16_t{1}, int16_t{10}}) s.Store(s.Record({2, 250, 5, point}, "P"));
-      platform::ScopedFileFaults faults;
-      if (step > 0 && crash) faults.StopAt(step);
-      if (step > 0 && !crash) faults.FailAt(step, ENOSPC);
-      try {
-        s.Run();
-      } catch (const platform::SimulatedCrash&) {
-      } catch (const platform::Failure&) {
-      }
-      std::vector<std::string> lines = s.References();
+    std::optional<NodeScreen> s;
+    auto setup = [&] {
+      s.emplace(keys);
+      for (int16_t point : {int16_t{1}, int16_t{10}}) s->Store(s->Record({2, 250, 5, point}, "P"));
+    };
+    auto run = [&] { s->Run(); };
+    auto expect_whole = [&](bool torn) {
+      std::vector<std::string> lines = s->References();
+      // A torn append leaves the first half of its line at the end; the lines before it stay
+      // whole.
+      if (torn && !lines.empty() && lines.back().size() < 71) lines.pop_back();
       auto listed = [&lines](std::string_view address) {
         for (const std::string& line : lines) {
           if (line.size() == 71 && common::TrimText(line.substr(0, 20)) == address) return true;
         }
         return false;
       };
-      for (const std::string& line : lines) EXPECT_EQ(line.size(), 71u) << step;
-      EXPECT_TRUE(s.Stored({2, 250, 5, 10})) << step;
-      EXPECT_TRUE(listed("2:250/5.10")) << step;
-      if (s.Stored({2, 250, 5, 1})) {
-        EXPECT_TRUE(listed("2:250/5.1")) << step;
+      for (const std::string& line : lines) EXPECT_EQ(line.size(), 71u);
+      EXPECT_TRUE(s->Stored({2, 250, 5, 10}));
+      EXPECT_TRUE(listed("2:250/5.10"));
+      if (s->Stored({2, 250, 5, 1})) {
+        EXPECT_TRUE(listed("2:250/5.1"));
       }
       if (listed("2:250/6.0")) {
-        EXPECT_TRUE(s.Stored({2, 250, 6, 0})) << step;
+        EXPECT_TRUE(s->Stored({2, 250, 6, 0}));
       }
-      return faults.operations();
     };
-    const int64_t steps = run(0, false);
-    ASSERT_GE(steps, 2);
-    for (int64_t step = 1; step <= steps; ++step) {
-      run(step, true);
-      run(step, false);
-    }
+    setup();
+    run();
+    expect_whole(false);
+    const int64_t steps = testing_support::SweepFileFaults(
+        setup, run, [&](const testing_support::FaultedRun& faulted) {
+          expect_whole(faulted.fault == platform::FileFault::kTear);
+        });
+    EXPECT_GE(steps, 2);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "billing/frame/title_screen.h"
 #include "billing/node_database/node_database_writer.h"
 #include "billing/node_database/reference_list.h"
+#include "billing/settings/billing_period.h"
 #include "common/box_drawing.h"
 #include "common/numbers/number_text.h"
 #include "common/records/node_index.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kMessageRow = 24;
 constexpr int kMessageColumn = 10;
 constexpr int kMessageWidth = 65;
-
-// Billing periods in months of choices 1 to 5.
-constexpr int16_t kPeriodMonths[] = {1, 2, 3, 6, 12};
-
-int PeriodChoice(float months) {
-  for (int choice = 2; choice <= 5; ++choice) {
-    if (months == static_cast<float>(kPeriodMonths[choice - 1])) return choice;
-  }
-  return 1;
-}
 
 common::MenuPage& Page(NodeEntryScreen& screen) { return screen.state.page_buffer; }
 
@@ -175,7 +166,7 @@ void StoreFields(NodeEntryScreen& screen, common::NodeRecord& r, const common::N
   r.system_state = static_cast<int16_t>(Choice(screen, kSystemStateField));
   r.periodic_charge = common::ToSingle(common::NumericValue(Value(screen, kPeriodicChargeField)));
   const int period = Choice(screen, kBillingPeriodField);
-  r.billing_period = period >= 2 && period <= 5 ? kPeriodMonths[period - 1] : int16_t{1};
+  r.billing_period = static_cast<int16_t>(PeriodMonths(period));
   r.billing_day = billing_day;
   r.contact_address = *OptionalAddress(screen, kContactAddressField);
   r.alternate_address = *OptionalAddress(screen, kAlternateAddressField);

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <optional>
 
-#include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 
 namespace billing {
@@ -37,14 +36,13 @@ TEST(WriteForwardedReportFile, NamesByDayMinuteAndSecondAndNeverReplacesAFile) {
 }
 
 TEST(WriteForwardedReportFile, AFailedWriteLeavesNoFile) {
-  TempDir dir;
+  std::optional<TempDir> dir;
   platform::FixedClock clock("03-07-1993", "14:05:09");
-  for (int64_t k = 1; k <= 3; ++k) {  // create, write, flush
-    platform::ScopedFileFaults faults;
-    faults.FailAt(k, ENOSPC);
-    EXPECT_THROW(WriteForwardedReportFile(dir.prefix(), clock, {"a"}), platform::Failure);
-    EXPECT_FALSE(dir.Exists("Z070509.TMZ")) << "step " << k;
-  }
+  const int64_t steps = testing_support::SweepFileFaults(
+      [&] { dir.emplace(); },
+      [&] { EXPECT_EQ(WriteForwardedReportFile(dir->prefix(), clock, {"a"}), "Z070509.TMZ"); },
+      [&](const testing_support::FaultedRun&) { EXPECT_FALSE(dir->Exists("Z070509.TMZ")); });
+  EXPECT_EQ(steps, 3);  // create, write, flush
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "common/records/record_bytes.h"
-#include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 
 namespace billing {
@@ -97,35 +96,21 @@ TEST(ReportList, ListsWithGapsOrNeverWrittenNamesLoseNoEntry) {
 }
 
 TEST(DeleteReportEntry, AFailureOrCrashAtAnyStepLeavesTheOldListOrTheNew) {
-  TempDir probe;
   const std::string old_bytes = RecordBytes("One", "P1") + RecordBytes("Two", "P2");
-  probe.Write(kReportListFileName, old_bytes);
-  int64_t total;
-  {
-    platform::ScopedFileFaults faults;
-    DeleteReportEntry(probe.prefix(), 1);
-    total = faults.operations();
-  }
-  const std::string new_bytes = probe.Read(kReportListFileName);
-  ASSERT_GT(total, 0);
-  for (int64_t k = 1; k <= total; ++k) {
-    for (platform::FileFault fault : platform::kEveryFileFault) {
-      TempDir dir;
-      dir.Write(kReportListFileName, old_bytes);
-      {
-        platform::ScopedFileFaults faults;
-        faults.Plan(fault, k);
-        if (fault == platform::FileFault::kStop || fault == platform::FileFault::kTear) {
-          EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::SimulatedCrash);
-        } else {
-          EXPECT_THROW(DeleteReportEntry(dir.prefix(), 1), platform::Failure);
-        }
-      }
-      const std::string after = dir.Read(kReportListFileName);
-      EXPECT_TRUE(after == old_bytes || after == new_bytes) << "step " << k;
-      EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{}) << "step " << k;
-    }
-  }
+  std::optional<TempDir> dir;
+  auto setup = [&] {
+    dir.emplace();
+    dir->Write(kReportListFileName, old_bytes);
+  };
+  auto remove = [&] { DeleteReportEntry(dir->prefix(), 1); };
+  setup();
+  remove();
+  const std::string new_bytes = dir->Read(kReportListFileName);
+  testing_support::SweepFileFaults(setup, remove, [&](const testing_support::FaultedRun&) {
+    const std::string after = dir->Read(kReportListFileName);
+    EXPECT_TRUE(after == old_bytes || after == new_bytes);
+    EXPECT_EQ(dir->LeftTemporaries(), std::vector<std::string>{});
+  });
 }
 
 // TALLREP.DAT a link to a file in another directory: the delete replaces that file and leaves

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 
 namespace billing {
@@ -120,34 +122,22 @@ TEST_F(KillScheduledReportsTest, AFailureOrCrashAtAnyStepLeavesTheOldFileOrTheNe
   const std::string old_bytes = EncodeScheduleEntry(Entry({2, 251, 5, 0}, "TMR-0001", "1")) +
                                 EncodeScheduleEntry(Entry({2, 250, 7, 0}, "TMR-0002", "1,15"));
   const std::string new_bytes = EncodeScheduleEntry(Entry({2, 250, 7, 0}, "TMR-0002", "1,15"));
-  int64_t total;
-  {
-    dir_.Write("N4F1A.TMS", old_bytes);
-    platform::ScopedFileFaults faults;
-    KillScheduledReports(Tms(), "TMR-0001");
-    total = faults.operations();
-  }
-  ASSERT_EQ(dir_.Read("N4F1A.TMS"), new_bytes);
-  ASSERT_EQ(total, 4);  // create, write, flush and rename of the temporary
-  for (int64_t k = 1; k <= total; ++k) {
-    for (platform::FileFault fault : platform::kEveryFileFault) {
-      TempDir dir;
-      dir.Write("N4F1A.TMS", old_bytes);
-      {
-        platform::ScopedFileFaults faults;
-        faults.Plan(fault, k);
-        const std::string tms = ScheduleFileName(dir.prefix(), {2, 250});
-        if (fault == platform::FileFault::kStop || fault == platform::FileFault::kTear) {
-          EXPECT_THROW(KillScheduledReports(tms, "TMR-0001"), platform::SimulatedCrash);
-        } else {
-          EXPECT_THROW(KillScheduledReports(tms, "TMR-0001"), platform::Failure);
-        }
-      }
-      const std::string after = dir.Read("N4F1A.TMS");
-      EXPECT_TRUE(after == old_bytes || after == new_bytes) << "step " << k;
-      EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{}) << "step " << k;
-    }
-  }
+  std::optional<TempDir> dir;
+  auto setup = [&] {
+    dir.emplace();
+    dir->Write("N4F1A.TMS", old_bytes);
+  };
+  auto kill = [&] { KillScheduledReports(ScheduleFileName(dir->prefix(), {2, 250}), "TMR-0001"); };
+  setup();
+  kill();
+  ASSERT_EQ(dir->Read("N4F1A.TMS"), new_bytes);
+  const int64_t total =
+      testing_support::SweepFileFaults(setup, kill, [&](const testing_support::FaultedRun&) {
+        const std::string after = dir->Read("N4F1A.TMS");
+        EXPECT_TRUE(after == old_bytes || after == new_bytes);
+        EXPECT_EQ(dir->LeftTemporaries(), std::vector<std::string>{});
+      });
+  EXPECT_EQ(total, 4);  // create, write, flush and rename of the temporary
 }
 
 TEST(AppendScheduleEntry, OneWritePerEntry) {

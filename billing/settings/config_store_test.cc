@@ -5,12 +5,13 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 
 namespace billing {
@@ -185,54 +186,29 @@ TEST(CompactConfigFile, AFailureBetweenItsWritesLeavesTheOldFile) {
 // Every step of a compaction failing or stopping in turn: TALLYMAN.CFG is always the old file or
 // the new one, never a mixture or a loss, and a rerun after the fault ends with the new file.
 TEST(CompactConfigFile, EveryStepFailingOrStoppingLeavesTheOldOrTheNewFile) {
-  auto fill = [](const TempDir& dir) {
-    Store(dir, Keyed(0, 0, "g"));
-    Store(dir, Keyed(1, 105, "x"));
-    Store(dir, Keyed(2, 250, "y"));
-    Store(dir, Keyed(1, 105, "z"));
+  std::optional<TempDir> dir;
+  NetConfigRecord buffer;
+  auto setup = [&] {
+    dir.emplace();
+    Store(*dir, Keyed(0, 0, "g"));
+    Store(*dir, Keyed(1, 105, "x"));
+    Store(*dir, Keyed(2, 250, "y"));
+    Store(*dir, Keyed(1, 105, "z"));
   };
-  TempDir clean;
-  fill(clean);
-  const std::string before = clean.Read("TALLYMAN.CFG");
-  int64_t steps = 0;
-  {
-    platform::ScopedFileFaults count;
-    NetConfigRecord buffer;
-    CompactConfigFile(clean.prefix(), {1, 105}, buffer);
-    steps = count.operations();
-  }
-  const std::string after = clean.Read("TALLYMAN.CFG");
+  auto compact = [&] { CompactConfigFile(dir->prefix(), {1, 105}, buffer); };
+  setup();
+  const std::string before = dir->Read("TALLYMAN.CFG");
+  compact();
+  const std::string after = dir->Read("TALLYMAN.CFG");
   ASSERT_NE(before, after);
-  ASSERT_GE(steps, 3);
-
-  enum class Fault { kNoSpace, kIoError, kStop, kTear };
-  for (Fault fault : {Fault::kNoSpace, Fault::kIoError, Fault::kStop, Fault::kTear}) {
-    for (int64_t k = 1; k <= steps; ++k) {
-      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " +
-                   std::to_string(k));
-      TempDir dir;
-      fill(dir);
-      NetConfigRecord buffer;
-      {
-        platform::ScopedFileFaults faults;
-        if (fault == Fault::kNoSpace) faults.FailAt(k, ENOSPC);
-        if (fault == Fault::kIoError) faults.FailAt(k, EIO);
-        if (fault == Fault::kStop) faults.StopAt(k);
-        if (fault == Fault::kTear) faults.TearAt(k);
-        try {
-          CompactConfigFile(dir.prefix(), {1, 105}, buffer);
-        } catch (const platform::Failure&) {
-          EXPECT_TRUE(fault == Fault::kNoSpace || fault == Fault::kIoError);
-        } catch (const platform::SimulatedCrash&) {
-          EXPECT_TRUE(fault == Fault::kStop || fault == Fault::kTear);
-        }
-      }
-      const std::string stored = dir.Read("TALLYMAN.CFG");
-      EXPECT_TRUE(stored == before || stored == after);
-      CompactConfigFile(dir.prefix(), {1, 105}, buffer);
-      EXPECT_EQ(dir.Read("TALLYMAN.CFG"), after);
-    }
-  }
+  const int64_t steps =
+      testing_support::SweepFileFaults(setup, compact, [&](const testing_support::FaultedRun&) {
+        const std::string stored = dir->Read("TALLYMAN.CFG");
+        EXPECT_TRUE(stored == before || stored == after);
+        compact();
+        EXPECT_EQ(dir->Read("TALLYMAN.CFG"), after);
+      });
+  EXPECT_GE(steps, 3);
 }
 
 }  // namespace

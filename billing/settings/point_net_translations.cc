@@ -27,9 +27,7 @@ std::string Columns(std::string_view line, size_t from, size_t count) {
 
 void DrawEditorScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 6, 10, 14, 70, 15, 1);
   screen.Locate(7, 30);
   screen.Print("POINT-NET TRANSLATION");

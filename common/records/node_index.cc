@@ -153,23 +153,24 @@ const uint8_t* NodeDatabase::HeldRecord(int64_t record_number) const {
   return offset < held_records_.size() ? held_records_.data() + offset : nullptr;
 }
 
-NodeAddress NodeDatabase::ReadAddress(int64_t record_number) const {
+void NodeDatabase::ReadRecordBytes(int64_t record_number, size_t offset,
+                                   std::span<uint8_t> out) const {
   if (const uint8_t* held = HeldRecord(record_number)) {
-    return GetNodeAddress(std::span<const uint8_t>(held, kNodeRecordSize), kNodeAddressOffset);
+    std::copy_n(held + offset, out.size(), out.begin());
+    return;
   }
+  node_file_.ReadBytes((record_number - 1) * kNodeRecordSize + static_cast<int64_t>(offset), out);
+}
+
+NodeAddress NodeDatabase::ReadAddress(int64_t record_number) const {
   std::array<uint8_t, 8> bytes{};
-  node_file_.ReadBytes(
-      (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kNodeAddressOffset), bytes);
+  ReadRecordBytes(record_number, kNodeAddressOffset, bytes);
   return GetNodeAddress(bytes, 0);
 }
 
 int16_t NodeDatabase::ReadDeletedFlag(int64_t record_number) const {
-  if (const uint8_t* held = HeldRecord(record_number)) {
-    return GetInt16(std::span<const uint8_t>(held, kNodeRecordSize), kDeletedFlagOffset);
-  }
   std::array<uint8_t, 2> bytes{};
-  node_file_.ReadBytes(
-      (record_number - 1) * kNodeRecordSize + static_cast<int64_t>(kDeletedFlagOffset), bytes);
+  ReadRecordBytes(record_number, kDeletedFlagOffset, bytes);
   return GetInt16(bytes, 0);
 }
 

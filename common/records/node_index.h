@@ -151,6 +151,8 @@ class NodeDatabase {
  private:
   // The bytes of a record held in memory, or null for one in the file.
   const uint8_t* HeldRecord(int64_t record_number) const;
+  // The bytes of record record_number from offset on, held or from the file, into out.
+  void ReadRecordBytes(int64_t record_number, size_t offset, std::span<uint8_t> out) const;
   NodeAddress ReadAddress(int64_t record_number) const;
   int16_t ReadDeletedFlag(int64_t record_number) const;
   void WriteIndexWord(size_t offset, int64_t record_number);

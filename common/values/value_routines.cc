@@ -114,21 +114,6 @@ float DateToDayNumber(std::string_view date_text) {
   return static_cast<float>(days);
 }
 
-std::string FormatDateMDY(int16_t month, int16_t day, int16_t year) {
-  std::string text = "00-00-00";
-  // Each number's text goes right-aligned into its two places; a wider one keeps its last two
-  // characters.
-  auto place = [&](size_t start, int16_t value) {
-    std::string digits = std::to_string(value);
-    if (digits.size() > 2) digits = digits.substr(digits.size() - 2);
-    text.replace(start + 2 - digits.size(), digits.size(), digits);
-  };
-  place(0, month);
-  place(3, day);
-  place(6, year);
-  return text;
-}
-
 std::string TrimText(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return "";

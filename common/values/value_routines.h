@@ -29,9 +29,6 @@ std::string NetFileKey(const ZoneNet& net);
 // Day count from 01-01-1900 = 1, every year divisible by 4 a leap year, two-digit years.
 float DateToDayNumber(std::string_view date_text);
 
-// mm-dd-yy from month, day and two-digit year.
-std::string FormatDateMDY(int16_t month, int16_t day, int16_t year);
-
 // Blanks (32 only) removed at both ends; a rest of more than 3 characters that is one character
 // below 32 or above 126 repeated (a never-written field) becomes empty.
 std::string TrimText(std::string_view text);

@@ -139,13 +139,6 @@ TEST(DateToDayNumber, SeparatorsAndWidthsAgree) {
   EXPECT_EQ(DateToDayNumber("03-01-1993"), DateToDayNumber("02-28-1993") + 1);
 }
 
-TEST(FormatDateMDY, TwoPlacesEach) {
-  EXPECT_EQ(FormatDateMDY(3, 7, 93), "03-07-93");
-  EXPECT_EQ(FormatDateMDY(12, 31, 99), "12-31-99");
-  EXPECT_EQ(FormatDateMDY(1, 1, 0), "01-01-00");
-  EXPECT_EQ(FormatDateMDY(1, 1, 1993), "01-01-93");
-}
-
 TEST(TrimText, BlanksAndNeverWrittenFields) {
   using namespace std::string_literals;
   struct Case {

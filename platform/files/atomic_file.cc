@@ -185,13 +185,4 @@ bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes) {
   return true;
 }
 
-void SyncFile(std::string_view dos_name) {
-  std::string path = HostPath(dos_name);
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
-  if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(file.get()) != 0) {
-    ThrowErrnoFailure(errno, "flush", path);
-  }
-}
-
 }  // namespace platform

@@ -24,7 +24,4 @@ void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes);
 // and touches nothing when one does. A failure leaves no partial file behind.
 bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes);
 
-// Flushes a file already written to disk.
-void SyncFile(std::string_view dos_name);
-
 }  // namespace platform

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
@@ -172,54 +174,44 @@ TEST(AtomicFileFaults, EveryStepOfEveryWriteLeavesOldOrNewAndNothingElse) {
        [&](const std::string& name) { EXPECT_TRUE(CreateFileExclusively(name, new_bytes)); }},
   };
   for (const Write& write : writes) {
-    {
-      testing_support::TempDir probe;
-      if (write.old_bytes != nullptr) probe.Write("FILE.DAT", write.old_bytes);
-      ScopedFileFaults count;
-      write.run(probe.File("FILE.DAT"));
-      ASSERT_EQ(count.operations(), static_cast<int64_t>(write.steps.size())) << write.what;
-    }
-    for (size_t k = 1; k <= write.steps.size(); ++k) {
-      for (FileFault fault : kEveryFileFault) {
-        SCOPED_TRACE(std::string(write.what) + ", fault " + std::to_string(int(fault)) +
-                     " at step " + std::to_string(k) + " (" + write.steps[k - 1] + ")");
-        testing_support::TempDir dir;
-        if (write.old_bytes != nullptr) dir.Write("FILE.DAT", write.old_bytes);
-        const int descriptors = testing_support::OpenDescriptorCount();
-        {
-          ScopedFileFaults faults;
-          faults.Plan(fault, static_cast<int64_t>(k));
-          try {
-            write.run(dir.File("FILE.DAT"));
-            ADD_FAILURE() << "no fault";
-          } catch (const Failure& failure) {
-            EXPECT_TRUE(fault == FileFault::kNoSpace || fault == FileFault::kIoError);
-            EXPECT_EQ(failure.code(), fault == FileFault::kNoSpace ? kDiskFull : kDeviceIoError);
-            EXPECT_TRUE(std::string(failure.what()).starts_with(write.steps[k - 1]))
-                << failure.what();
-          } catch (const SimulatedCrash&) {
-            EXPECT_TRUE(fault == FileFault::kStop || fault == FileFault::kTear);
+    std::optional<testing_support::TempDir> dir;
+    int descriptors = 0;
+    const int64_t operations = testing_support::SweepFileFaults(
+        [&] {
+          dir.emplace();
+          if (write.old_bytes != nullptr) dir->Write("FILE.DAT", write.old_bytes);
+          descriptors = testing_support::OpenDescriptorCount();
+        },
+        [&] { write.run(dir->File("FILE.DAT")); },
+        [&](const testing_support::FaultedRun& run) {
+          ASSERT_LE(run.operation_number, static_cast<int64_t>(write.steps.size())) << write.what;
+          // A failure says which step failed.
+          if (run.fault == FileFault::kNoSpace || run.fault == FileFault::kIoError) {
+            EXPECT_TRUE(
+                run.ending.starts_with(std::string("the failure \"") +
+                                       write.steps[static_cast<size_t>(run.operation_number - 1)]))
+                << write.what;
           }
-        }
-        EXPECT_EQ(testing_support::OpenDescriptorCount(), descriptors);
-        EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{});
-        if (write.old_bytes == nullptr) {
-          // Only the finished file may stand: no half-made one.
-          if (dir.Exists("FILE.DAT")) {
-            EXPECT_EQ(dir.Read("FILE.DAT"), new_bytes);
+          EXPECT_EQ(testing_support::OpenDescriptorCount(), descriptors) << write.what;
+          EXPECT_EQ(dir->LeftTemporaries(), std::vector<std::string>{}) << write.what;
+          if (write.old_bytes == nullptr) {
+            // Only the finished file may stand: no half-made one.
+            if (dir->Exists("FILE.DAT")) {
+              EXPECT_EQ(dir->Read("FILE.DAT"), new_bytes) << write.what;
+            }
+            EXPECT_LE(EntryCount(dir->path()), 1u) << write.what;
+          } else if (std::string(write.old_bytes).empty() && run.fault == FileFault::kTear) {
+            // An empty derived file is written in place: a torn write leaves part of it, which
+            // the next rebuild makes again.
+            EXPECT_EQ(dir->Read("FILE.DAT"), new_bytes.substr(0, new_bytes.size() / 2));
+          } else {
+            const std::string after = dir->Read("FILE.DAT");
+            EXPECT_TRUE(after == write.old_bytes || after == new_bytes)
+                << write.what << ": " << after;
+            EXPECT_EQ(EntryCount(dir->path()), 1u) << write.what;
           }
-          EXPECT_LE(EntryCount(dir.path()), 1u);
-        } else if (std::string(write.old_bytes).empty() && fault == FileFault::kTear) {
-          // An empty derived file is written in place: a torn write leaves part of it, which
-          // the next rebuild makes again.
-          EXPECT_EQ(dir.Read("FILE.DAT"), new_bytes.substr(0, new_bytes.size() / 2));
-        } else {
-          const std::string after = dir.Read("FILE.DAT");
-          EXPECT_TRUE(after == write.old_bytes || after == new_bytes) << after;
-          EXPECT_EQ(EntryCount(dir.path()), 1u);
-        }
-      }
-    }
+        });
+    EXPECT_EQ(operations, static_cast<int64_t>(write.steps.size())) << write.what;
   }
 }
 

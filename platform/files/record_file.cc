@@ -96,13 +96,6 @@ void RecordFile::ForEachRecord(
   }
 }
 
-void RecordFile::Truncate(int64_t length) {
-  if (FileFaultFailsCall(FileOperation::kTruncate, host_path_) ||
-      ftruncate(file_.get(), static_cast<off_t>(length)) != 0) {
-    ThrowErrnoFailure(errno, "truncate", host_path_);
-  }
-}
-
 void RecordFile::Sync() {
   if (FileFaultFailsCall(FileOperation::kSync, host_path_) || fsync(file_.get()) != 0) {
     ThrowErrnoFailure(errno, "flush", host_path_);

@@ -35,7 +35,6 @@ class RecordFile {
   // written back.
   void ForEachRecord(int64_t records_per_read,
                      const std::function<void(int64_t, std::span<uint8_t>)>& visit) const;
-  void Truncate(int64_t length_bytes);
   void Sync();
 
   const std::string& host_path() const { return host_path_; }

@@ -1,6 +1,7 @@
 #include "platform/files/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,42 @@ namespace platform {
 namespace {
 
 constexpr char kEndOfText = 0x1A;
+
+bool EndsInsideALine(const FileDescriptor& file) {
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0 || status.st_size == 0) return false;
+  char last = 0;
+  return pread(file.get(), &last, 1, status.st_size - 1) == 1 && last != '\n';
+}
+
+void AppendToOpenFile(FileDescriptor& file, const std::string& path, std::string_view bytes) {
+  const int64_t allowed = FileFaultWriteAllowance(FileOperation::kAppend, path, bytes.size());
+  if (allowed >= 0 && static_cast<size_t>(allowed) < bytes.size()) {
+    // A planned tear: half of the entry reaches the file, then the run stops.
+    if (write(file.get(), bytes.data(), static_cast<size_t>(allowed)) < 0) {
+      ThrowErrnoFailure(errno, "write", path);
+    }
+    FinishTornWrite(FileOperation::kAppend, path);
+  }
+  ssize_t written = -1;
+  if (allowed >= 0) {
+    do {
+      written = write(file.get(), bytes.data(), bytes.size());
+    } while (written < 0 && errno == EINTR);
+  }
+  if (written < 0) ThrowErrnoFailure(errno, "write", path);
+  if (static_cast<size_t>(written) != bytes.size()) {
+    // The part written ends where the file position now stands; what lay before it is the old
+    // file, whatever another appender added meanwhile.
+    off_t end = lseek(file.get(), 0, SEEK_CUR);
+    if (end >= 0 && (FileFaultFailsCall(FileOperation::kTruncate, path) ||
+                     ftruncate(file.get(), end - written) != 0)) {
+      ThrowErrnoFailure(errno, "truncate", path);
+    }
+    ThrowErrnoFailure(ENOSPC, "write", path);
+  }
+  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+}
 
 }  // namespace
 
@@ -58,41 +95,23 @@ std::vector<std::string> ReadTextLines(std::string_view dos_name) {
 }
 
 void AppendTextLine(std::string_view dos_name, std::string_view line) {
-  std::string entry(line);
+  std::string path = HostPath(dos_name);
+  FileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+  std::string entry;
+  // A run stopped in the middle of an earlier append (a power cut) can leave a last line without
+  // its line end: it is closed first, so that it never swallows the line that follows.
+  if (EndsInsideALine(file)) entry = "\r\n";
+  entry += line;
   entry += "\r\n";
-  AppendBytes(dos_name, entry);
+  AppendToOpenFile(file, path, entry);
 }
 
 void AppendBytes(std::string_view dos_name, std::string_view bytes) {
   std::string path = HostPath(dos_name);
   FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
   if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
-  const int64_t allowed = FileFaultWriteAllowance(FileOperation::kAppend, path, bytes.size());
-  if (allowed >= 0 && static_cast<size_t>(allowed) < bytes.size()) {
-    // A planned tear: half of the entry reaches the file, then the run stops.
-    if (write(file.get(), bytes.data(), static_cast<size_t>(allowed)) < 0) {
-      ThrowErrnoFailure(errno, "write", path);
-    }
-    FinishTornWrite(FileOperation::kAppend, path);
-  }
-  ssize_t written = -1;
-  if (allowed >= 0) {
-    do {
-      written = write(file.get(), bytes.data(), bytes.size());
-    } while (written < 0 && errno == EINTR);
-  }
-  if (written < 0) ThrowErrnoFailure(errno, "write", path);
-  if (static_cast<size_t>(written) != bytes.size()) {
-    // The part written ends where the file position now stands; what lay before it is the old
-    // file, whatever another appender added meanwhile.
-    off_t end = lseek(file.get(), 0, SEEK_CUR);
-    if (end >= 0 && (FileFaultFailsCall(FileOperation::kTruncate, path) ||
-                     ftruncate(file.get(), end - written) != 0)) {
-      ThrowErrnoFailure(errno, "truncate", path);
-    }
-    ThrowErrnoFailure(ENOSPC, "write", path);
-  }
-  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+  AppendToOpenFile(file, path, bytes);
 }
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {

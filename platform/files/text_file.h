@@ -15,7 +15,8 @@ std::vector<std::string> SplitTextLines(std::string_view bytes);
 std::string ReadWholeFile(std::string_view dos_name);
 std::vector<std::string> ReadTextLines(std::string_view dos_name);
 
-// Appends line + CR LF with one write, creating the file when it is missing.
+// Appends line + CR LF with one write, creating the file when it is missing. A last line left
+// without its line end (an append cut off by a power cut) gets CR LF before it, in the same write.
 void AppendTextLine(std::string_view dos_name, std::string_view line);
 
 // Appends bytes with one write, creating the file when it is missing. A write that stores only a

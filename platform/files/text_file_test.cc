@@ -27,6 +27,29 @@ TEST(AppendTextLine, CreatesAndAppendsWithCrLf) {
   EXPECT_EQ(dir.Read("LOG"), "one\r\ntwo\r\n");
 }
 
+// A power cut in the middle of an append leaves half a line: the next line starts on a line of
+// its own instead of being joined onto it.
+TEST(AppendTextLine, ClosesALastLineLeftWithoutItsLineEnd) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", "new\r\n"},
+      {"old\r\n", "old\r\nnew\r\n"},
+      {"old\n", "old\nnew\r\n"},
+      {"old\r\nhalf a li", "old\r\nhalf a li\r\nnew\r\n"},
+      {"old\r\nhalf\r", "old\r\nhalf\r\r\nnew\r\n"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir dir;
+    if (!c.before.empty()) dir.Write("LOG", c.before);
+    AppendTextLine(dir.File("LOG"), "new");
+    EXPECT_EQ(dir.Read("LOG"), c.after) << "after " << testing::PrintToString(c.before);
+    EXPECT_EQ(SplitTextLines(dir.Read("LOG")).back(), "new");
+  }
+}
+
 TEST(AppendBytes, CreatesAndAppendsTheBytesAsGiven) {
   testing_support::TempDir dir;
   AppendBytes(dir.File("QUEUE"), "one\r\ntwo\r\n");

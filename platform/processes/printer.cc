@@ -12,28 +12,12 @@
 #include "platform/files/failure.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/files/text_file.h"
+#include "platform/processes/ignored_signals.h"
 #include "platform/processes/program_runner.h"
 
 namespace platform {
 
 namespace {
-
-// A spooler that stops reading must give a failure to report, not end the billing program.
-class IgnoredBrokenPipe {
- public:
-  IgnoredBrokenPipe() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &old_);
-  }
-  ~IgnoredBrokenPipe() { sigaction(SIGPIPE, &old_, nullptr); }
-  IgnoredBrokenPipe(const IgnoredBrokenPipe&) = delete;
-  IgnoredBrokenPipe& operator=(const IgnoredBrokenPipe&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
 
 // Writes bytes to fd, waiting up to wait_ms each time a descriptor that does not block takes
 // nothing (a fifo whose reader stopped reading); the errno of the first failed write (ETIMEDOUT
@@ -77,7 +61,8 @@ void SpoolerPrinter::PrintLines(const std::vector<std::string>& lines) {
     throw Failure(kDeviceUnavailable,
                   "lp cannot be started: " + std::string(strerror(spawn_error)));
   }
-  IgnoredBrokenPipe broken_pipe;
+  // A spooler that stops reading must give a failure to report, not end the billing program.
+  IgnoredSignals broken_pipe({SIGPIPE});
   int write_error = WriteAllBytes(to_spooler.get(), JoinCrLfLines(lines), -1);
   to_spooler.Close();
   ProgramOutcome outcome = WaitForProgram(pid);
@@ -99,7 +84,8 @@ void FilePrinter::PrintLines(const std::vector<std::string>& lines) {
     }
     ThrowErrnoFailure(errno, "open", path_);
   }
-  IgnoredBrokenPipe broken_pipe;
+  // A printer file whose reader went away fails the print; it does not end the program.
+  IgnoredSignals broken_pipe({SIGPIPE});
   const int wait_ms = static_cast<int>(wait_.count());
   int write_error = WriteAllBytes(file.get(), JoinCrLfLines(lines), wait_ms);
   if (write_error == ETIMEDOUT) {
@@ -112,13 +98,12 @@ void FilePrinter::PrintLines(const std::vector<std::string>& lines) {
   if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path_);
 }
 
-std::unique_ptr<Printer> MakeSystemPrinter(const char* printer_file, const char* search_path,
+std::unique_ptr<Printer> MakeSystemPrinter(const std::optional<std::string>& printer_file,
+                                           std::string_view search_path,
                                            const std::vector<std::string>& excluded) {
-  if (printer_file != nullptr && *printer_file != '\0')
-    return std::make_unique<FilePrinter>(printer_file);
+  if (printer_file && !printer_file->empty()) return std::make_unique<FilePrinter>(*printer_file);
   // Only the search path: a file named lp in the data directory must never be run.
-  return std::make_unique<SpoolerPrinter>(
-      ProgramSearchDirectories("", search_path == nullptr ? "" : search_path, excluded));
+  return std::make_unique<SpoolerPrinter>(ProgramSearchDirectories("", search_path, excluded));
 }
 
 void CapturingPrinter::PrintLines(const std::vector<std::string>& lines) {

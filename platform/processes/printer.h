@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -45,9 +47,11 @@ class FilePrinter : public Printer {
   std::chrono::milliseconds wait_;
 };
 
-// TALLYMAN_PRINTER's file when the value is not empty, otherwise lp on search_path (PATH's form),
-// found there by the rule of report programs: never in the current directory nor in excluded.
-std::unique_ptr<Printer> MakeSystemPrinter(const char* printer_file, const char* search_path,
+// TALLYMAN_PRINTER's file when the value is set and not empty, otherwise lp on search_path
+// (PATH's form), found there by the rule of report programs: never in the current directory nor
+// in excluded.
+std::unique_ptr<Printer> MakeSystemPrinter(const std::optional<std::string>& printer_file,
+                                           std::string_view search_path,
                                            const std::vector<std::string>& excluded = {});
 
 // For tests: the bytes printed are kept; after FailWith the next print throws that failure.

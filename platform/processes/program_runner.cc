@@ -12,6 +12,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/processes/ignored_signals.h"
+
 extern char** environ;
 
 namespace platform {
@@ -55,28 +57,6 @@ std::optional<std::string> FindInDirectory(const std::string& directory, std::st
   }
   return std::nullopt;
 }
-
-// While a child runs, keyboard interrupts belong to it; the billing program must survive them.
-class IgnoredInterrupts {
- public:
-  IgnoredInterrupts() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &old_interrupt_);
-    sigaction(SIGQUIT, &ignore, &old_quit_);
-  }
-  ~IgnoredInterrupts() {
-    sigaction(SIGINT, &old_interrupt_, nullptr);
-    sigaction(SIGQUIT, &old_quit_, nullptr);
-  }
-  IgnoredInterrupts(const IgnoredInterrupts&) = delete;
-  IgnoredInterrupts& operator=(const IgnoredInterrupts&) = delete;
-
- private:
-  struct sigaction old_interrupt_ {};
-  struct sigaction old_quit_ {};
-};
 
 }  // namespace
 
@@ -216,7 +196,8 @@ ProgramOutcome SpawnProgramRunner::Run(const std::vector<std::string>& arguments
     outcome.not_started_reason = "not found";
     return outcome;
   }
-  IgnoredInterrupts interrupts;
+  // While a child runs, keyboard interrupts belong to it; the billing program must survive them.
+  IgnoredSignals interrupts({SIGINT, SIGQUIT});
   console_.Suspend();
   int pid = SpawnProgram(path, arguments);
   if (pid < 0) {

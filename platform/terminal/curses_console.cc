@@ -373,8 +373,8 @@ TerminalInfo ProbeTerminal() {
   return info;
 }
 
-std::optional<std::string> TerminalCapabilityProblem(const char* term) {
-  const std::string name = term != nullptr ? term : "";
+std::optional<std::string> TerminalCapabilityProblem(const std::optional<std::string>& term) {
+  const std::string name = term.value_or("");
   bool usable = false;
   if (!name.empty()) {
     int error = 0;

@@ -20,10 +20,9 @@ struct TerminalInfo {
 };
 TerminalInfo ProbeTerminal();
 
-// Why the terminal description named by term (the value of TERM, nullptr when unset) cannot
-// serve a full screen: unset or unknown, or without cursor addressing (TERM=dumb). No value when
-// it can.
-std::optional<std::string> TerminalCapabilityProblem(const char* term);
+// Why the terminal description named by term (the value of TERM, none when unset) cannot serve a
+// full screen: unset or unknown, or without cursor addressing (TERM=dumb). No value when it can.
+std::optional<std::string> TerminalCapabilityProblem(const std::optional<std::string>& term);
 
 // The line a too-small terminal gets, naming the size needed.
 std::string TerminalTooSmallMessage(const TerminalInfo& info);

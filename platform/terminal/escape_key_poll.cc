@@ -122,11 +122,4 @@ bool EscapeKeyPoll::TakeEscape() {
   return got > 0 && keys[0] == kEsc && (got == 1 || keys[1] == kEsc);
 }
 
-void IgnoreBrokenPipe() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-}
-
 }  // namespace platform

@@ -26,8 +26,4 @@ class EscapeKeyPoll {
   bool polling_ = false;
 };
 
-// Output into a pipe whose reader has gone (areasum SHOW | head) fails quietly instead of
-// ending the program, so the work still finishes and is saved.
-void IgnoreBrokenPipe();
-
 }  // namespace platform

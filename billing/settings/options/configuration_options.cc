@@ -56,9 +56,7 @@ const MenuEntry& Entry(int number) { return kEntries[static_cast<size_t>(number 
 void DrawMenuScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
   screen.ShowCursor(false);
-  screen.Color(7, 1);
-  screen.Cls();
-  DrawTitleHeader(state);
+  ClearWithTitleHeader(state);
   common::DrawBox(screen, 9, 25, 18, 55, 15, 1);
   screen.Locate(10, 30);
   screen.Print("Configuration Options");

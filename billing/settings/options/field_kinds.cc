@@ -15,8 +15,6 @@ constexpr int kLowestBoard = 1;
 constexpr int kHighestBoard = 200;
 constexpr float kHighestNumber = 32767.0f;
 
-constexpr float kPeriodMonths[] = {1.0f, 2.0f, 3.0f, 6.0f, 12.0f};
-
 // Whether the numeric value of text lies from 1 to 200. A text spelling a number beyond the
 // double range is no board number either, rather than an overflow of the program.
 bool IsBoardNumber(std::string_view text) {
@@ -86,18 +84,6 @@ void FillChoice(common::FormField& field, double record_value) {
 }
 
 int StoreChoice(const common::FormField& field) { return field.choice; }
-
-int PeriodChoice(float months) {
-  for (int choice = 1; choice <= 5; ++choice) {
-    if (kPeriodMonths[choice - 1] == months) return choice;
-  }
-  return 1;
-}
-
-float PeriodMonths(int choice) {
-  if (choice < 1 || choice > 5) return 1.0f;
-  return kPeriodMonths[choice - 1];
-}
 
 std::optional<common::ZoneNet> NetOfText(std::string_view text) {
   std::string trimmed = common::TrimBlanks(text);

@@ -31,10 +31,6 @@ float StoreNumber(std::string_view value, float when_empty = 0.0f);
 // that names no choice of the field, leaves the page's own choice.
 void FillChoice(common::FormField& field, double record_value);
 int StoreChoice(const common::FormField& field);
-// The billing period in months (1, 2, 3, 6, 12) as choices 1 to 5: any other stored value fills
-// choice 1, any other choice stores 1 month.
-int PeriodChoice(float months);
-float PeriodMonths(int choice);
 
 // A net as the operator types it: zone ":" net, whole numbers, zone 1 to 32767 and net 0 to
 // 32767 (blanks around the text do not count). Anything else names no net.

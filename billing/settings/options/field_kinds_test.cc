@@ -69,18 +69,6 @@ TEST(SettingsFieldKinds, ChoicesOutsideTheFieldLeaveThePagesOwn) {
   EXPECT_EQ(StoreChoice(field), 1);
 }
 
-TEST(SettingsFieldKinds, BillingPeriodIsChosenByMonths) {
-  const float months[] = {1, 2, 3, 6, 12};
-  for (int choice = 1; choice <= 5; ++choice) {
-    EXPECT_EQ(PeriodChoice(months[choice - 1]), choice);
-    EXPECT_EQ(PeriodMonths(choice), months[choice - 1]);
-  }
-  EXPECT_EQ(PeriodChoice(4.0f), 1);
-  EXPECT_EQ(PeriodChoice(0.0f), 1);
-  EXPECT_EQ(PeriodMonths(0), 1.0f);
-  EXPECT_EQ(PeriodMonths(6), 1.0f);
-}
-
 TEST(NetOfText, TakesWholeZoneAndNetInRange) {
   struct Case {
     const char* text;

@@ -1,6 +1,5 @@
 #include "billing/settings/options/net_deletion.h"
 
-#include <cmath>
 #include <optional>
 
 #include "billing/frame/keyboard.h"
@@ -35,8 +34,7 @@ void DrawQuestion(BillingState& state, const std::string& net_text) {
   screen.Color(15);
   DrawDivider(screen, 10, 18, 43);
   const std::string text = "Delete network " + net_text;
-  screen.Locate(12,
-                static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0)));
+  screen.Locate(12, CentredColumn(text.size()));
   screen.Print(text);
   screen.Locate(14, 30);
   screen.Print("Are you sure (y/n)?");

@@ -1,8 +1,8 @@
 // The F1 to F4 dialogs of the net settings.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "billing/settings/options/cost_information.h"
 #include "billing/settings/options/echo_exclude_list.h"
@@ -13,8 +13,7 @@
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
-#include "platform/files/failure.h"
-#include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 
 namespace billing {
 namespace {
@@ -282,71 +281,50 @@ TEST(DeleteNetwork, RefusesTheFilesOfANetKeyAnotherNetShares) {
 // it never loses another net's record or file, and TALLYMAN.CFG is either the old file or the
 // compacted one.
 TEST(DeleteNetwork, InterruptedAtAnyStepLosesNothingElse) {
-  int64_t total = 0;
-  std::string compacted;
-  {
-    DeletionCase clean({"Y", "Y"});
-    platform::ScopedFileFaults faults;
-    ASSERT_TRUE(DeleteNetwork(clean.t.state));
-    total = faults.operations();
-    compacted = clean.t.dir.Read("TALLYMAN.CFG");
-  }
-  ASSERT_GE(total, 5);
-  for (int64_t k = 1; k <= total; ++k) {
-    for (bool crash : {true, false}) {
-      SCOPED_TRACE((crash ? "stop at " : "fail at ") + std::to_string(k));
-      DeletionCase c({"Y", "Y"});
-      const std::string before = c.t.dir.Read("TALLYMAN.CFG");
-      {
-        platform::ScopedFileFaults faults;
-        if (crash) {
-          faults.StopAt(k);
-          EXPECT_THROW(DeleteNetwork(c.t.state), platform::SimulatedCrash);
-        } else {
-          faults.FailAt(k, ENOSPC);
-          EXPECT_THROW(DeleteNetwork(c.t.state), platform::Failure);
+  std::optional<DeletionCase> c;
+  std::string before;
+  auto setup = [&] {
+    c.emplace(std::vector<std::string>{"Y", "Y"});
+    before = c->t.dir.Read("TALLYMAN.CFG");
+  };
+  auto remove = [&] { ASSERT_TRUE(DeleteNetwork(c->t.state)); };
+  setup();
+  remove();
+  const std::string compacted = c->t.dir.Read("TALLYMAN.CFG");
+  const int64_t total =
+      testing_support::SweepFileFaults(setup, remove, [&](const testing_support::FaultedRun&) {
+        const std::string after = c->t.dir.Read("TALLYMAN.CFG");
+        EXPECT_TRUE(after == before || after == compacted);
+        for (const char* kept : {"2779.TNX", "N4F1A.NOD", "N27790.NOD"}) {
+          EXPECT_TRUE(c->t.dir.Exists(kept)) << kept;
         }
-      }
-      const std::string after = c.t.dir.Read("TALLYMAN.CFG");
-      EXPECT_TRUE(after == before || after == compacted);
-      for (const char* kept : {"2779.TNX", "N4F1A.NOD", "N27790.NOD"}) {
-        EXPECT_TRUE(c.t.dir.Exists(kept)) << kept;
-      }
-      // Whatever was left, the deletion can be done again to its end.
-      c.t.console.AddKeys({"Y", "Y"});
-      EXPECT_TRUE(DeleteNetwork(c.t.state));
-      EXPECT_EQ(c.t.dir.Read("TALLYMAN.CFG"), compacted);
-      EXPECT_FALSE(c.t.dir.Exists("N2779.NOD"));
-    }
-  }
+        // Whatever was left, the deletion can be done again to its end.
+        c->t.console.AddKeys({"Y", "Y"});
+        EXPECT_TRUE(DeleteNetwork(c->t.state));
+        EXPECT_EQ(c->t.dir.Read("TALLYMAN.CFG"), compacted);
+        EXPECT_FALSE(c->t.dir.Exists("N2779.NOD"));
+      });
+  EXPECT_GE(total, 5);
 }
 
 TEST(EchoExcludeList, InterruptedWriteKeepsTheOldOrTheNewList) {
   const std::string old_file = std::string(kCreateLine) + "FIRST\r\n";
   const std::string new_file = old_file + "SECOND\r\n";
   const std::vector<std::string> keys = Keys({{"ENTER"}, Typed("second"), {"ENTER", "ESC"}});
-  int64_t total = 0;
-  {
-    OptionsState clean(keys);
-    clean.SetDefaultNet({2, 250});
-    clean.dir.Write("N4F1A.ESK", old_file);
-    platform::ScopedFileFaults faults;
-    ASSERT_TRUE(clean.Run(EditEchoExcludeList));
-    total = faults.operations();
-    ASSERT_EQ(clean.dir.Read("N4F1A.ESK"), new_file);
-  }
-  for (int64_t k = 1; k <= total; ++k) {
-    OptionsState t(keys);
-    t.SetDefaultNet({2, 250});
-    t.dir.Write("N4F1A.ESK", old_file);
-    {
-      platform::ScopedFileFaults faults;
-      faults.TearAt(k);
-      EXPECT_THROW(t.Run(EditEchoExcludeList), platform::SimulatedCrash);
-    }
-    const std::string after = t.dir.Read("N4F1A.ESK");
-    EXPECT_TRUE(after == old_file || after == new_file) << k;
-  }
+  std::optional<OptionsState> t;
+  auto setup = [&] {
+    t.emplace(keys);
+    t->SetDefaultNet({2, 250});
+    t->dir.Write("N4F1A.ESK", old_file);
+  };
+  auto edit = [&] { ASSERT_TRUE(t->Run(EditEchoExcludeList)); };
+  setup();
+  edit();
+  ASSERT_EQ(t->dir.Read("N4F1A.ESK"), new_file);
+  testing_support::SweepFileFaults(setup, edit, [&](const testing_support::FaultedRun&) {
+    const std::string after = t->dir.Read("N4F1A.ESK");
+    EXPECT_TRUE(after == old_file || after == new_file);
+  });
 }
 
 // ---- F4: the cost totals

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "billing/settings/billing_period.h"
 #include "billing/settings/options/field_kinds.h"
 #include "common/numbers/number_text.h"
 #include "common/records/record_bytes.h"
