@@ -51,10 +51,10 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
   if (state.last_key == "ESC") return std::nullopt;
   const std::string item = common::TrimText(items[static_cast<size_t>(chosen - 1)]);
   if (item.size() >= 21 && item.compare(16, 5, "Zone ") == 0) {
-    const float zone = common::ToSingle(common::NumericValue(item.substr(21)));
     const size_t net_word = item.find("Net ");
-    const float net = common::ToSingle(common::NumericValue(item.substr(net_word + 4)));
-    return common::NumberText(zone) + ":" + common::NumberText(net);
+    const common::ZoneNet net{common::ToSingle(common::NumericValue(item.substr(21))),
+                              common::ToSingle(common::NumericValue(item.substr(net_word + 4)))};
+    return common::ZoneNetText(net);
   }
   return common::TrimText(item.size() > 16 ? item.substr(16) : "");
 }
@@ -72,8 +72,7 @@ void SelectCompileTarget(BillingState& state, const std::string& target) {
     if (!group) return;
     chosen = *group;
   } else if (chosen.empty()) {
-    chosen = common::NumberText(state.current_net.zone) + ":" +
-             common::NumberText(state.current_net.net);
+    chosen = common::ZoneNetText(state.current_net);
   }
   CompileNodelistGroup(state, chosen);
 }

@@ -80,24 +80,24 @@ TEST(FormatAddress, JoinsTheFourNumbers) {
 
 TEST(NetFileKey, HexOfZoneTimes10000PlusNet) {
   struct Case {
-    float zone, net;
+    ZoneNet net;
     const char* key;
   } cases[] = {
-      {2, 250, "4F1A"},
-      {1, 1, "2711"},
-      {0, 0, "0"},
-      {2, 250.4f, "4F1A"},
+      {{2, 250}, "4F1A"},
+      {{1, 1}, "2711"},
+      {{0, 0}, "0"},
+      {{2, 250.4f}, "4F1A"},
       // In single precision 1678:1 rounded onto the key of 1678:0.
-      {1678, 0, "1000AE0"},
-      {1678, 1, "1000AE1"},
-      {32767, 32767, "138858EF"},
+      {{1678, 0}, "1000AE0"},
+      {{1678, 1}, "1000AE1"},
+      {{32767, 32767}, "138858EF"},
       // Negative sums in two's complement, 16 bits while they fit, as HEX$ wrote them.
-      {0, -1, "FFFF"},
-      {-1, 0, "D8F0"},
-      {-10, 0, "FFFE7960"},
+      {{0, -1}, "FFFF"},
+      {{-1, 0}, "D8F0"},
+      {{-10, 0}, "FFFE7960"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NetFileKey({c.zone, c.net}), c.key) << c.zone << ":" << c.net;
+    EXPECT_EQ(NetFileKey(c.net), c.key) << ZoneNetText(c.net);
   }
 }
 
