@@ -16,7 +16,7 @@ void ShowCompileProgress(BillingState& state, CompileSession& session) {
 
 void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
   if (!session.data_files) session.data_files.emplace(state.data_dir);
-  const std::string base = "N" + common::NetFileKey(net.zone, net.net);
+  const std::string base = "N" + common::NetFileKey(net);
   for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) {
     session.data_files->CreateIfAbsent(base + extension);
   }

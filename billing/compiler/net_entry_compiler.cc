@@ -75,7 +75,7 @@ std::string ComparableName(std::string_view name) {
 }
 
 std::string ReportFileName(const BillingState& state, common::ZoneNet net) {
-  return state.DataFile("N" + common::NetFileKey(net.zone, net.net) + ".NLR");
+  return state.DataFile("N" + common::NetFileKey(net) + ".NLR");
 }
 
 // The kept nodelist line as the record can hold it: a line longer than the field is compared
@@ -154,7 +154,7 @@ struct ScanPosition {
     return NodeAddress{common::RoundToInt16(net.zone), common::RoundToInt16(net.net), node_number,
                        point};
   }
-  std::string NetText() const { return common::ZoneNetText(net.zone, net.net); }
+  std::string NetText() const { return common::ZoneNetText(net); }
 };
 
 // The address of the entry that a line after the segment's first makes, or nullopt for a line
@@ -336,7 +336,7 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
 // data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
                       bool interrupted, ReportWriter& report) {
-  const NodeFileCheck check = CheckNodeFile(state.data_dir, net.zone, net.net);
+  const NodeFileCheck check = CheckNodeFile(state.data_dir, net);
   if (!interrupted && check.index_sound && check.duplicates.empty()) return;
   for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
@@ -351,8 +351,8 @@ void RepairBeforeScan(BillingState& state, CompileSession& session, common::Zone
     LogTwoAccounts(state, duplicate);
     ShowTwoAccounts(state, duplicate);
   }
-  DropDuplicateRecords(state.data_dir, net.zone, net.net, check.duplicates);
-  RebuildNetIndexFiles(state, net.zone, net.net, &session.config_records);
+  DropDuplicateRecords(state.data_dir, net, check.duplicates);
+  RebuildNetIndexFiles(state, net, &session.config_records);
 }
 
 // A node record's SystemState after a nodelist segment, and the line it is reported with.
@@ -472,9 +472,9 @@ void SyncNetFiles(platform::RecordFile& node_file, platform::RecordFile& index,
 // It ends the net's compilation, and its files are flushed.
 void MarkListedAndDown(BillingState& state, common::ZoneNet net,
                        const std::vector<bool>& listed_nodes, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
                                  common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net), 2);
   const StatePlan plan = PlanSystemStates(state, net, listed_nodes, node_file, index);
   report.AddText(SystemStateReport(plan));
   report.Write();
@@ -484,9 +484,9 @@ void MarkListedAndDown(BillingState& state, common::ZoneNet net,
 
 // A pointlist's compilation ends with the index rebuilt: its files are flushed then.
 void SyncPointlistNet(BillingState& state, common::ZoneNet net, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
                                  common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net), 2);
   SyncNetFiles(node_file, index, report);
 }
 
@@ -504,17 +504,17 @@ void LogCompiledNet(BillingState& state, common::ZoneNet net, const ScanTally& t
                                              : std::to_string(tally.new_count) + " new system" +
                                                    (tally.new_count > 1 ? "s" : "");
   common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "  " + " " +
-                                           common::ZoneNetText(net.zone, net.net) + "  " +
+                                           common::ZoneNetText(net) + "  " +
                                            std::to_string(tally.entry_count) +
                                            " systems scanned, " + summary);
 }
 
 // The position a pointlist starts from: its boss node, in the boss's net.
 ScanPosition PointlistPosition(const BillingState& state, const std::string& boss) {
-  float boss_zone, boss_net, boss_node, boss_point;
-  common::ParseAddress(boss, state.current_net, boss_zone, boss_net, boss_node, boss_point);
+  const common::TypedAddress boss_address = common::ParseAddress(boss, state.current_net);
+  const float boss_node = boss_address.node;
   ScanPosition position;
-  position.net = common::ZoneNet{boss_zone, boss_net};
+  position.net = boss_address.zone_net();
   position.node_text = common::NumberText(boss_node);
   position.node_valid = boss_node == std::floor(boss_node) && boss_node >= 0.0f &&
                         boss_node <= static_cast<float>(common::kHighestNodeNumber);
@@ -525,14 +525,13 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
 // "/U" on the command line and this nodelist compiled already: only the log says so.
 bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
                      int nodelist_number) {
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
-                        &session.config_records);
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   if (state.config_buffer.last_nodelist_number != static_cast<float>(nodelist_number) ||
       state.command_line.find("/U") == std::string::npos) {
     return false;
   }
   common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
-                                           common::ZoneNetText(net.zone, net.net) +
+                                           common::ZoneNetText(net) +
                                            "  Nodelist previously compiled - NOT RECOMPILED");
   return true;
 }
@@ -545,7 +544,7 @@ void StartNetCompilation(BillingState& state, CompileSession& session, common::Z
   // start-up and the next compilation to rebuild them if this one never gets there.
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
   state.config_buffer.rebuild_flag = -1;
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   CreateNetFiles(state, session, net);
   state.screen.Color(15, 1);
   report.AddText(report_head);
@@ -558,7 +557,7 @@ void StartNetCompilation(BillingState& state, CompileSession& session, common::Z
 void FinishNodelistSegment(BillingState& state, CompileSession& session, common::ZoneNet net,
                            int nodelist_number, const ScanTally& tally) {
   state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   BlankCompileRows(state);
   LogCompiledNet(state, net, tally);
   // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
@@ -583,7 +582,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
                               int nodelist_number) {
   const bool pointlist = first_line.starts_with(kPointlistMark);
   const std::string boss = pointlist ? first_line.substr(sizeof kPointlistMark - 1) : "";
-  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net.zone, net.net));
+  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net));
   ShowCompileProgress(state, session);
 
   // A pointlist compiles into its boss's net.
@@ -606,7 +605,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   ScanTally tally;
   std::string result;
   {
-    common::NodeDatabase database(state.data_dir, net.zone, net.net);
+    common::NodeDatabase database(state.data_dir, net);
     database.HoldWrites();
     common::RecordKeyCache keys;
     ScanContext scan{state, session, database, keys, report, state.clock->DateText()};
@@ -616,7 +615,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
 
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
-  RebuildNetIndex(state, net.zone, net.net, &session.config_records);
+  RebuildNetIndex(state, net, &session.config_records);
   if (pointlist) {
     SyncPointlistNet(state, net, report);
     return result;

@@ -38,11 +38,11 @@ struct NodeFileCheck {
   bool index_sound = true;
 };
 
-// Reads the node file of zone:net once, with its index.
-NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net);
+// Reads the node file of net once, with its index.
+NodeFileCheck CheckNodeFile(std::string_view data_dir, const common::ZoneNet& net);
 
 // Sets the DeletedFlag of the dropped records to -1, in place.
-void DropDuplicateRecords(std::string_view data_dir, float zone, float net,
+void DropDuplicateRecords(std::string_view data_dir, const common::ZoneNet& net,
                           const std::vector<DuplicateRecord>& duplicates);
 
 }  // namespace billing

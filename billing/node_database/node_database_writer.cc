@@ -113,10 +113,11 @@ std::string ReferenceLine(std::span<const uint8_t> record) {
 // The defaults of the rebuild come from the configuration buffer, which callers fill with the
 // net's record; a buffer holding another net's record would store that record under this net's
 // key, so it is read first.
-void LoadNetConfig(BillingState& state, float zone, float net, common::ConfigRecordCache* configs) {
+void LoadNetConfig(BillingState& state, const common::ZoneNet& net,
+                   common::ConfigRecordCache* configs) {
   const NodeAddress& key = state.config_buffer.key;
-  if (key.zone == zone && key.net == net) return;
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+  if (key.zone == net.zone && key.net == net.net) return;
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, configs);
 }
 
 // The changes every write makes to the work record first; false for a node without a slot,
@@ -140,7 +141,7 @@ WriteResult WriteInto(common::NodeDatabase& database, NodeRecord& work, WriteMod
 WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::RecordKeyCache* keys) {
   NodeRecord& work = state.node_work_record;
   if (!PrepareWrite(work)) return WriteResult::kRefused;
-  common::NodeDatabase database(state.data_dir, work.address.zone, work.address.net);
+  common::NodeDatabase database(state.data_dir, work.address.zone_net());
   return WriteInto(database, work, mode, keys);
 }
 
@@ -159,10 +160,10 @@ WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& databa
   return ReplacePoint(database, work, record_number, nullptr);
 }
 
-void RebuildNetIndexFiles(BillingState& state, float zone, float net,
+void RebuildNetIndexFiles(BillingState& state, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs) {
-  LoadNetConfig(state, zone, net, configs);
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, zone, net),
+  LoadNetConfig(state, net, configs);
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
                                  common::kNodeRecordSize);
   common::IndexBuilder index;
   std::vector<std::string> reference_lines;  // by record number - 1
@@ -184,8 +185,7 @@ void RebuildNetIndexFiles(BillingState& state, float zone, float net,
     if (record_number == record_count) state.node_work_record = common::DecodeNodeRecord(bytes);
   });
 
-  platform::ReplaceDerivedFile(common::NodeIndexFileName(state.data_dir, zone, net),
-                               index.FileBytes());
+  platform::ReplaceDerivedFile(common::NodeIndexFileName(state.data_dir, net), index.FileBytes());
   std::string reference_list;
   int64_t last_listed = 0;
   for (int16_t word : index.words()) {
@@ -193,8 +193,7 @@ void RebuildNetIndexFiles(BillingState& state, float zone, float net,
     reference_list += reference_lines[static_cast<size_t>(word - 1)];
     last_listed = word;
   }
-  platform::ReplaceDerivedFile(common::ReferenceListFileName(state.data_dir, zone, net),
-                               reference_list);
+  platform::ReplaceDerivedFile(common::ReferenceListFileName(state.data_dir, net), reference_list);
   if (last_listed != 0) {
     std::vector<uint8_t> bytes(common::kNodeRecordSize);
     node_file.ReadRecord(last_listed, bytes);
@@ -202,11 +201,11 @@ void RebuildNetIndexFiles(BillingState& state, float zone, float net,
   }
 }
 
-void RebuildNetIndex(BillingState& state, float zone, float net,
+void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs) {
-  RebuildNetIndexFiles(state, zone, net, configs);
+  RebuildNetIndexFiles(state, net, configs);
   state.config_buffer.rebuild_flag = 0;
-  SaveNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, configs);
 }
 
 }  // namespace billing

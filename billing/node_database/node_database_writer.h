@@ -51,7 +51,7 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDat
 WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& database,
                                int64_t record_number);
 
-// Rebuilds the index and the reference list N<NetKey>.REF of zone:net from its node file, clears
+// Rebuilds the index and the reference list N<NetKey>.REF of net from its node file, clears
 // the net's RebuildFlag and stores its configuration record. On the way every record gets the
 // empty defaults repaired: no echo feed or alternate address (zone 0) gets node -1, a zone-0
 // contact address becomes the record's own address, and a FixedFeeFlag or CostBasis of 0 takes
@@ -59,11 +59,11 @@ WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& databa
 // it holds another net's record. Leaves the node file's last record in node_work_record and the
 // last record of the reference list in node_compare_record. configs: the configuration cache of
 // the operation (see common::ConfigRecordCache); may be null.
-void RebuildNetIndex(BillingState& state, float zone, float net,
+void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs = nullptr);
 // The same without touching the RebuildFlag: the repair of an interrupted compilation, which
 // goes on under the flag it set itself.
-void RebuildNetIndexFiles(BillingState& state, float zone, float net,
+void RebuildNetIndexFiles(BillingState& state, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs = nullptr);
 
 }  // namespace billing

@@ -243,11 +243,11 @@ TEST(WriteNodeRecord, CachedRunMatchesTheFiles) {
 struct InterruptedNet {
   explicit InterruptedNet(TestState& t) {
     common::NetConfigRecord& config = t.state.config_buffer;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     config.default_cost_basis = 3;
     config.default_fixed_fee_flag = 2;
     config.rebuild_flag = -1;
-    SaveNetConfig(t.dir.prefix(), 2, 250, config);
+    SaveNetConfig(t.dir.prefix(), {2, 250}, config);
 
     NodeRecord empty_fields = Record(Node(9), "EMPTY");
     empty_fields.echo_feed_address = NodeAddress{0, 0, 0, 0};
@@ -284,7 +284,7 @@ const char kRebuiltReferenceList[] =
 TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   TestState t;
   InterruptedNet net(t);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
 
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}));
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
@@ -295,7 +295,7 @@ TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   EXPECT_FALSE(Find(t, Point(5, 2)));
 
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
   EXPECT_EQ(stored.default_cost_basis, 3);
   EXPECT_EQ(t.state.node_work_record.address, Node(0));         // the file's last record
@@ -306,7 +306,7 @@ TEST(RebuildNetIndex, RepairsOnlyTheEmptyFields) {
   TestState t;
   InterruptedNet net(t);
   const std::string before = t.dir.Read(kNodeFile);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
 
   NodeRecord expected = net.records[4];
   expected.echo_feed_address = NodeAddress{0, 0, -1, 0};
@@ -328,16 +328,16 @@ TEST(RebuildNetIndex, ZeroDefaultLeavesZeroCostBasis) {
   NodeRecord record = Record(Node(1));
   record.cost_basis = 0;
   t.dir.Write(kNodeFile, NodeFileBytes({record}));
-  common::ReadNetConfig(t.dir.prefix(), 2, 250, t.state.config_buffer);
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, t.state.config_buffer);
   t.state.config_buffer.default_cost_basis = 0;
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 1).cost_basis, 0);
 }
 
 TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {
   TestState t;
   t.dir.Write(kIndexFile, IndexBytes({{3, 3}}, {1, 2}));
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(t.dir.Read(kIndexFile), std::string(20000, '\0'));
   EXPECT_EQ(t.dir.Read(kReferenceFile), "");
   EXPECT_EQ(t.dir.Size(kNodeFile), 0);
@@ -348,12 +348,12 @@ TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {
 TEST(RebuildNetIndex, ReadsTheNetsOwnRecordWhenTheBufferHoldsAnother) {
   TestState t;
   InterruptedNet net(t);
-  common::ReadNetConfig(t.dir.prefix(), 1, 105, t.state.config_buffer);
+  common::ReadNetConfig(t.dir.prefix(), {1, 105}, t.state.config_buffer);
   t.state.config_buffer.default_cost_basis = 1;
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 5).cost_basis, 3);
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.default_cost_basis, 3);
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
@@ -361,9 +361,9 @@ TEST(RebuildNetIndex, ReadsTheNetsOwnRecordWhenTheBufferHoldsAnother) {
 TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   TestState t({"ENTER", "ESC"});
   common::NetConfigRecord global;
-  common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
+  common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
   global.net_address = NodeAddress{2, 250, 0, 0};
-  SaveNetConfig(t.dir.prefix(), 0, 0, global);
+  SaveNetConfig(t.dir.prefix(), {0, 0}, global);
   InterruptedNet net(t);
 
   EXPECT_EQ(RunTallyman(t.state), 0);
@@ -373,7 +373,7 @@ TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}));
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
 

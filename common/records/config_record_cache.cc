@@ -24,12 +24,12 @@ void ConfigRecordCache::Learn(const platform::RecordFile& file) {
   });
 }
 
-int64_t ConfigRecordCache::FindKey(const platform::RecordFile& file, float zone, float net,
+int64_t ConfigRecordCache::FindKey(const platform::RecordFile& file, const ZoneNet& net,
                                    int64_t first_record) {
   if (file.host_path() != host_path_ || file.length_bytes() != length_bytes_) Learn(file);
   for (size_t i = static_cast<size_t>(std::max<int64_t>(first_record, 1) - 1); i < keys_.size();
        ++i) {
-    if (keys_[i].zone == zone && keys_[i].net == net) return static_cast<int64_t>(i) + 1;
+    if (keys_[i].zone == net.zone && keys_[i].net == net.net) return static_cast<int64_t>(i) + 1;
   }
   return 0;
 }

@@ -21,9 +21,9 @@ class ConfigRecordCache {
  public:
   ConfigRecordCache() = default;
 
-  // The number of the first record from first_record on whose key is zone:net (compared as
-  // numbers), or 0 when no record from there on has it.
-  int64_t FindKey(const platform::RecordFile& file, float zone, float net, int64_t first_record);
+  // The number of the first record from first_record on whose key is net (compared as numbers),
+  // or 0 when no record from there on has it.
+  int64_t FindKey(const platform::RecordFile& file, const ZoneNet& net, int64_t first_record);
   // The key of record_number as the file holds it, once the caller has written it.
   void Remember(const platform::RecordFile& file, int64_t record_number, const NodeAddress& key);
   void Forget();

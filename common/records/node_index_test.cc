@@ -65,9 +65,9 @@ Lookup Find(const TempDir& dir, NodeAddress address, RecordKeyCache* keys = null
 }
 
 TEST(NodeFileNames, AreNetKeyNamesInTheDataDirectory) {
-  EXPECT_EQ(NodeFileName("C:\\TALLY\\", 2, 250), "C:\\TALLY\\N4F1A.NOD");
-  EXPECT_EQ(NodeIndexFileName("/d/", 1, 105), "/d/N2779.IDX");
-  EXPECT_EQ(ReferenceListFileName("", 2, 250), "N4F1A.REF");
+  EXPECT_EQ(NodeFileName("C:\\TALLY\\", {2, 250}), "C:\\TALLY\\N4F1A.NOD");
+  EXPECT_EQ(NodeIndexFileName("/d/", {1, 105}), "/d/N2779.IDX");
+  EXPECT_EQ(ReferenceListFileName("", {2, 250}), "N4F1A.REF");
 }
 
 TEST(FindNodeRecord, MissingIndexIsCreatedAsTwentyThousandZeroBytes) {
@@ -241,7 +241,7 @@ TEST(NodeDatabase, AppendedPointWordGoesOverATrailingOddByte) {
   dir.Write(kNodeFile, NodeFileBytes({Record(Point(1, 1)), Record(Point(1, 2))}));
   dir.Write(kIndexFile, IndexBytes({}, {1}) + '\x05');
   {
-    NodeDatabase database(dir.prefix(), kZone, kNet);
+    NodeDatabase database(dir.prefix(), {kZone, kNet});
     database.AppendPointWord(2);
   }
   EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({}, {1, 2}));
@@ -254,7 +254,7 @@ TEST(NodeDatabase, HeldWritesReadBackAndReachTheFilesAtFlush) {
   TempDir dir;
   dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "STORED")}));
   dir.Write(kIndexFile, IndexBytes({{2, 1}}, {}));
-  NodeDatabase database(dir.prefix(), kZone, kNet);
+  NodeDatabase database(dir.prefix(), {kZone, kNet});
   database.HoldWrites();
   database.WriteRecord(2, Record(Node(7), "HELD"), nullptr);
   database.SetSlot(7, 2);
