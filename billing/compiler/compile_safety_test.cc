@@ -94,7 +94,7 @@ void Compile(const TestState& t) {
 
 std::vector<std::string> ReportLines(const TestState& t) {
   std::vector<std::string> lines;
-  const std::string report = CompileReport(t, 2, 250);
+  const std::string report = CompileReport(t, {2, 250});
   for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
     lines.push_back(report.substr(at, end - at));
   }
@@ -112,7 +112,7 @@ std::set<std::string> NodeLines(const std::vector<std::string>& lines) {
 
 void ExpectSoundDatabase(const TestState& t, const std::string& when,
                          bool deleted_may_repeat = false) {
-  EXPECT_EQ(DatabaseFaults(t, 2, 250, deleted_may_repeat), "") << when;
+  EXPECT_EQ(DatabaseFaults(t, {2, 250}, deleted_may_repeat), "") << when;
 }
 
 using platform::FileFault;
@@ -144,7 +144,7 @@ Baseline CleanRun() {
   std::vector<std::string> lines = ReportLines(t);
   baseline.week2_lines = NodeLines(
       std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count), lines.end()));
-  baseline.week2_records = NodeRecords(t, 2, 250);
+  baseline.week2_records = NodeRecords(t, {2, 250});
   return baseline;
 }
 
@@ -227,7 +227,7 @@ TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
         std::vector<std::string> lines = ReportLines(*t);
         lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
         EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{});
-        EXPECT_EQ(LiveAddresses(NodeRecords(*t, 2, 250)), LiveAddresses(baseline.week2_records));
+        EXPECT_EQ(LiveAddresses(NodeRecords(*t, {2, 250})), LiveAddresses(baseline.week2_records));
       });
 }
 
@@ -241,8 +241,8 @@ TEST_P(CompileFaultSweep, LargeNetStoppedAtEveryStep) {
     list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) + ",Town,Sysop_" +
                    std::to_string(node) + ",1-1,9600");
   }
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
-  const std::string index_file = "N" + common::NetFileKey(2, 250) + ".IDX";
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
+  const std::string index_file = "N" + common::NetFileKey({2, 250}) + ".IDX";
   std::optional<TestState> t;
   auto setup = [&] {
     t.emplace();
@@ -307,18 +307,18 @@ void SetBalance(TestState& t, int16_t node, float balance) {
 }
 
 void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
-  std::string index = t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  std::string index = t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
   common::PutInt16(std::span<uint8_t>(reinterpret_cast<uint8_t*>(index.data()), index.size()),
                    static_cast<size_t>(2 * (word_number - 1)), value);
-  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
 }
 
 void PutIndex(const TestState& t, const std::string& index) {
-  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
 }
 
 std::string Index(const TestState& t) {
-  return t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  return t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
 }
 
 // An index that names no record where the node file holds one: a node's word lost (0, an index
@@ -348,14 +348,14 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     PutWeek(t, 1);
     Compile(t);
     SetBalance(t, 4, 250.75f);
-    const size_t records_before = NodeRecords(t, 2, 250).size();
+    const size_t records_before = NodeRecords(t, {2, 250}).size();
     const size_t week1_count = ReportLines(t).size();
     c.damage(t);
     PutWeek(t, 2);
     Compile(t);
     ExpectSoundDatabase(t, c.name);
     int fours = 0;
-    for (const common::NodeRecord& record : NodeRecords(t, 2, 250)) {
+    for (const common::NodeRecord& record : NodeRecords(t, {2, 250})) {
       if (record.address == NodeAddress{2, 250, 4, 0}) {
         ++fours;
         EXPECT_EQ(record.balance, 250.75f) << c.name;
@@ -364,7 +364,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     }
     EXPECT_EQ(fours, 1) << c.name;
     // Week 2 adds nodes 7, 8 and points 1.3, 6.8, and nothing else.
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4) << c.name;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), records_before + 4) << c.name;
     std::vector<std::string> lines = ReportLines(t);
     for (size_t i = week1_count; i < lines.size(); ++i) {
       EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << c.name << lines[i];
@@ -376,7 +376,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
 // A node file with two live records of node 5 appended by hand: the copy, as a rebuild would,
 // is the one the index names. Returns the record numbers of the original and the copy.
 std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
   int64_t original = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (records[i].address == NodeAddress{2, 250, 5, 0}) original = static_cast<int64_t>(i) + 1;
@@ -386,7 +386,7 @@ std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
   std::string bytes(common::kNodeRecordSize, '\0');
   common::EncodeNodeRecord(
       copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
   t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
   const auto copy_number = static_cast<int64_t>(records.size()) + 1;
   PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
@@ -406,11 +406,11 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   PutWeek(t, 2);
   Compile(t);
   ExpectSoundDatabase(t, "after", true);
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].deleted_flag, 0);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].balance, -12.5f);
   EXPECT_EQ(records[static_cast<size_t>(copy_number - 1)].deleted_flag, -1);
-  const std::string report = CompileReport(t, 2, 250);
+  const std::string report = CompileReport(t, {2, 250});
   EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
                         std::to_string(with_money) + " kept, record " +
                         std::to_string(copy_number) + " marked deleted\r\n"),
@@ -453,12 +453,12 @@ TEST(CompileSafety, TwoRecordsWithAccountDataAreNamedForAHandCheck) {
       Compile(t);
     }
     ExpectSoundDatabase(t, "after", true);
-    std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+    std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
     EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].deleted_flag, -1);
     EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].balance, -12.5f);
     EXPECT_EQ(records[static_cast<size_t>(later - 1)].deleted_flag, 0);
     EXPECT_EQ(records[static_cast<size_t>(later - 1)].balance, 30.0f);
-    const std::string report = CompileReport(t, 2, 250);
+    const std::string report = CompileReport(t, {2, 250});
     EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
                           std::to_string(later) + " kept, record " + std::to_string(earlier) +
                           " marked deleted\r\n" + std::string(16, ' ') +
@@ -493,10 +493,10 @@ TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
     TestState t;
     SetUpNet(t);
     PutWeek(t, 1);
-    t.dir.Write("N" + common::NetFileKey(2, 250) + ".NLR", c.left);
+    t.dir.Write("N" + common::NetFileKey({2, 250}) + ".NLR", c.left);
     Compile(t);
     const std::string expected = c.kept + "\r\nTALLYNET SYSTEM -- NODELIST COMPILATION REPORT\r\n";
-    EXPECT_EQ(CompileReport(t, 2, 250).substr(0, expected.size()), expected) << c.left;
+    EXPECT_EQ(CompileReport(t, {2, 250}).substr(0, expected.size()), expected) << c.left;
   }
 }
 
@@ -525,9 +525,9 @@ std::vector<StoppedOperation> CompileOperations(const std::function<void(const T
       StoppedOperation stopped{crash.operation,
                                crash.host_path.substr(crash.host_path.rfind('/') + 1)};
       common::NetConfigRecord config;
-      common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+      common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
       stopped.number_of_250 = config.last_nodelist_number;
-      common::ReadNetConfig(t.dir.prefix(), 2, 251, config);
+      common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
       stopped.number_of_251 = config.last_nodelist_number;
       operations.push_back(stopped);
     }
@@ -542,8 +542,8 @@ std::vector<StoppedOperation> CompileOperations(const std::function<void(const T
 // unstored.
 TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
   using platform::FileOperation;
-  const std::string net_250 = "N" + common::NetFileKey(2, 250);
-  const std::string net_251 = "N" + common::NetFileKey(2, 251);
+  const std::string net_250 = "N" + common::NetFileKey({2, 250});
+  const std::string net_251 = "N" + common::NetFileKey({2, 251});
   auto files_of = [](const std::string& key) {
     return std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".REF", key + ".NLR"};
   };
@@ -613,9 +613,9 @@ TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
     run.state.data_dir = t.dir.prefix();
     CompileNodelistGroup(run.state, "FIDONET");
     common::NetConfigRecord config;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
-    common::ReadNetConfig(t.dir.prefix(), 2, 251, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
     EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
   }
 }
@@ -643,7 +643,7 @@ TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
       compile_network(t);
       FAIL() << "no operation on the files of 2:251";
     } catch (const platform::SimulatedCrash& crash) {
-      if (crash.host_path.find("N" + common::NetFileKey(2, 251)) != std::string::npos) {
+      if (crash.host_path.find("N" + common::NetFileKey({2, 251})) != std::string::npos) {
         first_of_251 = k;
       }
     }
@@ -656,9 +656,9 @@ TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
     EXPECT_THROW(compile_network(t), platform::Failure);
   }
   common::NetConfigRecord config;
-  common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
   EXPECT_EQ(config.last_nodelist_number, 362.0f);
-  common::ReadNetConfig(t.dir.prefix(), 2, 251, config);
+  common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
   EXPECT_EQ(config.last_nodelist_number, 0.0f);
 }
 
@@ -692,21 +692,21 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
     t.dir.Write("NL/NODELIST.362", c.list);
     CompileNodelistGroup(t.state, "2:250");
     common::NetConfigRecord config;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     const std::string log = t.dir.Read("TALLYMAN.LOG");
     if (c.compiled) {
       EXPECT_FALSE(t.state.compile_failed) << c.name;
       EXPECT_EQ(config.last_nodelist_number, 362.0f) << c.name;
-      EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u) << c.name;
+      EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u) << c.name;
       continue;
     }
     EXPECT_TRUE(t.state.compile_failed) << c.name;
     EXPECT_EQ(config.last_nodelist_number, 0.0f) << c.name;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")) << c.name;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".NOD")) << c.name;
     EXPECT_NE(log.find(" > NODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n"),
               std::string::npos)
         << c.name << log;
-    EXPECT_EQ(CompileReport(t, 2, 250),
+    EXPECT_EQ(CompileReport(t, {2, 250}),
               "\r\nNODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n")
         << c.name;
   }
@@ -737,10 +737,10 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
              "Host,252,Net_252,Town,Host_Sysop,1-1,9600", ",1,Other_BBS,Town,Other,1-1,9600"}));
     CompileNodelistGroup(t.state, "FIDONET");
     EXPECT_TRUE(t.state.compile_failed) << bad;
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
-    EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 0) + ".NOD")) << bad;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 16) + ".NOD")) << bad;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 2u) << bad;
+    EXPECT_EQ(NodeRecords(t, {2, 252}).size(), 2u) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 0}) + ".NOD")) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 16}) + ".NOD")) << bad;
     EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
                   .find(std::string(17, ' ') + "   Segment skipped, no valid net number: " + bad +
                         "\r\n"),
@@ -758,7 +758,7 @@ TEST(CompileSafety, OnlyAMissingPointlistIsPassedOver) {
   std::filesystem::remove(t.dir.File("POINTS.LST"));
   CompileNodelistGroup(t.state, "2:250");
   EXPECT_FALSE(t.state.compile_failed);
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ struct ScanPosition {
     return NodeAddress{common::RoundToInt16(net.zone), common::RoundToInt16(net.net), node_number,
                        point};
   }
-  std::string NetText() const { return common::ZoneNetText(net.zone, net.net); }
+  std::string NetText() const { return common::ZoneNetText(net); }
 };
 
 // The address of the entry that a line after the segment's first makes, or nullopt for a line
@@ -244,7 +244,7 @@ struct NetFiles {
 };
 
 NetFiles OpenNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
-  const std::string base = "N" + common::NetFileKey(net.zone, net.net);
+  const std::string base = "N" + common::NetFileKey(net);
   auto path = [&](const char* extension) { return DataFilePath(state, session, base + extension); };
   platform::RecordFile node_file =
       platform::RecordFile::AtHostPath(path(".NOD"), common::kNodeRecordSize);
@@ -435,8 +435,7 @@ void RepairBeforeScan(BillingState& state, CompileSession& session, common::Zone
     ShowTwoAccounts(state, duplicate);
   }
   DropDuplicateRecords(files.database, check.duplicates);
-  RebuildNetIndexFiles(state, files.database, files.reference_list, net.zone, net.net,
-                       &session.config_records);
+  RebuildNetIndexFiles(state, files.database, files.reference_list, net, &session.config_records);
 }
 
 // A node record's SystemState after a nodelist segment, and the line it is reported with.
@@ -565,16 +564,16 @@ void LogCompiledNet(CompileSession& session, common::ZoneNet net, const ScanTall
                                              : std::to_string(tally.new_count) + " new system" +
                                                    (tally.new_count > 1 ? "s" : "");
   session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "  " + " " +
-                        common::ZoneNetText(net.zone, net.net) + "  " +
-                        std::to_string(tally.entry_count) + " systems scanned, " + summary);
+                        common::ZoneNetText(net) + "  " + std::to_string(tally.entry_count) +
+                        " systems scanned, " + summary);
 }
 
 // The position a pointlist starts from: its boss node, in the boss's net.
 ScanPosition PointlistPosition(const BillingState& state, const std::string& boss) {
-  float boss_zone, boss_net, boss_node, boss_point;
-  common::ParseAddress(boss, state.current_net, boss_zone, boss_net, boss_node, boss_point);
+  const common::TypedAddress boss_address = common::ParseAddress(boss, state.current_net);
+  const float boss_node = boss_address.node;
   ScanPosition position;
-  position.net = common::ZoneNet{boss_zone, boss_net};
+  position.net = boss_address.zone_net();
   position.node_text = common::NumberText(boss_node);
   position.node_valid = boss_node == std::floor(boss_node) && boss_node >= 0.0f &&
                         boss_node <= static_cast<float>(common::kHighestNodeNumber);
@@ -598,14 +597,12 @@ float LastNodelistNumber(const BillingState& state, const CompileSession& sessio
 // "/U" on the command line and this nodelist compiled already: only the log says so.
 bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
                      int nodelist_number) {
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
-                        &session.config_records);
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   if (LastNodelistNumber(state, session, net) != static_cast<float>(nodelist_number) ||
       state.command_line.find("/U") == std::string::npos) {
     return false;
   }
-  session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "   " +
-                        common::ZoneNetText(net.zone, net.net) +
+  session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "   " + common::ZoneNetText(net) +
                         "  Nodelist previously compiled - NOT RECOMPILED");
   return true;
 }
@@ -618,7 +615,7 @@ NetFiles StartNetCompilation(BillingState& state, CompileSession& session, commo
   // start-up and the next compilation to rebuild them if this one never gets there.
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
   state.config_buffer.rebuild_flag = -1;
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
   NetFiles files = OpenNetFiles(state, session, net);
   state.screen.Color(15, 1);
   files.report.AddText(report_head);
@@ -641,7 +638,7 @@ void StoreFlushedNets(BillingState& state, CompileSession& session, size_t nets_
     if (done.nodelist_number == 0) continue;
     const common::ZoneNet net = done.net;
     const auto number = static_cast<float>(done.nodelist_number);
-    StoreLastNodelistNumber(state.data_dir, net.zone, net.net, number, session.config_records);
+    StoreLastNodelistNumber(state.data_dir, net, number, session.config_records);
     if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
       state.config_buffer.last_nodelist_number = number;
     }
@@ -694,7 +691,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
                               int nodelist_number) {
   const bool pointlist = first_line.starts_with(kPointlistMark);
   const std::string boss = pointlist ? first_line.substr(sizeof kPointlistMark - 1) : "";
-  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net.zone, net.net));
+  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net));
   ShowCompileProgress(state, session);
 
   // A pointlist compiles into its boss's net.
@@ -726,8 +723,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
 
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
-  RebuildNetIndex(state, files.database, files.reference_list, net.zone, net.net,
-                  &session.config_records);
+  RebuildNetIndex(state, files.database, files.reference_list, net, &session.config_records);
   if (pointlist) {
     FlushNetFiles(state, session, net, 0, files);
     return result;

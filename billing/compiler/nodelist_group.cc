@@ -58,7 +58,7 @@ std::string BuildTargetList(const BillingState& state, const std::string& target
   std::string targets;
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
     if (net.domain_name == wanted) {
-      targets += "_" + common::ZoneNetText(net.key.zone, net.key.net) + "_";
+      targets += "_" + common::ZoneNetText(net.key.zone_net()) + "_";
     }
   }
   return targets;
@@ -179,9 +179,8 @@ void ReportDamagedNodelist(BillingState& state, const std::string& request,
     if (end == std::string::npos) break;
     const std::string token = target_list.substr(start + 1, end - start - 1);
     if (!token.empty()) {
-      float zone, net, node, point;
-      common::ParseAddress(token, state.current_net, zone, net, node, point);
-      ReportWriter report(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"));
+      const common::ZoneNet net = common::ParseAddress(token, state.current_net).zone_net();
+      ReportWriter report(state.DataFile("N" + common::NetFileKey(net) + ".NLR"));
       report.AddText("\r\n" + text + "\r\n");
       report.Write();
     }
@@ -272,8 +271,8 @@ void ScanNodelist(BillingState& state, CompileSession& session, NodelistReader& 
       }
       const common::ZoneNet net = position.net;
       state.screen.Color(15, 1);
-      state.screen.PrintAt(13, 28, common::ZoneNetText(net.zone, net.net) + "    ");
-      const std::string token = "_" + common::ZoneNetText(net.zone, net.net) + "_";
+      state.screen.PrintAt(13, 28, common::ZoneNetText(net) + "    ");
+      const std::string token = "_" + common::ZoneNetText(net) + "_";
       const size_t at = target_list.find(token);
       if (at != std::string::npos) {
         target_list.replace(at, token.size() - 1, std::string(token.size() - 1, '-'));
@@ -313,9 +312,8 @@ void CompilePointlists(BillingState& state, CompileSession& session, const std::
       }
       continue;
     }
-    float zone, net, node, point;
-    common::ParseAddress(entry.boss, state.current_net, zone, net, node, point);
-    CompileNetEntries(state, session, *input, common::ZoneNet{zone, net},
+    CompileNetEntries(state, session, *input,
+                      common::ParseAddress(entry.boss, state.current_net).zone_net(),
                       kPointlistMark + entry.boss, 0);
   }
 }
@@ -350,10 +348,9 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   CompileSession session(state);
   ShowStatusLine(state, "Verifying that nodelists exist...");
   const size_t first_end = target_list.find('_', 1);
-  float zone, net, node, point;
-  common::ParseAddress(target_list.substr(1, first_end - 1), state.current_net, zone, net, node,
-                       point);
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, &session.config_records);
+  const common::ZoneNet first_net =
+      common::ParseAddress(target_list.substr(1, first_end - 1), state.current_net).zone_net();
+  common::ReadNetConfig(state.data_dir, first_net, state.config_buffer, &session.config_records);
   const std::string domain_name = common::TrimText(state.config_buffer.domain_name);
   // One nodelist serves every requested net: that of the first net's network.
   const std::string spec = LookupNetworkNodelist(state.data_dir, domain_name);

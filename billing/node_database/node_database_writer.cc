@@ -147,10 +147,11 @@ void WriteDerivedFile(platform::RecordFile& file, std::string_view bytes) {
 // The defaults of the rebuild come from the configuration buffer, which callers fill with the
 // net's record; a buffer holding another net's record would store that record under this net's
 // key, so it is read first.
-void LoadNetConfig(BillingState& state, float zone, float net, common::ConfigRecordCache* configs) {
+void LoadNetConfig(BillingState& state, const common::ZoneNet& net,
+                   common::ConfigRecordCache* configs) {
   const NodeAddress& key = state.config_buffer.key;
-  if (key.zone == zone && key.net == net) return;
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+  if (key.zone == net.zone && key.net == net.net) return;
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, configs);
 }
 
 // The changes every write makes to the work record first; false for a node without a slot,
@@ -174,7 +175,7 @@ WriteResult WriteInto(common::NodeDatabase& database, NodeRecord& work, WriteMod
 WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::RecordKeyCache* keys) {
   NodeRecord& work = state.node_work_record;
   if (!PrepareWrite(work)) return WriteResult::kRefused;
-  common::NodeDatabase database(state.data_dir, work.address.zone, work.address.net);
+  common::NodeDatabase database(state.data_dir, work.address.zone_net());
   return WriteInto(database, work, mode, keys);
 }
 
@@ -228,9 +229,9 @@ WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uin
 }
 
 void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
-                          platform::RecordFile& reference_list, float zone, float net,
+                          platform::RecordFile& reference_list, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs) {
-  LoadNetConfig(state, zone, net, configs);
+  LoadNetConfig(state, net, configs);
   common::IndexBuilder index;
   const int64_t record_count = database.record_count();
   // The reference list's line of every record, by record number - 1.
@@ -272,18 +273,18 @@ void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
 }
 
 void RebuildNetIndex(BillingState& state, common::NodeDatabase& database,
-                     platform::RecordFile& reference_list, float zone, float net,
+                     platform::RecordFile& reference_list, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs) {
-  RebuildNetIndexFiles(state, database, reference_list, zone, net, configs);
+  RebuildNetIndexFiles(state, database, reference_list, net, configs);
   state.config_buffer.rebuild_flag = 0;
-  SaveNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, configs);
 }
 
-void RebuildNetIndex(BillingState& state, float zone, float net,
+void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs) {
-  common::NodeDatabase database(state.data_dir, zone, net);
-  platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, zone, net), 1);
-  RebuildNetIndex(state, database, reference_list, zone, net, configs);
+  common::NodeDatabase database(state.data_dir, net);
+  platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, net), 1);
+  RebuildNetIndex(state, database, reference_list, net, configs);
 }
 
 }  // namespace billing

@@ -81,7 +81,7 @@ class NewRecordTemplate {
 WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uint8_t> record,
                              common::RecordKeyCache* keys);
 
-// Rebuilds the index and the reference list N<NetKey>.REF of zone:net from its node file, clears
+// Rebuilds the index and the reference list N<NetKey>.REF of net from its node file, clears
 // the net's RebuildFlag and stores its configuration record. On the way every record gets the
 // empty defaults repaired: no echo feed or alternate address (zone 0) gets node -1, a zone-0
 // contact address becomes the record's own address, and a FixedFeeFlag or CostBasis of 0 takes
@@ -93,17 +93,17 @@ WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uin
 // The index and the reference list are written in place, and only when they differ: they are
 // always rebuilt under the net's RebuildFlag, so a stop that leaves one torn leaves the flag set
 // too, and the next start-up or compilation of the net builds them again.
-void RebuildNetIndex(BillingState& state, float zone, float net,
+void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs = nullptr);
 // The same in the files of database (the net's) and reference_list, already open: a compilation
 // opens each file of the net once.
 void RebuildNetIndex(BillingState& state, common::NodeDatabase& database,
-                     platform::RecordFile& reference_list, float zone, float net,
+                     platform::RecordFile& reference_list, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs);
 // The same without touching the RebuildFlag: the repair of an interrupted compilation, which
 // goes on under the flag it set itself.
 void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
-                          platform::RecordFile& reference_list, float zone, float net,
+                          platform::RecordFile& reference_list, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs);
 
 }  // namespace billing

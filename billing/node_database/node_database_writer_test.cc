@@ -244,11 +244,11 @@ TEST(WriteNodeRecord, CachedRunMatchesTheFiles) {
 struct InterruptedNet {
   explicit InterruptedNet(TestState& t) {
     common::NetConfigRecord& config = t.state.config_buffer;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     config.default_cost_basis = 3;
     config.default_fixed_fee_flag = 2;
     config.rebuild_flag = -1;
-    SaveNetConfig(t.dir.prefix(), 2, 250, config);
+    SaveNetConfig(t.dir.prefix(), {2, 250}, config);
 
     NodeRecord empty_fields = Record(Node(9), "EMPTY");
     empty_fields.echo_feed_address = NodeAddress{0, 0, 0, 0};
@@ -308,7 +308,7 @@ TEST(AddEncodedRecord, StoresWhatWriteNodeRecordStores) {
   };
   TestState by_record, by_bytes;
   NewRecordTemplate new_record(net, "03-07-1993");
-  common::NodeDatabase database(by_bytes.dir.prefix(), 2, 250);
+  common::NodeDatabase database(by_bytes.dir.prefix(), {2, 250});
   for (const Entry& e : entries) {
     NodeRecord& work = by_record.state.node_work_record;
     work = common::NewNodeRecord(e.address, net, "03-07-1993");
@@ -332,7 +332,7 @@ TEST(AddEncodedRecord, StoresWhatWriteNodeRecordStores) {
 TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   TestState t;
   InterruptedNet net(t);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
 
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}));
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
@@ -343,7 +343,7 @@ TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   EXPECT_FALSE(Find(t, Point(5, 2)));
 
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
   EXPECT_EQ(stored.default_cost_basis, 3);
   EXPECT_EQ(t.state.node_work_record.address, Node(0));         // the file's last record
@@ -354,7 +354,7 @@ TEST(RebuildNetIndex, RepairsOnlyTheEmptyFields) {
   TestState t;
   InterruptedNet net(t);
   const std::string before = t.dir.Read(kNodeFile);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
 
   NodeRecord expected = net.records[4];
   expected.echo_feed_address = NodeAddress{0, 0, -1, 0};
@@ -376,9 +376,9 @@ TEST(RebuildNetIndex, ZeroDefaultLeavesZeroCostBasis) {
   NodeRecord record = Record(Node(1));
   record.cost_basis = 0;
   t.dir.Write(kNodeFile, NodeFileBytes({record}));
-  common::ReadNetConfig(t.dir.prefix(), 2, 250, t.state.config_buffer);
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, t.state.config_buffer);
   t.state.config_buffer.default_cost_basis = 0;
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 1).cost_basis, 0);
 }
 
@@ -387,14 +387,14 @@ TEST(RebuildNetIndex, ZeroDefaultLeavesZeroCostBasis) {
 TEST(RebuildNetIndex, WritesInPlaceOnlyWhatDiffers) {
   TestState t;
   InterruptedNet net(t);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   {
     platform::ScopedFileFaults faults;
-    RebuildNetIndex(t.state, 2, 250);
+    RebuildNetIndex(t.state, {2, 250});
     EXPECT_EQ(faults.operations(), 1);  // the RebuildFlag, in TALLYMAN.CFG
   }
   t.dir.Write(kReferenceFile, kRebuiltReferenceList + std::string("a line of an older list\r\n"));
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
   EXPECT_EQ(t.dir.LeftTemporaries(), std::vector<std::string>{});
 }
@@ -402,7 +402,7 @@ TEST(RebuildNetIndex, WritesInPlaceOnlyWhatDiffers) {
 TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {
   TestState t;
   t.dir.Write(kIndexFile, IndexBytes({{3, 3}}, {1, 2}));
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(t.dir.Read(kIndexFile), std::string(20000, '\0'));
   EXPECT_EQ(t.dir.Read(kReferenceFile), "");
   EXPECT_EQ(t.dir.Size(kNodeFile), 0);
@@ -413,12 +413,12 @@ TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {
 TEST(RebuildNetIndex, ReadsTheNetsOwnRecordWhenTheBufferHoldsAnother) {
   TestState t;
   InterruptedNet net(t);
-  common::ReadNetConfig(t.dir.prefix(), 1, 105, t.state.config_buffer);
+  common::ReadNetConfig(t.dir.prefix(), {1, 105}, t.state.config_buffer);
   t.state.config_buffer.default_cost_basis = 1;
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 5).cost_basis, 3);
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.default_cost_basis, 3);
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
@@ -426,9 +426,9 @@ TEST(RebuildNetIndex, ReadsTheNetsOwnRecordWhenTheBufferHoldsAnother) {
 TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   TestState t({"ENTER", "ESC"});
   common::NetConfigRecord global;
-  common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
+  common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
   global.net_address = NodeAddress{2, 250, 0, 0};
-  SaveNetConfig(t.dir.prefix(), 0, 0, global);
+  SaveNetConfig(t.dir.prefix(), {0, 0}, global);
   InterruptedNet net(t);
 
   EXPECT_EQ(RunTallyman(t.state), 0);
@@ -438,7 +438,7 @@ TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}));
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
 

@@ -46,13 +46,18 @@ int64_t ConfigRecordCache::RecordCount() {
   return static_cast<int64_t>(keys_.size());
 }
 
-int64_t ConfigRecordCache::FindKey(float zone, float net, int64_t first_record) {
+int64_t ConfigRecordCache::FindKey(const ZoneNet& net, int64_t first_record) {
   if (!learnt_) Learn();
   // Keys are 16-bit whole numbers: no other value equals one.
-  if (!(zone >= -32768.0f && zone <= 32767.0f && net >= -32768.0f && net <= 32767.0f)) return 0;
-  const auto whole_zone = static_cast<int16_t>(zone);
-  const auto whole_net = static_cast<int16_t>(net);
-  if (static_cast<float>(whole_zone) != zone || static_cast<float>(whole_net) != net) return 0;
+  if (!(net.zone >= -32768.0f && net.zone <= 32767.0f && net.net >= -32768.0f &&
+        net.net <= 32767.0f)) {
+    return 0;
+  }
+  const auto whole_zone = static_cast<int16_t>(net.zone);
+  const auto whole_net = static_cast<int16_t>(net.net);
+  if (static_cast<float>(whole_zone) != net.zone || static_cast<float>(whole_net) != net.net) {
+    return 0;
+  }
   const auto found = records_by_key_.find(KeyOf(whole_zone, whole_net));
   if (found == records_by_key_.end()) return 0;
   const std::vector<int64_t>& records = found->second;

@@ -29,9 +29,9 @@ class ConfigRecordCache {
   platform::RecordFile& File(const std::string& data_dir);
   // The whole records of the file.
   int64_t RecordCount();
-  // The number of the first record from first_record on whose key is zone:net (compared as
-  // numbers), or 0 when no record from there on has it.
-  int64_t FindKey(float zone, float net, int64_t first_record);
+  // The number of the first record from first_record on whose key is net (compared as numbers),
+  // or 0 when no record from there on has it.
+  int64_t FindKey(const ZoneNet& net, int64_t first_record);
   // The key of record_number as the file holds it, once the caller has written it.
   void Remember(int64_t record_number, const NodeAddress& key);
   void Forget();

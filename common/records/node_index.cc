@@ -22,23 +22,22 @@ constexpr int64_t kRecordsPerBlock = 64;
 // a megabyte of records is as good as any more for the writes.
 constexpr size_t kHeldRecordBytes = 256 * kNodeRecordSize;
 
-std::string NetFileName(std::string_view data_dir, float zone, float net,
-                        std::string_view extension) {
-  return std::string(data_dir) + "N" + NetFileKey(zone, net) + std::string(extension);
+std::string NetFileName(std::string_view data_dir, const ZoneNet& net, std::string_view extension) {
+  return std::string(data_dir) + "N" + NetFileKey(net) + std::string(extension);
 }
 
 }  // namespace
 
-std::string NodeFileName(std::string_view data_dir, float zone, float net) {
-  return NetFileName(data_dir, zone, net, ".NOD");
+std::string NodeFileName(std::string_view data_dir, const ZoneNet& net) {
+  return NetFileName(data_dir, net, ".NOD");
 }
 
-std::string NodeIndexFileName(std::string_view data_dir, float zone, float net) {
-  return NetFileName(data_dir, zone, net, ".IDX");
+std::string NodeIndexFileName(std::string_view data_dir, const ZoneNet& net) {
+  return NetFileName(data_dir, net, ".IDX");
 }
 
-std::string ReferenceListFileName(std::string_view data_dir, float zone, float net) {
-  return NetFileName(data_dir, zone, net, ".REF");
+std::string ReferenceListFileName(std::string_view data_dir, const ZoneNet& net) {
+  return NetFileName(data_dir, net, ".REF");
 }
 
 int64_t IndexWordRecord(int16_t word, int64_t record_count) {
@@ -95,9 +94,9 @@ void RecordKeyCache::Remember(int64_t record_number, const NodeAddress& address,
   keys_[i] = Key{address, deleted_flag, true};
 }
 
-NodeDatabase::NodeDatabase(std::string_view data_dir, float zone, float net)
-    : NodeDatabase(platform::RecordFile(NodeFileName(data_dir, zone, net), kNodeRecordSize),
-                   platform::RecordFile(NodeIndexFileName(data_dir, zone, net), kIndexWordSize),
+NodeDatabase::NodeDatabase(std::string_view data_dir, const ZoneNet& net)
+    : NodeDatabase(platform::RecordFile(NodeFileName(data_dir, net), kNodeRecordSize),
+                   platform::RecordFile(NodeIndexFileName(data_dir, net), kIndexWordSize),
                    Reads::kFromFile) {}
 
 NodeDatabase::NodeDatabase(platform::RecordFile node_file, platform::RecordFile index, Reads reads)
@@ -396,7 +395,7 @@ bool FindNodeRecord(std::string_view data_dir, const NodeRecord& work, NodeRecor
                     RecordKeyCache* keys) {
   const NodeAddress& address = work.address;
   if (address.point == 0 && !HasNodeSlot(address.node)) return false;
-  NodeDatabase database(data_dir, address.zone, address.net);
+  NodeDatabase database(data_dir, address.zone_net());
   return FindNodeRecord(database, work, compare, keys);
 }
 

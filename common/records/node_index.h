@@ -25,9 +25,9 @@ inline constexpr int kHighestNodeNumber = 9999;
 inline constexpr int64_t kHighestRecordNumber = 32767;
 
 // Data directory + "N" + NetKey + ".NOD", ".IDX", ".REF".
-std::string NodeFileName(std::string_view data_dir, float zone, float net);
-std::string NodeIndexFileName(std::string_view data_dir, float zone, float net);
-std::string ReferenceListFileName(std::string_view data_dir, float zone, float net);
+std::string NodeFileName(std::string_view data_dir, const ZoneNet& net);
+std::string NodeIndexFileName(std::string_view data_dir, const ZoneNet& net);
+std::string ReferenceListFileName(std::string_view data_dir, const ZoneNet& net);
 
 // Only node numbers 0 to 9999 have a slot. A node outside that range is never found and never
 // stored: its word would lie in the point area or past the end of the slots.
@@ -95,7 +95,7 @@ class RecordKeyCache {
 // short one, so that a damaged index never hides existing records behind new ones.
 class NodeDatabase {
  public:
-  NodeDatabase(std::string_view data_dir, float zone, float net);
+  NodeDatabase(std::string_view data_dir, const ZoneNet& net);
 
   // Where the records are read from.
   enum class Reads {

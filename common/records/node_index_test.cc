@@ -68,9 +68,9 @@ Lookup Find(const TempDir& dir, NodeAddress address, RecordKeyCache* keys = null
 }
 
 TEST(NodeFileNames, AreNetKeyNamesInTheDataDirectory) {
-  EXPECT_EQ(NodeFileName("C:\\TALLY\\", 2, 250), "C:\\TALLY\\N4F1A.NOD");
-  EXPECT_EQ(NodeIndexFileName("/d/", 1, 105), "/d/N2779.IDX");
-  EXPECT_EQ(ReferenceListFileName("", 2, 250), "N4F1A.REF");
+  EXPECT_EQ(NodeFileName("C:\\TALLY\\", {2, 250}), "C:\\TALLY\\N4F1A.NOD");
+  EXPECT_EQ(NodeIndexFileName("/d/", {1, 105}), "/d/N2779.IDX");
+  EXPECT_EQ(ReferenceListFileName("", {2, 250}), "N4F1A.REF");
 }
 
 TEST(FindNodeRecord, MissingIndexIsCreatedAsTwentyThousandZeroBytes) {
@@ -244,7 +244,7 @@ TEST(NodeDatabase, AppendedPointWordGoesOverATrailingOddByte) {
   dir.Write(kNodeFile, NodeFileBytes({Record(Point(1, 1)), Record(Point(1, 2))}));
   dir.Write(kIndexFile, IndexBytes({}, {1}) + '\x05');
   {
-    NodeDatabase database(dir.prefix(), kZone, kNet);
+    NodeDatabase database(dir.prefix(), {kZone, kNet});
     database.AppendPointWord(2);
   }
   EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({}, {1, 2}));
@@ -253,8 +253,8 @@ TEST(NodeDatabase, AppendedPointWordGoesOverATrailingOddByte) {
 
 NodeDatabase Open(const TempDir& dir, NodeDatabase::Reads reads) {
   return NodeDatabase(
-      platform::RecordFile(NodeFileName(dir.prefix(), kZone, kNet), kNodeRecordSize),
-      platform::RecordFile(NodeIndexFileName(dir.prefix(), kZone, kNet), 2), reads);
+      platform::RecordFile(NodeFileName(dir.prefix(), {kZone, kNet}), kNodeRecordSize),
+      platform::RecordFile(NodeIndexFileName(dir.prefix(), {kZone, kNet}), 2), reads);
 }
 
 std::string SysopOf(std::span<const uint8_t> record) {
