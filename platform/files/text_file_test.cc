@@ -28,7 +28,7 @@ TEST(AppendTextLine, CreatesAndAppendsWithCrLf) {
 }
 
 // A power cut in the middle of an append leaves half a line: the next line starts on a line of
-// its own instead of being joined onto it.
+// its own instead of being joined onto it, also when the file is held open for many lines.
 TEST(AppendTextLine, ClosesALastLineLeftWithoutItsLineEnd) {
   struct Case {
     std::string before;
@@ -47,6 +47,14 @@ TEST(AppendTextLine, ClosesALastLineLeftWithoutItsLineEnd) {
     AppendTextLine(dir.File("LOG"), "new");
     EXPECT_EQ(dir.Read("LOG"), c.after) << "after " << testing::PrintToString(c.before);
     EXPECT_EQ(SplitTextLines(dir.Read("LOG")).back(), "new");
+
+    if (!c.before.empty()) dir.Write("HELD", c.before);
+    AppendFile held(dir.File("HELD"));
+    held.AppendLine("new");
+    held.AppendLine("next");
+    held.Close();
+    EXPECT_EQ(dir.Read("HELD"), c.after + "next\r\n")
+        << "held " << testing::PrintToString(c.before);
   }
 }
 
