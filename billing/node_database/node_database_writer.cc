@@ -264,7 +264,8 @@ void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
   int64_t last_listed = 0;
   for (int16_t word : index.words()) {
     if (word == 0) continue;
-    const auto line = lines.begin() + static_cast<ptrdiff_t>(word - 1) * kReferenceLineSize;
+    const auto line =
+        lines.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(word - 1) * kReferenceLineSize);
     reference.append(line, line + kReferenceLineSize);
     last_listed = word;
   }
