@@ -18,6 +18,7 @@
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
@@ -499,64 +500,166 @@ TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
   }
 }
 
+// One file operation of a compilation, and the nodelist numbers of 2:250 and 2:251 that a run
+// stopped at it leaves stored.
+struct StoppedOperation {
+  platform::FileOperation operation;
+  std::string name;
+  float number_of_250 = 0;
+  float number_of_251 = 0;
+};
+
 // Every file operation of a compilation, in order: each one in turn stopped, on a fresh copy.
-std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
-    const std::function<void(const TestState&)>& set_up) {
-  std::vector<std::pair<platform::FileOperation, std::string>> operations;
+std::vector<StoppedOperation> CompileOperations(const std::function<void(const TestState&)>& set_up,
+                                                const std::function<void(const TestState&)>& run) {
+  std::vector<StoppedOperation> operations;
   for (int64_t k = 1;; ++k) {
+    TestState t;
+    set_up(t);
+    try {
+      platform::ScopedFileFaults faults;
+      faults.StopAt(k);
+      run(t);
+      return operations;
+    } catch (const platform::SimulatedCrash& crash) {
+      StoppedOperation stopped{crash.operation,
+                               crash.host_path.substr(crash.host_path.rfind('/') + 1)};
+      common::NetConfigRecord config;
+      common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+      stopped.number_of_250 = config.last_nodelist_number;
+      common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+      stopped.number_of_251 = config.last_nodelist_number;
+      operations.push_back(stopped);
+    }
+  }
+}
+
+// A power cut loses what the disk has not been given yet. Each net's node file, index, reference
+// list and report are flushed once when the net is done, after their last change and before the
+// next net begins, however many records the net has (the flush runs on while the next nets are
+// compiled, and its end is one more operation); the nodelist number that marks the net compiled
+// is stored only after that flush has ended: a run stopped at any step before leaves the number
+// unstored.
+TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
+  using platform::FileOperation;
+  const std::string net_250 = "N" + common::NetFileKey({2, 250});
+  const std::string net_251 = "N" + common::NetFileKey({2, 251});
+  auto files_of = [](const std::string& key) {
+    return std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".REF", key + ".NLR"};
+  };
+  for (int nodes : {3, 40}) {
+    auto set_up = [nodes](const TestState& t) {
+      SetUpNet(t);
+      ConfigureNet(t, 2, 251, "FIDONET");
+      std::vector<std::string> list(kWeek1.begin(), kWeek1.begin() + 3);
+      for (int node = 1; node <= nodes; ++node) {
+        list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
+      }
+      list.insert(list.end(), kWeek1.end() - 2, kWeek1.end());
+      t.dir.Write("NL/NODELIST.362", CheckedListText(list));
+      t.dir.Write("POINTS.LST", ListText(kPoints1));
+    };
+    const auto operations = CompileOperations(set_up, [](const TestState& t) {
+      TestState run({}, "NODELIST FIDONET");
+      run.state.data_dir = t.dir.prefix();
+      CompileNodelistGroup(run.state, "FIDONET");
+    });
+    // The flushes of each file, started and ended: the segment of 2:250, that of 2:251, and the
+    // pointlist of 2:250/6 each flush their net's files once.
+    std::map<std::string, std::vector<size_t>> flushes;
+    std::vector<std::string> first_flushes;
+    for (size_t i = 0; i < operations.size(); ++i) {
+      if (operations[i].operation != FileOperation::kSync) continue;
+      flushes[operations[i].name].push_back(i);
+      if (first_flushes.size() < 4) first_flushes.push_back(operations[i].name);
+    }
+    ASSERT_EQ(first_flushes, files_of(net_250)) << nodes;
+    for (const std::string& name : files_of(net_250)) {
+      EXPECT_EQ(flushes[name].size(), 4u) << name << " " << nodes;
+    }
+    for (const std::string& name : files_of(net_251)) {
+      EXPECT_EQ(flushes[name].size(), 2u) << name << " " << nodes;
+    }
+    // 2:250's segment starts its flushes after its last change and before 2:251 begins, which
+    // starts its own before the pointlist comes back to 2:250.
+    auto next_of = [&operations](const std::string& key, size_t from) {
+      for (size_t i = from; i < operations.size(); ++i) {
+        if (operations[i].name.starts_with(key)) return i;
+      }
+      return operations.size();
+    };
+    const size_t segment_flushed = flushes[net_250 + ".NLR"][0];
+    EXPECT_EQ(next_of(net_250, flushes[net_250 + ".NOD"][0] + 1), flushes[net_250 + ".IDX"][0]);
+    EXPECT_LT(segment_flushed, next_of(net_251, 0)) << nodes;
+    EXPECT_LT(flushes[net_251 + ".NLR"][0], next_of(net_250, segment_flushed + 1)) << nodes;
+    // A number stored at a stop: every file of its net had its flush started and ended before.
+    auto flushed_before = [&](const std::string& key, size_t stop) {
+      for (const std::string& name : files_of(key)) {
+        if (flushes[name].size() < 2 || flushes[name][1] >= stop) return false;
+      }
+      return true;
+    };
+    for (size_t i = 0; i < operations.size(); ++i) {
+      if (operations[i].number_of_250 != 0.0f) {
+        EXPECT_TRUE(flushed_before(net_250, i)) << nodes << " stop " << i;
+      }
+      if (operations[i].number_of_251 != 0.0f) {
+        EXPECT_TRUE(flushed_before(net_251, i)) << nodes << " stop " << i;
+      }
+    }
+    TestState t;
+    set_up(t);
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    CompileNodelistGroup(run.state, "FIDONET");
+    common::NetConfigRecord config;
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
+    common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
+  }
+}
+
+// A failure in the middle of a network (a full disk) ends the run, but the nets finished before
+// it count as compiled, their files flushed first; the net that failed is compiled again.
+TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
+  auto set_up = [](const TestState& t) {
+    SetUpNet(t);
+    ConfigureNet(t, 2, 251, "FIDONET");
+    PutWeek(t, 1);
+  };
+  auto compile_network = [](const TestState& t) {
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    CompileNodelistGroup(run.state, "FIDONET");
+  };
+  int64_t first_of_251 = 0;
+  for (int64_t k = 1; first_of_251 == 0; ++k) {
     TestState t;
     set_up(t);
     platform::ScopedFileFaults faults;
     faults.StopAt(k);
     try {
-      Compile(t);
-      return operations;
+      compile_network(t);
+      FAIL() << "no operation on the files of 2:251";
     } catch (const platform::SimulatedCrash& crash) {
-      const std::string name = crash.host_path.substr(crash.host_path.rfind('/') + 1);
-      operations.emplace_back(crash.operation, name);
+      if (crash.host_path.find("N" + common::NetFileKey({2, 251})) != std::string::npos) {
+        first_of_251 = k;
+      }
     }
   }
-}
-
-// A power cut loses what the disk has not been given yet: each net's node file, index and
-// report are flushed once at the end of the net, after their last change and before the
-// nodelist number that marks the net compiled is stored; a larger net takes no more flushes.
-TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
-  using platform::FileOperation;
-  const std::string key = "N" + common::NetFileKey({2, 250});
-  for (int nodes : {3, 40}) {
-    const auto operations = CompileOperations([nodes](const TestState& t) {
-      SetUpNet(t);
-      std::vector<std::string> list = kWeek1;
-      list.resize(3);
-      for (int node = 1; node <= nodes; ++node) {
-        list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
-      }
-      t.dir.Write("NL/NODELIST.362", CheckedListText(list));
-      t.dir.Write("POINTS.LST", ListText(kPoints1));
-    });
-    // The nodelist segment, then the pointlist of 2:250/6: each ends with its flushes.
-    std::vector<std::string> synced;
-    size_t number_stored = 0;
-    for (size_t i = 0; i < operations.size(); ++i) {
-      const auto& [operation, name] = operations[i];
-      if (operation == FileOperation::kSync) synced.push_back(name);
-      if (synced.size() == 3 && number_stored == 0 && name == "TALLYMAN.CFG") number_stored = i;
-    }
-    EXPECT_EQ(synced, (std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".NLR",
-                                                key + ".NOD", key + ".IDX", key + ".NLR"}))
-        << nodes;
-    EXPECT_GT(number_stored, 0u) << nodes;
-    // Nothing changes a flushed file of the net before the next compilation of it begins.
-    for (const std::string& file : {key + ".NOD", key + ".IDX", key + ".NLR"}) {
-      size_t last_change = 0, synced_at = 0;
-      for (size_t i = 0; i < number_stored; ++i) {
-        if (operations[i].second != file) continue;
-        (operations[i].first == FileOperation::kSync ? synced_at : last_change) = i;
-      }
-      EXPECT_LT(last_change, synced_at) << file;
-    }
+  TestState t;
+  set_up(t);
+  {
+    platform::ScopedFileFaults faults;
+    faults.FailAt(first_of_251, ENOSPC);
+    EXPECT_THROW(compile_network(t), platform::Failure);
   }
+  common::NetConfigRecord config;
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+  EXPECT_EQ(config.last_nodelist_number, 362.0f);
+  common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+  EXPECT_EQ(config.last_nodelist_number, 0.0f);
 }
 
 std::string WithoutCarriageReturns(std::string text) {

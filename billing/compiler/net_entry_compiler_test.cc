@@ -23,13 +23,16 @@ const std::string kLongLine =
     ",7,Long_Line_BBS,Town,Long_Sysop,1-222-333-4444,9600,CM,XA,V32B,V42B,V34,VFC,"
     "IBN,ITN,IFC,U,ENC,NC,ZYX,H16,G1,G2,G3,G4,G5,G6,G7,G8,G9";
 
-// Compiles the segment that first_line opens; rest is what follows it in the list.
+// Compiles the segment that first_line opens, rest being what follows it in the list, as a
+// session of its own that ends with the number stored.
 std::string Compile(TestState& t, const common::ZoneNet& net, const std::string& first_line,
                     const std::vector<std::string>& rest, int nodelist_number) {
   t.dir.Write("LIST.TXT", ListText(rest));
   NodelistReader input(t.dir.File("LIST.TXT"));
-  CompileSession session;
-  return CompileNetEntries(t.state, session, input, net, first_line, nodelist_number);
+  CompileSession session(t.state);
+  std::string result = CompileNetEntries(t.state, session, input, net, first_line, nodelist_number);
+  StoreCompiledNodelistNumbers(t.state, session);
+  return result;
 }
 
 std::string NewLine(const std::string& address, const std::string& system,

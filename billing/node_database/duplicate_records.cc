@@ -1,5 +1,6 @@
 #include "billing/node_database/duplicate_records.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <utility>
@@ -36,13 +37,12 @@ RecordWeight Weigh(int64_t record_number, const common::NodeRecord& record) {
 
 }  // namespace
 
-NodeFileCheck CheckNodeFile(std::string_view data_dir, const common::ZoneNet& net) {
-  common::NodeDatabase database(data_dir, net);
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database) {
   // The record standing for each address so far, and the records that lost to another.
   std::map<common::NodeAddress, RecordWeight> standing;
   std::vector<std::pair<common::NodeAddress, RecordWeight>> dropped;
   common::IndexBuilder rebuilt;
-  database.ForEachRecord([&](int64_t record_number, std::span<uint8_t> bytes) {
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
     const common::NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
     const int16_t deleted_flag = common::GetInt16(bytes, common::kDeletedFlagOffset);
     rebuilt.Add(record_number, address, deleted_flag);
@@ -64,7 +64,8 @@ NodeFileCheck CheckNodeFile(std::string_view data_dir, const common::ZoneNet& ne
     }
   });
   NodeFileCheck check;
-  check.index_sound = database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt);
+  check.index_sound = database.index_made_at_open() ||
+                      (database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt));
   // A record kept at first and dropped later is dropped; what stands at the end is kept.
   for (const auto& [address, loser] : dropped) {
     const RecordWeight& kept = standing[address];
@@ -75,16 +76,12 @@ NodeFileCheck CheckNodeFile(std::string_view data_dir, const common::ZoneNet& ne
   return check;
 }
 
-void DropDuplicateRecords(std::string_view data_dir, const common::ZoneNet& net,
+void DropDuplicateRecords(common::NodeDatabase& database,
                           const std::vector<DuplicateRecord>& duplicates) {
-  if (duplicates.empty()) return;
-  platform::RecordFile node_file(common::NodeFileName(data_dir, net), common::kNodeRecordSize);
-  std::vector<uint8_t> flag(2);
+  std::array<uint8_t, 2> flag{};
   common::PutInt16(flag, 0, -1);
   for (const DuplicateRecord& duplicate : duplicates) {
-    node_file.WriteBytes((duplicate.dropped - 1) * static_cast<int64_t>(common::kNodeRecordSize) +
-                             static_cast<int64_t>(common::kDeletedFlagOffset),
-                         flag);
+    database.WriteRecordField(duplicate.dropped, common::kDeletedFlagOffset, flag);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "common/numbers/number_text.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {
@@ -281,6 +282,53 @@ const char kRebuiltReferenceList[] =
     "2:250/5.1           ONE                       ONE BBS                  \r\n"
     "2:250/9.1           NINE ONE                  NINE ONE BBS             \r\n";
 
+// The compiler's new records, copied from a template and added encoded, are the records and
+// index words WriteNodeRecord stores for the same entries: money floored, contact address the
+// record's own, names and nodelist lines cut to their fields.
+TEST(AddEncodedRecord, StoresWhatWriteNodeRecordStores) {
+  common::NetConfigRecord net;
+  net.default_periodic_charge = 12.349f;
+  net.default_billing_day = 15.5f;
+  net.default_billing_period = 3;
+  net.default_billing_status = 2;
+  net.default_cost_basis = 3;
+  net.default_fixed_fee_flag = 2;
+  struct Entry {
+    NodeAddress address;
+    std::string system, sysop;
+    int16_t state, hub;
+    std::string line;
+  } entries[] = {
+      {Node(1), "FIRST BBS", "JANE DOE", 1, 0, ",1,First_BBS,Town,Jane_Doe,1-1,9600"},
+      {Node(2), "A SYSTEM NAME LONGER THAN ITS FIELD", "  LEADING BLANKS", 1, -1, "Hub,2,..."},
+      {Point(2, 1), "POINT", "POINT SYSOP", 1, 0, "Point,1,Point,Town,Sysop,-Unpublished-"},
+      {Node(3), "DOWN", "SYSOP", 2, 0, std::string(130, 'x')},
+      {Node(1), "AGAIN", "LEFT ALONE", 1, 0, ""},
+      {Point(2, 1), "AGAIN", "LEFT ALONE", 1, 0, ""},
+  };
+  TestState by_record, by_bytes;
+  NewRecordTemplate new_record(net, "03-07-1993");
+  common::NodeDatabase database(by_bytes.dir.prefix(), {2, 250});
+  for (const Entry& e : entries) {
+    NodeRecord& work = by_record.state.node_work_record;
+    work = common::NewNodeRecord(e.address, net, "03-07-1993");
+    work.system_name = common::FixedText(e.system, 25);
+    work.sysop_name = common::FixedText(e.sysop, 25);
+    work.system_state = e.state;
+    work.hub_flag = e.hub;
+    work.nodelist_line = common::FixedText(e.line, 120);
+    const WriteResult expected = WriteNodeRecord(by_record.state, WriteMode::kAddOnly);
+    EXPECT_EQ(AddEncodedRecord(
+                  database, new_record.Fill(e.address, e.system, e.sysop, e.state, e.hub, e.line),
+                  nullptr),
+              expected)
+        << common::FormatAddress(e.address);
+  }
+  EXPECT_EQ(by_bytes.dir.Read(kNodeFile), by_record.dir.Read(kNodeFile));
+  EXPECT_EQ(by_bytes.dir.Read(kIndexFile), by_record.dir.Read(kIndexFile));
+  EXPECT_EQ(StoredRecord(by_bytes, 1).periodic_charge, 12.34f);
+}
+
 TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   TestState t;
   InterruptedNet net(t);
@@ -332,6 +380,23 @@ TEST(RebuildNetIndex, ZeroDefaultLeavesZeroCostBasis) {
   t.state.config_buffer.default_cost_basis = 0;
   RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 1).cost_basis, 0);
+}
+
+// The index and the reference list are written in place, only when they differ: a second
+// rebuild writes nothing but the net's record, and a longer old list is cut to the new one.
+TEST(RebuildNetIndex, WritesInPlaceOnlyWhatDiffers) {
+  TestState t;
+  InterruptedNet net(t);
+  RebuildNetIndex(t.state, {2, 250});
+  {
+    platform::ScopedFileFaults faults;
+    RebuildNetIndex(t.state, {2, 250});
+    EXPECT_EQ(faults.operations(), 1);  // the RebuildFlag, in TALLYMAN.CFG
+  }
+  t.dir.Write(kReferenceFile, kRebuiltReferenceList + std::string("a line of an older list\r\n"));
+  RebuildNetIndex(t.state, {2, 250});
+  EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
+  EXPECT_EQ(t.dir.LeftTemporaries(), std::vector<std::string>{});
 }
 
 TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {

@@ -43,11 +43,11 @@ int64_t FindStoreTarget(const platform::RecordFile& file, const common::ZoneNet&
 // file does not hold what the cache says.
 int64_t FindCachedStoreTarget(const platform::RecordFile& file, const common::ZoneNet& net,
                               common::ConfigRecordCache& cache) {
-  const int64_t count = file.RecordCount();
+  const int64_t count = cache.RecordCount();
   if (count == 0) return 1;
   const bool global_key = net.zone + net.net == 0.0f || net.zone + net.net == 9999.0f;
-  int64_t target = cache.FindKey(file, net, 1);
-  if (target == 1 && !global_key && count > 1) target = cache.FindKey(file, net, 2);
+  int64_t target = cache.FindKey(net, 1);
+  if (target == 1 && !global_key && count > 1) target = cache.FindKey(net, 2);
   if (target == 0) return count + 1;
   std::array<uint8_t, 8> key{};
   file.ReadBytes(KeyPosition(target), key);
@@ -66,7 +66,7 @@ void SaveNetConfig(const std::string& data_dir, const common::ZoneNet& net,
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   common::EncodeNetConfigRecord(buffer, bytes);
   if (cache != nullptr) {
-    platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
+    platform::RecordFile& config = cache->File(data_dir);
     int64_t target = FindCachedStoreTarget(config, net, *cache);
     if (target == 0) {
       cache->Forget();
@@ -74,13 +74,35 @@ void SaveNetConfig(const std::string& data_dir, const common::ZoneNet& net,
     }
     buffer = common::DecodeNetConfigRecord(bytes);
     config.WriteRecord(target, bytes);
-    cache->Remember(config, target, buffer.key);
+    cache->Remember(target, buffer.key);
     return;
   }
   platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
   const int64_t target = FindStoreTarget(config, net);
   buffer = common::DecodeNetConfigRecord(bytes);
   config.WriteRecord(target, bytes);
+}
+
+void StoreLastNodelistNumber(const std::string& data_dir, const common::ZoneNet& net, float number,
+                             common::ConfigRecordCache& cache) {
+  platform::RecordFile& config = cache.File(data_dir);
+  int64_t target = FindCachedStoreTarget(config, net, cache);
+  if (target == 0) {
+    cache.Forget();
+    target = FindStoreTarget(config, net);
+  }
+  if (target > cache.RecordCount()) {
+    common::NetConfigRecord record;
+    common::ReadNetConfig(data_dir, net, record, &cache);
+    record.last_nodelist_number = number;
+    SaveNetConfig(data_dir, net, record, &cache);
+    return;
+  }
+  std::array<uint8_t, 4> field{};
+  common::PutSingle(field, 0, number);
+  config.WriteBytes((target - 1) * common::kNetConfigRecordSize +
+                        static_cast<int64_t>(common::kLastNodelistNumberOffset),
+                    field);
 }
 
 void CompactConfigFile(const std::string& data_dir, const common::ZoneNet& net,

@@ -17,6 +17,13 @@ namespace billing {
 void SaveNetConfig(const std::string& data_dir, const common::ZoneNet& net,
                    common::NetConfigRecord& buffer, common::ConfigRecordCache* cache = nullptr);
 
+// Stores number as the LastNodelistNumber of the record keyed net, writing that field alone:
+// the nodelist compiler marks its nets compiled this way once their files are on disk, after it
+// stored the rest of each record. Without a record of net, one with the defaults and the number
+// is stored. cache: see SaveNetConfig.
+void StoreLastNodelistNumber(const std::string& data_dir, const common::ZoneNet& net, float number,
+                             common::ConfigRecordCache& cache);
+
 // Rewrites TALLYMAN.CFG without the records keyed net, keeping record 1 and the order of
 // the rest. buffer holds the last record read afterwards.
 void CompactConfigFile(const std::string& data_dir, const common::ZoneNet& net,

@@ -112,12 +112,13 @@ TEST(SaveNetConfig, LeavesOtherRecordsAndAPartialTailAlone) {
 
 // The cache changes how a store finds its record, never which one: the same stores with and
 // without it leave the same file and the same buffers, record 1's rule included, also when the
-// file is rewritten between them.
+// file is compacted between two operations.
 TEST(SaveNetConfig, StoresThroughTheCacheAsWithout) {
   TempDir plain_dir;
   TempDir cached_dir;
-  common::ConfigRecordCache cache;
+  std::optional<common::ConfigRecordCache> operation(std::in_place);
   auto both = [&](NetConfigRecord record) {
+    common::ConfigRecordCache& cache = *operation;
     NetConfigRecord cached = record;
     Store(plain_dir, record);
     SaveNetConfig(cached_dir.prefix(), cached.key.zone_net(), cached, &cache);
@@ -136,6 +137,7 @@ TEST(SaveNetConfig, StoresThroughTheCacheAsWithout) {
   NetConfigRecord buffer;
   CompactConfigFile(plain_dir.prefix(), {1, 105}, buffer);
   CompactConfigFile(cached_dir.prefix(), {1, 105}, buffer);
+  operation.emplace();
   both(Keyed(1, 105, "c"));
   both(Keyed(2, 250, "d"));
   EXPECT_EQ(cached_dir.Read("TALLYMAN.CFG"), plain_dir.Read("TALLYMAN.CFG"));

@@ -51,23 +51,31 @@ TEST(ConfigRecordCache, ReadsFillTheBufferAsTheFileSearchDoes) {
   }
 }
 
-// The cache never names a record the file no longer holds: a file rewritten behind its back
-// (another length, or the same length with other keys) is learnt again or read without it.
-TEST(ConfigRecordCache, FollowsAFileChangedBehindItsBack) {
+// The cache holds the file open for its operation and follows every store made through it; a
+// record it names that no longer has its key (the file written by someone else) is found by a
+// search of the file instead.
+TEST(ConfigRecordCache, FollowsItsOwnStoresAndChecksEveryKey) {
   TempDir dir;
   WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(2, 5020, "big"), Keyed(1, 105, "small")});
   ConfigRecordCache cache;
   NetConfigRecord buffer;
   ASSERT_TRUE(ReadNetConfig(dir.prefix(), {1, 105}, buffer, &cache));
+  EXPECT_EQ(cache.RecordCount(), 3);
+  EXPECT_EQ(cache.FindKey({1, 105}, 1), 3);
 
-  WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(1, 105, "moved")});
+  // Keys swapped in place behind its back: the key of the record named is checked.
+  WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(1, 105, "moved"), Keyed(2, 5020, "big")});
   ASSERT_TRUE(ReadNetConfig(dir.prefix(), {1, 105}, buffer, &cache));
   EXPECT_EQ(TrimText(buffer.net_text_a), "moved");
+  EXPECT_EQ(cache.FindKey({1, 105}, 1), 2);
 
-  WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(3, 712, "other")});
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), {1, 105}, buffer, &cache));
-  EXPECT_TRUE(ReadNetConfig(dir.prefix(), {3, 712}, buffer, &cache));
+  // Another directory is another file.
+  TempDir other;
+  WriteConfig(other, {Keyed(0, 0, "global"), Keyed(3, 712, "other")});
+  EXPECT_FALSE(ReadNetConfig(other.prefix(), {1, 105}, buffer, &cache));
+  EXPECT_TRUE(ReadNetConfig(other.prefix(), {3, 712}, buffer, &cache));
   EXPECT_EQ(TrimText(buffer.net_text_a), "other");
+  EXPECT_EQ(cache.RecordCount(), 2);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
   r.net_text_d = GetText(b, 262, 40);
   r.net_text_e = GetText(b, 302, 40);
   r.reserved_342 = GetInt16(b, 342);
-  r.last_nodelist_number = GetSingle(b, 344);
+  r.last_nodelist_number = GetSingle(b, kLastNodelistNumberOffset);
   r.reserved_348 = GetSingle(b, 348);
   r.net_number_a = GetSingle(b, 352);
   r.data_version = GetText(b, 356, 10);
@@ -164,7 +164,7 @@ void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
   PutText(b, 262, 40, r.net_text_d);
   PutText(b, 302, 40, r.net_text_e);
   PutInt16(b, 342, r.reserved_342);
-  PutSingle(b, 344, r.last_nodelist_number);
+  PutSingle(b, kLastNodelistNumberOffset, r.last_nodelist_number);
   PutSingle(b, 348, r.reserved_348);
   PutSingle(b, 352, r.net_number_a);
   PutText(b, 356, 10, r.data_version);
@@ -199,8 +199,8 @@ namespace {
 // nullopt when the file does not hold what the cache says.
 std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, const ZoneNet& net,
                                     NetConfigRecord& buffer, ConfigRecordCache& cache) {
-  const int64_t record_count = file.RecordCount();
-  const int64_t record_number = cache.FindKey(file, net, 1);
+  const int64_t record_count = cache.RecordCount();
+  const int64_t record_number = cache.FindKey(net, 1);
   std::vector<uint8_t> bytes(kNetConfigRecordSize);
   if (record_number == 0) {
     if (record_count > 0) {
@@ -220,8 +220,9 @@ std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, const Zone
 
 bool ReadNetConfig(const std::string& data_dir, const ZoneNet& net, NetConfigRecord& buffer,
                    ConfigRecordCache* cache) {
-  platform::RecordFile file(data_dir + kConfigFileName, kNetConfigRecordSize);
-  int64_t record_count = file.RecordCount();
+  std::optional<platform::RecordFile> own_file;
+  if (cache == nullptr) own_file.emplace(data_dir + kConfigFileName, kNetConfigRecordSize);
+  const platform::RecordFile& file = cache != nullptr ? cache->File(data_dir) : *own_file;
   std::vector<uint8_t> bytes(kNetConfigRecordSize);
   bool found = false;
   std::optional<bool> cached;
@@ -230,6 +231,7 @@ bool ReadNetConfig(const std::string& data_dir, const ZoneNet& net, NetConfigRec
     cached = ReadByCachedKey(file, net, buffer, *cache);
     if (!cached) cache->Forget();
   }
+  const int64_t record_count = cached ? 0 : file.RecordCount();
   if (cached) {
     found = *cached;
   } else if (record_number_mode) {

@@ -2,6 +2,7 @@
 // they follow the old programs step by step.
 #include "common/values/value_routines.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -71,8 +72,21 @@ TypedAddress ParseAddress(std::string_view text, const ZoneNet& current_net, flo
 
 std::string FormatAddress(const NodeAddress& address) {
   if (address.node == -1) return "";
-  return std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-         std::to_string(address.node) + "." + std::to_string(address.point);
+  // Made in place, without a string for each part: the compiler formats an address several
+  // times per entry, and most addresses fit a string's inline buffer.
+  std::string text;
+  char part[8];
+  auto append = [&text, &part](int16_t value) {
+    text.append(part, std::to_chars(part, part + sizeof part, value).ptr);
+  };
+  append(address.zone);
+  text += ':';
+  append(address.net);
+  text += '/';
+  append(address.node);
+  text += '.';
+  append(address.point);
+  return text;
 }
 
 // The key is HEX$ of zone x 10000 + net. The sum is exact in a double for every zone and net a
@@ -114,17 +128,19 @@ float DateToDayNumber(std::string_view date_text) {
   return static_cast<float>(days);
 }
 
-std::string TrimText(std::string_view text) {
+std::string TrimText(std::string_view text) { return std::string(TrimTextView(text)); }
+
+std::string_view TrimTextView(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return {};
   std::string_view rest = text.substr(first, text.find_last_not_of(' ') - first + 1);
   unsigned char lead = static_cast<unsigned char>(rest[0]);
   // A field that was never written holds one filler byte repeated (zero bytes, mostly).
   if (rest.size() > 3 && (lead < 32 || lead > 126) &&
       rest.find_first_not_of(rest[0]) == std::string_view::npos) {
-    return "";
+    return {};
   }
-  return std::string(rest);
+  return rest;
 }
 
 std::string TrimBlanks(std::string_view text) {

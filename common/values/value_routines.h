@@ -32,6 +32,8 @@ float DateToDayNumber(std::string_view date_text);
 // Blanks (32 only) removed at both ends; a rest of more than 3 characters that is one character
 // below 32 or above 126 repeated (a never-written field) becomes empty.
 std::string TrimText(std::string_view text);
+// The same as a part of text, without a copy.
+std::string_view TrimTextView(std::string_view text);
 
 std::string AddTrailingBackslash(std::string_view path);
 
