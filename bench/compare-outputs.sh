@@ -4,7 +4,7 @@
 # and the current tree, both as release builds, runs both on the same inputs and compares every
 # file they write, byte for byte:
 #   - a whole-world compilation of NODELIST.362 (every net configured as one network, as
-#     bench/compile_nodelist.sh sets it up), then of the next week's NODELIST.003;
+#     bench/compile_and_scan.sh sets it up), then of the next week's NODELIST.003;
 #   - the four report programs on the result (default net and 2:5020);
 #   - areasum SCAN over copies of the real packets, then SHOW.
 # Clock times (hh:mm:ss) in the files and outputs are masked before comparing, because the two

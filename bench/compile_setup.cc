@@ -74,13 +74,14 @@ int main(int argc, char** argv) {
   }
 
   // The defaults of an absent record, as ReadNetConfig builds them for a new net.
+  const common::NodeAddress first_net{nets[0].zone, nets[0].net, 0, 0};
   common::NetConfigRecord defaults;
   platform::ReplaceFile(data_dir + common::kConfigFileName, "");
-  common::ReadNetConfig(data_dir, nets[0].zone, nets[0].net, defaults);
+  common::ReadNetConfig(data_dir, first_net.zone_net(), defaults);
 
   common::NetConfigRecord global = defaults;
   global.key = common::NodeAddress{0, 0, 0, 0};
-  global.net_address = common::NodeAddress{nets[0].zone, nets[0].net, 0, 0};
+  global.net_address = first_net;
   std::string config = Encoded(global);
   for (const Net& net : nets) {
     common::NetConfigRecord record = defaults;

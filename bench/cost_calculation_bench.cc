@@ -39,8 +39,8 @@ struct CostNet {
       if (point == 0 && !billed) hubs.push_back(node);
       nodes.push_back(billing::CostTestNode({2, 250, node, point}, billed ? 3 : 2, 0, 0));
     }
-    billing::WriteTestNet(t.state.data_dir, 2, 250, nodes);
-    billing::WriteTestNetCosts(t.state.data_dir, 2, 250, 1000, 500);
+    billing::WriteTestNet(t.state.data_dir, {2, 250}, nodes);
+    billing::WriteTestNetCosts(t.state.data_dir, {2, 250}, 1000, 500);
 
     std::vector<std::string> echo_lists(echo_billed.size());
     std::vector<std::string> hub_files(static_cast<size_t>(areas / kAreasPerHub + 1), "Hub\r\n");
@@ -81,7 +81,7 @@ void BM_CalculateNetworkCost(benchmark::State& run) {
     // Other costs each round, so that every charge is written again.
     run.PauseTiming();
     ++round;
-    billing::WriteTestNetCosts(net.t.state.data_dir, 2, 250, 1000 + round % 2, 500 + round % 2);
+    billing::WriteTestNetCosts(net.t.state.data_dir, {2, 250}, 1000 + round % 2, 500 + round % 2);
     run.ResumeTiming();
     billing::CalculateNetworkCost(net.t.state);
   }

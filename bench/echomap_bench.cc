@@ -34,8 +34,8 @@ struct EchomapNet {
       common::EncodeNodeRecord(record, encoded);
       bytes.append(encoded.begin(), encoded.end());
     }
-    dir.Write(common::NodeFileName("", kZone, kNet), bytes);
-    billing::RebuildNetIndex(state, kZone, kNet);
+    dir.Write(common::NodeFileName("", {kZone, kNet}), bytes);
+    billing::RebuildNetIndex(state, {kZone, kNet});
     std::string map = "ECHOMAP NET 250\r\n  0\r\n";
     for (int node = 1; node <= lines; ++node) {
       const size_t band = node % 10 == 1 ? 2 : 22;
@@ -70,8 +70,8 @@ struct EchomapPointNet {
       common::EncodeNodeRecord(common::NewNodeRecord(address, defaults, "03-07-1993"), encoded);
       bytes.append(encoded.begin(), encoded.end());
     }
-    dir.Write(common::NodeFileName("", kZone, kNet), bytes);
-    billing::RebuildNetIndex(state, kZone, kNet);
+    dir.Write(common::NodeFileName("", {kZone, kNet}), bytes);
+    billing::RebuildNetIndex(state, {kZone, kNet});
     std::string map = "ECHOMAP NET 250\r\n  0\r\n";
     for (int line = 0; line < points / 2; ++line) {
       const common::NodeAddress& point = named[static_cast<size_t>(line) % named.size()];
@@ -85,14 +85,14 @@ struct EchomapPointNet {
 
 void BM_ImportEchomapPoints(benchmark::State& bench) {
   EchomapPointNet net(static_cast<int>(bench.range(0)));
-  for (auto _ : bench) billing::ImportEchomap(net.state, kZone, kNet);
+  for (auto _ : bench) billing::ImportEchomap(net.state, {kZone, kNet});
   bench.SetItemsProcessed(bench.iterations() * bench.range(0) / 2);
 }
 BENCHMARK(BM_ImportEchomapPoints)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportEchomap(benchmark::State& bench) {
   EchomapNet net(static_cast<int>(bench.range(0)));
-  for (auto _ : bench) billing::ImportEchomap(net.state, kZone, kNet);
+  for (auto _ : bench) billing::ImportEchomap(net.state, {kZone, kNet});
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 BENCHMARK(BM_ImportEchomap)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);

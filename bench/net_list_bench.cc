@@ -22,7 +22,7 @@ struct Network {
     std::vector<uint8_t> record_bytes(common::kNetConfigRecordSize);
     auto add_record = [&](const common::NodeAddress& key) {
       common::NetConfigRecord record;
-      common::ReadNetConfig(dir.prefix(), key.zone, key.net, record);
+      common::ReadNetConfig(dir.prefix(), key.zone_net(), record);
       common::EncodeNetConfigRecord(record, record_bytes);
       config.append(record_bytes.begin(), record_bytes.end());
     };
@@ -33,14 +33,15 @@ struct Network {
     for (int i = 0; i < nets; ++i) {
       const auto zone = static_cast<int16_t>(1 + i / 1000);
       const auto net = static_cast<int16_t>(100 + i % 1000);
-      add_record(common::NodeAddress{zone, net, 0, 0});
+      const common::NodeAddress key{zone, net, 0, 0};
+      add_record(key);
       common::NodeRecord host;
-      host.address = common::NodeAddress{zone, net, 0, 0};
+      host.address = key;
       host.system_name = common::FixedText("Host of net " + std::to_string(net), 25);
       common::EncodeNodeRecord(host, node_bytes);
-      dir.Write(common::NodeFileName("", zone, net),
+      dir.Write(common::NodeFileName("", key.zone_net()),
                 std::string(node_bytes.begin(), node_bytes.end()));
-      dir.Write(common::NodeIndexFileName("", zone, net), index);
+      dir.Write(common::NodeIndexFileName("", key.zone_net()), index);
     }
     dir.Write(common::kConfigFileName, config);
   }

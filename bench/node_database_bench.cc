@@ -53,8 +53,8 @@ struct Net {
     }
     for (int i = 0; i < points; ++i) point_addresses.push_back(PointAddress(i));
     for (const NodeAddress& address : point_addresses) append(address);
-    dir.Write(common::NodeFileName("", kZone, kNet), bytes);
-    billing::RebuildNetIndex(state, kZone, kNet);
+    dir.Write(common::NodeFileName("", {kZone, kNet}), bytes);
+    billing::RebuildNetIndex(state, {kZone, kNet});
   }
   static NodeAddress PointAddress(int i) {
     return NodeAddress{kZone, kNet, static_cast<int16_t>(i / 50), static_cast<int16_t>(i % 50 + 1)};
@@ -67,7 +67,7 @@ struct Net {
 
 void BM_RebuildNetIndex(benchmark::State& bench) {
   Net net(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
-  for (auto _ : bench) billing::RebuildNetIndex(net.state, kZone, kNet);
+  for (auto _ : bench) billing::RebuildNetIndex(net.state, {kZone, kNet});
   bench.SetItemsProcessed(bench.iterations() * (bench.range(0) + bench.range(1)));
 }
 BENCHMARK(BM_RebuildNetIndex)->Args({8000, 2000})->Unit(benchmark::kMillisecond);

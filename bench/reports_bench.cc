@@ -42,7 +42,7 @@ class LargeNet {
         slots[size_t(i)] = int16_t(i + 1);
       }
     }
-    reports::WriteNet(prefix(), 2, 250, records, slots, points);
+    reports::WriteNet(prefix(), {2, 250}, records, slots, points);
     reports::WriteDefaultNet(prefix(), 2, 250);
   }
   ~LargeNet() { std::filesystem::remove_all(directory_); }

@@ -5,7 +5,7 @@
 set -eu
 build=${1:-build/release}
 here=$(dirname "$0")
-if [ ! -d "$build/bench" ]; then
+if ! ls "$build"/bench/*_bench >/dev/null 2>&1; then
   echo "== Google Benchmark programs skipped: Google Benchmark is missing:" \
     "sudo apt-get install libbenchmark-dev, then make bench again"
 fi

@@ -108,7 +108,7 @@ void RunItem(BillingState& state, char hotkey) {
       ForceNodeBilling(state, -1);
       break;
     case 'M':
-      ImportEchomap(state, state.current_net.zone, state.current_net.net);
+      ImportEchomap(state, state.current_net);
       break;
     case 'P':
       SelectCompileTarget(state, "");

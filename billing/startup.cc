@@ -109,13 +109,11 @@ void CreateFirstRunFiles(BillingState& state) {
 
 // The default net from the global record becomes the current net, and its record is loaded.
 void LoadCurrentNet(BillingState& state) {
-  common::ReadNetConfig(state.data_dir, 0, 0, state.config_buffer);
-  state.current_net = {static_cast<float>(state.config_buffer.net_address.zone),
-                       static_cast<float>(state.config_buffer.net_address.net)};
+  common::ReadNetConfig(state.data_dir, {0, 0}, state.config_buffer);
+  state.current_net = state.config_buffer.net_address.zone_net();
   state.configured_default_net =
       state.current_net.zone != 0.0f ? state.current_net : common::ZoneNet{};
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
 }
 
 // A word that begins with a number names a net; the compiler matches it as written against the
@@ -123,9 +121,9 @@ void LoadCurrentNet(BillingState& state) {
 // 2:999 or 2:0250) would compile nothing, or a net nobody set up.
 bool IsUnknownNet(const BillingState& state, const std::string& word) {
   if (common::NumericValue(word) == 0.0) return false;  // a network name
-  if (word == common::ZoneNetText(state.current_net.zone, state.current_net.net)) return false;
+  if (word == common::ZoneNetText(state.current_net)) return false;
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
-    if (word == common::ZoneNetText(net.key.zone, net.key.net)) return false;
+    if (word == common::ZoneNetText(net.key.zone_net())) return false;
   }
   return true;
 }
@@ -154,7 +152,7 @@ void RunUnattendedCompilation(BillingState& state) {
     targets = common::TrimText(targets.substr(blank));
   }
   if (words.empty()) {
-    std::string net = common::ZoneNetText(state.current_net.zone, state.current_net.net);
+    std::string net = common::ZoneNetText(state.current_net);
     state.plain->WriteLine(net);
     words.push_back(net);
   }
@@ -191,18 +189,17 @@ bool CheckDataVersion(BillingState& state) {
 void StoreCurrentNet(BillingState& state) {
   // A compilation started at the version question may have left another net's record in the
   // buffer; only the current net's own record may be stored under its key.
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   if (common::TrimText(state.config_buffer.data_version) != common::kDataVersion) {
     state.config_buffer.data_version = common::FixedText(common::kDataVersion, 10);
   }
-  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
+  SaveNetConfig(state.data_dir, state.current_net, state.config_buffer);
   if (state.config_buffer.rebuild_flag != 0.0f) {
     // A plain line, as at the start; a full screen that a compilation at the version question
     // has opened is handed back around it, so no part of the line is left on the screen.
     state.console->Suspend();
     state.plain->Write("The database index files are corrupted -- Rebuilding index files...");
-    RebuildNetIndex(state, state.current_net.zone, state.current_net.net);
+    RebuildNetIndex(state, state.current_net);
     state.plain->WriteLine();
     state.console->Resume();
   }

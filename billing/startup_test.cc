@@ -26,14 +26,14 @@ const char kBanner[] = "\nTALLYMAN, BILLING/ACCOUNTING PROGRAM, 2.10 07-Mar-93\n
 void ConfigureDefaultNet(const TestState& t, int16_t zone, int16_t net,
                          const std::string& data_version = "2.10", float rebuild_flag = 0) {
   NetConfigRecord global;
-  common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
+  common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
   global.net_address = NodeAddress{zone, net, 0, 0};
-  SaveNetConfig(t.dir.prefix(), 0, 0, global);
+  SaveNetConfig(t.dir.prefix(), {0, 0}, global);
   NetConfigRecord record;
-  common::ReadNetConfig(t.dir.prefix(), zone, net, record);
+  common::ReadNetConfig(t.dir.prefix(), global.net_address.zone_net(), record);
   record.data_version = common::FixedText(data_version, 10);
   record.rebuild_flag = rebuild_flag;
-  SaveNetConfig(t.dir.prefix(), zone, net, record);
+  SaveNetConfig(t.dir.prefix(), global.net_address.zone_net(), record);
 }
 
 TEST(RunTallyman, UsageCreatesNoFile) {
@@ -162,7 +162,7 @@ TEST(RunTallyman, InteractiveStartStampsTheVersionAndRepairsTheIndex) {
   EXPECT_EQ(t.console.suspend_count(), 1);
   EXPECT_EQ(t.console.resume_count(), 1);
   NetConfigRecord record;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, record));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, record));
   EXPECT_EQ(common::TrimText(record.data_version), "2.10");
   EXPECT_EQ(record.rebuild_flag, 0.0f);
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));

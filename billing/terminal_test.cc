@@ -39,14 +39,14 @@ std::string TallymanIn(const TempDir& dir, const std::string& words = "",
 void PrepareDataDirectory(const TempDir& dir, bool old_version, bool rebuild) {
   dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
   common::NetConfigRecord global;
-  common::ReadNetConfig(dir.prefix(), 0, 0, global);
+  common::ReadNetConfig(dir.prefix(), {0, 0}, global);
   global.net_address = common::NodeAddress{2, 250, 0, 0};
-  SaveNetConfig(dir.prefix(), 0, 0, global);
+  SaveNetConfig(dir.prefix(), {0, 0}, global);
   common::NetConfigRecord record;
-  common::ReadNetConfig(dir.prefix(), 2, 250, record);
+  common::ReadNetConfig(dir.prefix(), {2, 250}, record);
   record.data_version = common::FixedText(old_version ? "2.00" : "2.10", 10);
   record.rebuild_flag = rebuild ? 1.0f : 0.0f;
-  SaveNetConfig(dir.prefix(), 2, 250, record);
+  SaveNetConfig(dir.prefix(), {2, 250}, record);
 }
 
 // The terminal's screen against billing/testdata/<name>.screen: "NN|" and the 80 cells of each
@@ -193,9 +193,9 @@ TEST(TallymanTerminal, SmallTerminalRefusesTheScreenButCompilesUnattended) {
   }
   // A net of FidoNet with a list of its own, so the compilation has something to do.
   common::NetConfigRecord record;
-  common::ReadNetConfig(dir.prefix(), 2, 250, record);
+  common::ReadNetConfig(dir.prefix(), {2, 250}, record);
   record.domain_name = common::FixedText("FIDONET", 40);
-  SaveNetConfig(dir.prefix(), 2, 250, record);
+  SaveNetConfig(dir.prefix(), {2, 250}, record);
   dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
                               dir.prefix() + "NODELIST\r\n");
   dir.Write("NODELIST.017",

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/text_file.h"
 #include "platform/processes/clock.h"
 
 namespace common {
@@ -20,5 +21,19 @@ std::string LogStamp(const platform::Clock& clock);
 
 // Appends the complete line (stamp and text already formed) to log_directory + TALLYMAN.LOG.
 void WriteLogLine(const std::string& log_directory, std::string_view line);
+
+// The log of one operation that writes many lines (a compilation of a whole network logs a line
+// per net): opened at its first line and held open until the operation ends. Every line is
+// still appended with one write, as WriteLogLine appends it.
+class ActivityLog {
+ public:
+  explicit ActivityLog(const std::string& log_directory) : file_(log_directory + kLogFileName) {}
+  void WriteLine(std::string_view line) { file_.AppendLine(line); }
+  // Closes the file, reporting a failure that a file system reports only there.
+  void Close() { file_.Close(); }
+
+ private:
+  platform::AppendFile file_;
+};
 
 }  // namespace common

@@ -1,5 +1,6 @@
 // Addresses the operator types, read strictly: every screen that looks up a node by a typed
-// address refuses text the lenient address reading would turn into some other node.
+// address refuses text the lenient address reading (ParseAddress, whose TypedAddress need not fit
+// a record) would turn into some other node. What these accept fits a record: a NodeAddress.
 #pragma once
 
 #include <cstdint>

@@ -54,7 +54,7 @@ void CopyInto(const std::string& from, const std::string& to) {
 bool HasDefaultNet(const std::string& prefix) {
   if (!platform::FileExists(prefix + common::kConfigFileName)) return false;
   common::NetConfigRecord global;
-  common::ReadNetConfig(prefix, 0, 0, global);
+  common::ReadNetConfig(prefix, {0, 0}, global);
   return global.net_address.zone != 0;
 }
 
@@ -131,13 +131,13 @@ void DefineNetworkAndPoints(const std::string& prefix, const std::string& nodeli
 // net, then the net's own record holds its settings and costs.
 void ConfigureDemoNet(const std::string& prefix) {
   common::NetConfigRecord global;
-  common::ReadNetConfig(prefix, 0, 0, global);
+  common::ReadNetConfig(prefix, {0, 0}, global);
   global.net_address.zone = kDemoZone;
   global.net_address.net = kDemoNet;
-  billing::SaveNetConfig(prefix, 0, 0, global);
+  billing::SaveNetConfig(prefix, {0, 0}, global);
 
   common::NetConfigRecord net;
-  common::ReadNetConfig(prefix, kDemoZone, kDemoNet, net);
+  common::ReadNetConfig(prefix, {kDemoZone, kDemoNet}, net);
   net.net_address = common::NodeAddress{kDemoZone, kDemoNet, 0, 0};
   net.domain_name = common::FixedText(kDemoNetwork, 40);
   net.default_billing_status = 2;  // Billable
@@ -151,7 +151,7 @@ void ConfigureDemoNet(const std::string& prefix) {
   net.net_text_d = common::FixedText("1 Quay Street", 40);
   net.net_text_e = common::FixedText("Harbour Town", 40);
   net.shared_cost = 180;
-  billing::SaveNetConfig(prefix, kDemoZone, kDemoNet, net);
+  billing::SaveNetConfig(prefix, {kDemoZone, kDemoNet}, net);
 }
 
 // Item E: a node's balance set on its account window (F1, SPACE), with the note that explains it.
@@ -195,7 +195,7 @@ DemoOutcome PrepareDemoNet(const std::string& data_dir, const DemoSources& sourc
   CopyInto(sources.files_dir + "/" + kNodelistFileName, nodelist_dir + "/" + kNodelistFileName);
   CopyInto(sources.files_dir + "/" + kPointlistFileName, nodelist_dir + "/" + kPointlistFileName);
   CopyInto(sources.files_dir + "/" + kEchomapFileName,
-           prefix + "N" + common::NetFileKey(kDemoZone, kDemoNet) + ".MAP");
+           prefix + "N" + common::NetFileKey({kDemoZone, kDemoNet}) + ".MAP");
 
   TallymanRun tallyman(prefix, clock);
   tallyman.Session("first start", Keys{"ENTER", "X"});

@@ -62,13 +62,13 @@ TEST_F(DemoNet, IsTheDefaultNetWithItsNodesAndPoints) {
   ASSERT_EQ(made_.exit_status, 0) << made_.output;
   // The global record is record 1, the net's record 2, and nothing else is configured.
   common::NetConfigRecord global;
-  ASSERT_TRUE(common::ReadNetConfig(Prefix(), 0, 1, global));
+  ASSERT_TRUE(common::ReadNetConfig(Prefix(), {0, 1}, global));
   EXPECT_EQ(global.key, (common::NodeAddress{0, 0, 0, 0}));
   EXPECT_EQ(dir_->Size("demo/TALLYMAN.CFG"), 2 * common::kNetConfigRecordSize);
   EXPECT_EQ(global.net_address.zone, kDemoZone);
   EXPECT_EQ(global.net_address.net, kDemoNet);
   common::NetConfigRecord net;
-  ASSERT_TRUE(common::ReadNetConfig(Prefix(), kDemoZone, kDemoNet, net));
+  ASSERT_TRUE(common::ReadNetConfig(Prefix(), {kDemoZone, kDemoNet}, net));
   EXPECT_EQ(common::TrimText(net.domain_name), kDemoNetwork);
   EXPECT_EQ(net.last_nodelist_number, 17.0f);
 

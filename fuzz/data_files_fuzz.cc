@@ -25,13 +25,13 @@ constexpr int16_t kNet = 250;
 void FuzzConfigFile(const testing_support::TempDir& dir, std::string_view bytes) {
   dir.Write(common::kConfigFileName, bytes);
   common::NetConfigRecord buffer;
-  (void)common::ReadNetConfig(dir.prefix(), 0, 0, buffer);
-  const bool found = common::ReadNetConfig(dir.prefix(), kZone, kNet, buffer);
+  (void)common::ReadNetConfig(dir.prefix(), {0, 0}, buffer);
+  const bool found = common::ReadNetConfig(dir.prefix(), {kZone, kNet}, buffer);
   if (!found) buffer.key = common::NodeAddress{kZone, kNet, 0, 0};
   buffer.net_text_a = common::FixedText("stored", 40);
-  billing::SaveNetConfig(dir.prefix(), kZone, kNet, buffer);
+  billing::SaveNetConfig(dir.prefix(), {kZone, kNet}, buffer);
   common::NetConfigRecord again;
-  FUZZ_CHECK(common::ReadNetConfig(dir.prefix(), kZone, kNet, again));
+  FUZZ_CHECK(common::ReadNetConfig(dir.prefix(), {kZone, kNet}, again));
   FUZZ_CHECK(again.net_text_a == buffer.net_text_a);
   // Compaction keeps record 1 and every other whole record not keyed 2:250, in order.
   const std::string before = dir.Read(common::kConfigFileName);
@@ -44,7 +44,7 @@ void FuzzConfigFile(const testing_support::TempDir& dir, std::string_view bytes)
         std::span<const uint8_t>(record_bytes, size), common::kNetConfigKeyOffset);
     if (at == 0 || key.zone != kZone || key.net != kNet) expected += record;
   }
-  billing::CompactConfigFile(dir.prefix(), kZone, kNet, again);
+  billing::CompactConfigFile(dir.prefix(), {kZone, kNet}, again);
   FUZZ_CHECK(dir.Read(common::kConfigFileName) == expected);
 }
 
@@ -69,8 +69,8 @@ void FuzzNodeDatabase(const testing_support::TempDir& dir, const uint8_t* data, 
   }
   std::string index(reinterpret_cast<const char*>(data) + chunks * 6, size - chunks * 6);
   if (data[0] & 1) index.resize(common::kNodeSlotBytes + index.size(), '\0');
-  dir.Write(common::NodeFileName("", kZone, kNet), node_file);
-  dir.Write(common::NodeIndexFileName("", kZone, kNet), index);
+  dir.Write(common::NodeFileName("", {kZone, kNet}), node_file);
+  dir.Write(common::NodeIndexFileName("", {kZone, kNet}), index);
 
   billing::BillingState state;
   state.data_dir = dir.prefix();
@@ -84,12 +84,12 @@ void FuzzNodeDatabase(const testing_support::TempDir& dir, const uint8_t* data, 
         if (address.point != 0) FUZZ_CHECK(state.node_compare_record.address == address);
       }
     }
-    billing::RebuildNetIndex(state, kZone, kNet);
+    billing::RebuildNetIndex(state, {kZone, kNet});
   } catch (const platform::Failure&) {
     return;  // an index past 32767 records is an overflow failure, before anything is written
   }
   // After the rebuild every slot names a live record of its own node.
-  common::NodeDatabase database(state.data_dir, kZone, kNet);
+  common::NodeDatabase database(state.data_dir, {kZone, kNet});
   for (int node = 0; node <= common::kHighestNodeNumber; ++node) {
     const int64_t record_number = database.SlotRecord(node);
     if (record_number == 0) continue;

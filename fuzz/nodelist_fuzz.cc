@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.state.data_dir = t.dir.prefix();
     billing::CompileNodelistGroup(run.state, "2:250");
   }
-  FUZZ_CHECK(billing::DatabaseFaults(t, 2, 250) == "");
+  FUZZ_CHECK(billing::DatabaseFaults(t, {2, 250}) == "");
   return 0;
 }

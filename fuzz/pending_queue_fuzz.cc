@@ -22,10 +22,8 @@ void FuzzWrittenEntry(const uint8_t* data, size_t size) {
   constexpr size_t kHead = 13;
   if (size < kHead) return;
   billing::PendingEntry entry;
-  entry.zone = Int16At(data, 0);
-  entry.net = Int16At(data, 2);
-  entry.node = Int16At(data, 4);
-  entry.point = Int16At(data, 6);
+  entry.address = common::ToTypedAddress(
+      {Int16At(data, 0), Int16At(data, 2), Int16At(data, 4), Int16At(data, 6)});
   entry.date_form =
       data[8] & 1 ? billing::PendingDateForm::kShort : billing::PendingDateForm::kLong;
   int32_t cents;
@@ -50,10 +48,11 @@ void FuzzWrittenEntry(const uint8_t* data, size_t size) {
   const std::string text = billing::PendingEntryText(entry, "03-07-1993");
   const auto parsed = billing::testing::ParsePendingQueue(text);
   FUZZ_CHECK(parsed.size() == 1);
-  FUZZ_CHECK(parsed[0].zone == static_cast<double>(entry.zone) &&
-             parsed[0].net == static_cast<double>(entry.net));
-  FUZZ_CHECK(parsed[0].node == static_cast<double>(entry.node) &&
-             parsed[0].point == static_cast<double>(entry.point));
+  const common::TypedAddress& a = entry.address;
+  FUZZ_CHECK(parsed[0].zone == static_cast<double>(a.zone) &&
+             parsed[0].net == static_cast<double>(a.net));
+  FUZZ_CHECK(parsed[0].node == static_cast<double>(a.node) &&
+             parsed[0].point == static_cast<double>(a.point));
   FUZZ_CHECK(parsed[0].keyword == entry.keyword);
 }
 

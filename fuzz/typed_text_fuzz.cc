@@ -14,11 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const common::ZoneNet net{2.0f, 250.0f};
-  float zone = 0, net_number = 0, node = 0, point = 0;
   try {
     // A number beyond single precision is the overflow failure, as it always was.
-    common::ParseAddress(text, net, zone, net_number, node, point);
-    (void)common::NetFileKey(zone, net_number);
+    (void)common::NetFileKey(common::ParseAddress(text, net).zone_net());
   } catch (const platform::Failure&) {
   }
   if (std::optional<common::NodeAddress> address = common::ReadTypedAddress(text, net, 5)) {

@@ -17,10 +17,9 @@ void RunReportFrame(const ReportState& state, ReportBody& body) {
   // Opened as records are, which creates missing files; the index is walked as it is, never
   // repaired: a report only reads the node database.
   const common::ZoneNet& net = state.report_net;
-  const platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
+  const platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
                                        common::kNodeRecordSize);
-  const platform::RecordFile node_index(
-      common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
+  const platform::RecordFile node_index(common::NodeIndexFileName(state.data_dir, net), 2);
 
   ReportLines lines;
   if (state.title_requested()) lines.push_back(body.TitleLine());

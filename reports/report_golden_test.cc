@@ -46,7 +46,7 @@ TEST(ReportGolden, NetWithoutNodeFilesIsAnEmptyReport) {
   for (const ReportProgram* program : {&kTmr0001, &kTmr0002, &kTmr0004}) {
     TempDir dir;
     WriteSampleNet(dir.prefix());
-    WriteNetRecord(dir.prefix(), 7, 70);
+    WriteNetRecord(dir.prefix(), {7, 70});
     const std::string name = program->name;
     ASSERT_EQ(RunReportInDir(*program, dir.prefix(), "7:70"), 0) << name;
     EXPECT_EQ(dir.Read(name + ".TXT"), Golden("empty", name + ".TXT")) << name;

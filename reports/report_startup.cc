@@ -45,12 +45,9 @@ bool IsConfiguredNet(const ReportState& state) {
     return false;
   }
   common::NetConfigRecord record;
-  common::ReadNetConfig(state.data_dir, 0, 0, record);
-  if (static_cast<float>(record.net_address.zone) == net.zone &&
-      static_cast<float>(record.net_address.net) == net.net) {
-    return true;
-  }
-  return common::ReadNetConfig(state.data_dir, net.zone, net.net, record);
+  common::ReadNetConfig(state.data_dir, {0, 0}, record);
+  if (record.net_address.zone_net() == net) return true;
+  return common::ReadNetConfig(state.data_dir, net, record);
 }
 
 }  // namespace
@@ -64,16 +61,13 @@ bool StartReportProgram(ReportState& state) {
   // A report only reads: a data directory without a configuration stays without one.
   common::NetConfigRecord global;
   if (platform::FileExists(state.DataFile(common::kConfigFileName))) {
-    common::ReadNetConfig(state.data_dir, 0, 0, global);
+    common::ReadNetConfig(state.data_dir, {0, 0}, global);
   }
-  state.report_net = {static_cast<float>(global.net_address.zone),
-                      static_cast<float>(global.net_address.net)};
+  state.report_net = global.net_address.zone_net();
   const bool has_default_net = state.report_net.zone != 0.0f;
   if (!state.command_tail.empty()) {
     // Only zone and net count; the node and point the tail spells are thrown away.
-    float zone = 0.0f, net = 0.0f, node = 0.0f, point = 0.0f;
-    common::ParseAddress(state.command_tail, state.report_net, zone, net, node, point);
-    state.report_net = {zone, net};
+    state.report_net = common::ParseAddress(state.command_tail, state.report_net).zone_net();
   }
   return has_default_net || state.report_net.zone != 0.0f;
 }
@@ -109,8 +103,7 @@ int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostr
       return 1;
     }
     if (!IsConfiguredNet(state)) {
-      errors << "net " << common::ZoneNetText(state.report_net.zone, state.report_net.net)
-             << " is not configured in "
+      errors << "net " << common::ZoneNetText(state.report_net) << " is not configured in "
              << platform::HostPath(state.DataFile(common::kConfigFileName)) << "\n";
       return 1;
     }

@@ -28,17 +28,17 @@ TEST(StartReportProgram, AddressFormsOfTheCommandTail) {
   // The tail arrives upper-cased; zone and net it leaves out come from the default net.
   struct Case {
     const char* tail;
-    float zone, net;
+    common::ZoneNet net;
     bool title;
   } cases[] = {
-      {"", 1, 105, false},       {"2:250", 2, 250, false},       {"2:250 RCF", 2, 250, true},
-      {"RCF", 1, 105, true},     {"2:250/100.5", 2, 250, false}, {"250/100", 1, 250, false},
-      {"100", 1, 105, false},  // a bare number is a node of the default net
-      {"3:7 XRCFX", 3, 7, true}, {"N/A", 0, 0, false},
+      {"", {1, 105}, false},       {"2:250", {2, 250}, false},       {"2:250 RCF", {2, 250}, true},
+      {"RCF", {1, 105}, true},     {"2:250/100.5", {2, 250}, false}, {"250/100", {1, 250}, false},
+      {"100", {1, 105}, false},  // a bare number is a node of the default net
+      {"3:7 XRCFX", {3, 7}, true}, {"N/A", {0, 0}, false},
   };
   for (const Case& c : cases) {
     ReportState state = StartedState(dir, c.tail);
-    EXPECT_EQ(state.report_net, (common::ZoneNet{c.zone, c.net})) << '"' << c.tail << '"';
+    EXPECT_EQ(state.report_net, c.net) << '"' << c.tail << '"';
     EXPECT_EQ(state.title_requested(), c.title) << '"' << c.tail << '"';
   }
 }
@@ -84,7 +84,7 @@ TEST(RunReportProgram, ANetThatIsNotConfiguredCreatesNothing) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteSampleNet(dir.prefix());
-    WriteNetRecord(dir.prefix(), 1, 105);
+    WriteNetRecord(dir.prefix(), {1, 105});
     std::string errors;
     EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), c.tail, &errors), c.configured ? 0 : 1)
         << c.tail;

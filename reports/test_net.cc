@@ -29,7 +29,7 @@ void SetText(std::string& field, const std::string& text) {
 
 void WriteDefaultNet(const std::string& data_dir, int16_t zone, int16_t net) {
   common::NetConfigRecord global;
-  common::ReadNetConfig(data_dir, 0, 0, global);
+  common::ReadNetConfig(data_dir, {0, 0}, global);
   global.net_address = common::NodeAddress{zone, net, 0, 0};
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   common::EncodeNetConfigRecord(global, bytes);
@@ -37,16 +37,16 @@ void WriteDefaultNet(const std::string& data_dir, int16_t zone, int16_t net) {
   file.WriteRecord(1, bytes);
 }
 
-void WriteNetRecord(const std::string& data_dir, int16_t zone, int16_t net) {
+void WriteNetRecord(const std::string& data_dir, const common::ZoneNet& net) {
   common::NetConfigRecord record;
-  common::ReadNetConfig(data_dir, zone, net, record);  // the defaults of a new net
+  common::ReadNetConfig(data_dir, net, record);  // the defaults of a new net
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   common::EncodeNetConfigRecord(record, bytes);
   platform::RecordFile file(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
   file.WriteRecord(file.RecordCount() + 1, bytes);
 }
 
-void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
+void WriteNet(const std::string& data_dir, const common::ZoneNet& net,
               const std::vector<common::NodeRecord>& records,
               const std::vector<int16_t>& slot_words, const std::vector<int16_t>& point_words) {
   const size_t record_size = size_t(common::kNodeRecordSize);
@@ -55,7 +55,7 @@ void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
     common::EncodeNodeRecord(records[i],
                              std::span<uint8_t>(node_bytes).subspan(i * record_size, record_size));
   }
-  platform::ReplaceFile(common::NodeFileName(data_dir, zone, net),
+  platform::ReplaceFile(common::NodeFileName(data_dir, net),
                         std::string(node_bytes.begin(), node_bytes.end()));
 
   std::vector<uint8_t> index((size_t(common::kNodeSlotCount) + point_words.size()) * 2, 0);
@@ -63,14 +63,14 @@ void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
   for (size_t k = 0; k < point_words.size(); ++k) {
     common::PutInt16(index, 2 * (size_t(common::kNodeSlotCount) + k), point_words[k]);
   }
-  platform::ReplaceFile(common::NodeIndexFileName(data_dir, zone, net),
+  platform::ReplaceFile(common::NodeIndexFileName(data_dir, net),
                         std::string(index.begin(), index.end()));
 }
 
 void WriteSampleNet(const std::string& data_dir) {
   using common::NodeAddress;
   WriteDefaultNet(data_dir, 2, 250);
-  WriteNetRecord(data_dir, 2, 250);
+  WriteNetRecord(data_dir, {2, 250});
   std::vector<common::NodeRecord> r;
 
   // 1: a billable host, paid ahead, with every contact field.
@@ -123,7 +123,7 @@ void WriteSampleNet(const std::string& data_dir) {
 
   // Nodes 0 to 8 in their slots, node 9 empty, node 10 past the node file, node 11 negative;
   // the points in the order they were added.
-  WriteNet(data_dir, 2, 250, r, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 99, -1}, {11, 10, 0, 12});
+  WriteNet(data_dir, {2, 250}, r, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 99, -1}, {11, 10, 0, 12});
 }
 
 int RunReportInDir(const ReportProgram& program, const std::string& data_dir,

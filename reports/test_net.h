@@ -22,13 +22,13 @@ void SetText(std::string& field, const std::string& text);
 // Writes the global record of TALLYMAN.CFG with zone:net as the default net.
 void WriteDefaultNet(const std::string& data_dir, int16_t zone, int16_t net);
 
-// Appends the record of zone:net, the defaults of a new net, to TALLYMAN.CFG (after the global
+// Appends the record of net, the defaults of a new net, to TALLYMAN.CFG (after the global
 // record): the net is configured.
-void WriteNetRecord(const std::string& data_dir, int16_t zone, int16_t net);
+void WriteNetRecord(const std::string& data_dir, const common::ZoneNet& net);
 
 // Writes N<NetKey>.NOD with the records in order (record numbers from 1) and N<NetKey>.IDX with
 // 10,000 slot words (slot_words[k] for node k, the rest 0) followed by the point-area words.
-void WriteNet(const std::string& data_dir, int16_t zone, int16_t net,
+void WriteNet(const std::string& data_dir, const common::ZoneNet& net,
               const std::vector<common::NodeRecord>& records,
               const std::vector<int16_t>& slot_words, const std::vector<int16_t>& point_words);
 

@@ -1,6 +1,5 @@
 #include "tracker/packet_scan.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -35,15 +34,6 @@ class FilePacketBytes : public PacketBytes {
  private:
   const platform::ReadOnlyFile& file_;
 };
-
-// False for a name that no longer stands for a regular file (it was replaced after the
-// directory was listed) or a header that fails the test.
-bool HasSoundHeader(const std::optional<platform::ReadOnlyFile>& file) {
-  if (!file) return false;
-  std::array<uint8_t, kPacketHeaderSize> header{};
-  size_t got = file->CopyAt(0, header);
-  return IsSoundPacketHeader(std::span<const uint8_t>(header.data(), got));
-}
 
 std::string HostDirectory(const std::string& dos_directory) {
   if (dos_directory.empty()) return {};
@@ -86,27 +76,36 @@ void ScanMailPackets(TrackerState& state) {
   std::string host_directory = HostDirectory(directory);
 
   EchoTally tally(state.traffic);
+  PacketWalker walker;
   ScanControl& control = *state.scan_control;
   PollingScope polling(control);
   for (const std::string& name : names) {
     state.console->Write("Processing " + ShownText(name) + "     ");
-    // A large packet takes a while; its name shows while it is walked.
-    state.console->Flush();
     state.step = kStepReadPacket;
+    // A name that no longer stands for a regular file (replaced after the directory was listed)
+    // is garbled like a bad header.
     std::optional<platform::ReadOnlyFile> file =
         platform::ReadOnlyFile::OpenRegularFile(host_directory + name);
-    if (!HasSoundHeader(file)) {
+    // A packet of more than one read takes a while: its name shows while it is walked. A smaller
+    // one is done before anyone could read the name alone.
+    if (file && file->length_bytes() > static_cast<int64_t>(kPacketWindowSize)) {
+      state.console->Flush();
+    }
+    state.step = kStepCountMessages;
+    const double started = control.Seconds();
+    std::optional<int64_t> messages;
+    if (file) {
+      FilePacketBytes packet(*file);
+      messages = walker.Walk(packet, control, [&tally](const std::string& tag, int64_t size) {
+        tally.AddMessage(tag, size);
+      });
+    }
+    if (!messages) {
       state.console->WriteLine("Garbled Packet--Skipped");
       continue;
     }
-    state.step = kStepCountMessages;
-    FilePacketBytes packet(*file);
-    const double started = control.Seconds();
-    int64_t messages = WalkPackedMessages(
-        packet, control,
-        [&tally](const std::string& tag, int64_t size) { tally.AddMessage(tag, size); });
     state.console->WriteLine(
-        CountedLine(messages, static_cast<float>(control.Seconds() - started)));
+        CountedLine(*messages, static_cast<float>(control.Seconds() - started)));
   }
 
   state.step = kStepSaveTraffic;

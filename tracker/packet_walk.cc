@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,6 @@ constexpr size_t kPacketTypeOffset = 18;
 constexpr uint16_t kPacketType2 = 2;
 constexpr uint8_t kPackedMessageType = 2;  // the low byte of the type word; the high byte is 0
 constexpr std::string_view kAreaPrefix = "AREA:";
-// Large enough that a walk of a big packet costs few reads, small enough to be no burden.
-constexpr size_t kWindowSize = 256 * 1024;
 
 uint16_t Word(std::span<const uint8_t> bytes, size_t offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -29,10 +28,18 @@ uint16_t Word(std::span<const uint8_t> bytes, size_t offset) {
 // forward but may step back to where a given-up message's last chunk began.
 class PacketWindow {
  public:
-  explicit PacketWindow(PacketBytes& packet)
-      : packet_(packet), size_(packet.size()), buffer_(kWindowSize) {}
+  // buffer holds kPacketWindowSize bytes; what it holds is never looked at before it is read.
+  PacketWindow(PacketBytes& packet, uint8_t* buffer)
+      : packet_(packet), size_(packet.size()), buffer_(buffer) {}
 
   int64_t size() const { return size_; }
+
+  // The first count bytes of the packet, fewer when it is shorter.
+  std::span<const uint8_t> Front(size_t count) {
+    if (begin_ != 0 || end_ == 0) Load(0);
+    const int64_t held = std::min(end_, size_);
+    return {buffer_, static_cast<size_t>(std::min(static_cast<int64_t>(count), held))};
+  }
 
   // The byte at position, which lies before size().
   uint8_t At(int64_t position) {
@@ -45,7 +52,7 @@ class PacketWindow {
     while (from < to) {
       if (from < begin_ || from >= end_) Load(from);
       const int64_t stop = std::min(to, end_);
-      const uint8_t* first = buffer_.data() + (from - begin_);
+      const uint8_t* first = buffer_ + (from - begin_);
       const void* zero = std::memchr(first, 0, static_cast<size_t>(stop - from));
       if (zero != nullptr) return from + (static_cast<const uint8_t*>(zero) - first);
       from = stop;
@@ -56,7 +63,7 @@ class PacketWindow {
  private:
   void Load(int64_t position) {
     begin_ = position;
-    const size_t got = packet_.CopyAt(position, buffer_);
+    const size_t got = packet_.CopyAt(position, std::span(buffer_, kPacketWindowSize));
     end_ = position + static_cast<int64_t>(got);
     // A file cut short while it is read ends the packet there, as if a byte 0 stood there.
     if (got == 0) {
@@ -68,7 +75,7 @@ class PacketWindow {
 
   PacketBytes& packet_;
   int64_t size_;
-  std::vector<uint8_t> buffer_;
+  uint8_t* buffer_;
   int64_t begin_ = 0;
   int64_t end_ = 0;
 };
@@ -152,7 +159,25 @@ void MessageTag(PacketWindow& window, const MessageExtent& extent, std::string& 
     tag += static_cast<char>(byte);
   }
   tag.erase(tag.find_last_not_of(' ') + 1);
-  tag = tag.empty() ? std::string(kNetmailTag) : common::UpperCase(tag);
+  if (tag.empty()) tag = kNetmailTag;
+  for (char& c : tag) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+int64_t WalkMessages(PacketWindow& window, ScanControl& control, const MessageSink& on_message,
+                     std::string& tag) {
+  int64_t messages = 0;
+  int64_t position = static_cast<int64_t>(kPacketHeaderSize);
+  while (position + 2 <= window.size() && window.At(position) == kPackedMessageType &&
+         window.At(position + 1) == 0) {
+    MessageExtent extent = FindMessageExtent(window, position, control);
+    MessageTag(window, extent, tag);
+    ++messages;
+    on_message(tag, extent.end - position);
+    position = extent.end;
+  }
+  return messages;
 }
 
 }  // namespace
@@ -172,19 +197,26 @@ bool IsSoundPacketHeader(std::span<const uint8_t> packet) {
 
 int64_t WalkPackedMessages(PacketBytes& packet, ScanControl& control,
                            const MessageSink& on_message) {
-  PacketWindow window(packet);
-  int64_t messages = 0;
+  auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kPacketWindowSize);
+  PacketWindow window(packet, buffer.get());
   std::string tag;
-  int64_t position = static_cast<int64_t>(kPacketHeaderSize);
-  while (position + 2 <= window.size() && window.At(position) == kPackedMessageType &&
-         window.At(position + 1) == 0) {
-    MessageExtent extent = FindMessageExtent(window, position, control);
-    MessageTag(window, extent, tag);
-    ++messages;
-    on_message(tag, extent.end - position);
-    position = extent.end;
-  }
-  return messages;
+  return WalkMessages(window, control, on_message, tag);
+}
+
+std::optional<int64_t> WalkPacket(PacketBytes& packet, ScanControl& control,
+                                  const MessageSink& on_message) {
+  return PacketWalker().Walk(packet, control, on_message);
+}
+
+PacketWalker::PacketWalker()
+    // Left as allocated: every byte is read into it before it is looked at.
+    : window_(std::make_unique_for_overwrite<uint8_t[]>(kPacketWindowSize)) {}
+
+std::optional<int64_t> PacketWalker::Walk(PacketBytes& packet, ScanControl& control,
+                                          const MessageSink& on_message) {
+  PacketWindow window(packet, window_.get());
+  if (!IsSoundPacketHeader(window.Front(kPacketHeaderSize))) return std::nullopt;
+  return WalkMessages(window, control, on_message, tag_);
 }
 
 int64_t WalkPackedMessages(std::span<const uint8_t> packet, ScanControl& control,

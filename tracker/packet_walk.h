@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,6 +31,8 @@ inline constexpr size_t kMessageFixedSize = 34;
 // looked at, so a damaged message can be given up on.
 inline constexpr size_t kSearchChunkSize = 2000;
 inline constexpr double kMessageSearchSeconds = 5.0;
+// The packet is read a block of this size at a time: a packet no larger is read with one call.
+inline constexpr size_t kPacketWindowSize = 256 * 1024;
 
 // Tags are cut to this many characters when stored: real tags are far shorter, and one damaged
 // packet must not fill the traffic data to its limit.
@@ -71,5 +75,24 @@ int64_t WalkPackedMessages(PacketBytes& packet, ScanControl& control,
                            const MessageSink& on_message);
 int64_t WalkPackedMessages(std::span<const uint8_t> packet, ScanControl& control,
                            const MessageSink& on_message);
+
+// A whole packet: the header test (IsSoundPacketHeader) on the first block read, then the walk of
+// its messages (WalkPackedMessages) in that same block, so that the header costs no read of its
+// own. No value, and nothing counted, for a garbled header.
+std::optional<int64_t> WalkPacket(PacketBytes& packet, ScanControl& control,
+                                  const MessageSink& on_message);
+
+// WalkPacket for packet after packet with one window block for all of them: a scan of thousands
+// of small packets allocates it once.
+class PacketWalker {
+ public:
+  PacketWalker();
+  std::optional<int64_t> Walk(PacketBytes& packet, ScanControl& control,
+                              const MessageSink& on_message);
+
+ private:
+  std::unique_ptr<uint8_t[]> window_;
+  std::string tag_;
+};
 
 }  // namespace tracker

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -224,6 +225,48 @@ TEST(WalkPackedMessages, EscapeOrTimeEndsAMessageWhereItsLastChunkBegan) {
   walked = Walk(Packet({PackedMessage(EchoText("FISH"))}), escape_at_first_poll);
   ASSERT_EQ(walked.count, 1);
   EXPECT_EQ(walked.messages[0].first, "FISH");
+}
+
+// Packet bytes that count the reads made of them.
+class CountedPacketBytes : public MemoryPacketBytes {
+ public:
+  using MemoryPacketBytes::MemoryPacketBytes;
+  size_t CopyAt(int64_t offset, std::span<uint8_t> out) override {
+    ++reads_;
+    return MemoryPacketBytes::CopyAt(offset, out);
+  }
+  int reads() const { return reads_; }
+
+ private:
+  int reads_ = 0;
+};
+
+// The header is tested on the block the messages are walked in: a packet no larger than one
+// block is read once; a garbled header counts nothing.
+TEST(WalkPacket, OneReadPerBlockHeaderIncluded) {
+  struct Case {
+    std::string name;
+    std::string packet;
+    std::optional<int64_t> messages;
+    int reads;
+  } cases[] = {
+      {"small", Packet({PackedMessage(EchoText("BOATS")), PackedMessage(EchoText("FISH"))}), 2, 1},
+      {"one full block",
+       Packet({PackedMessage(EchoText("BOATS", std::string(kPacketWindowSize - 200, 'b')))}), 1, 1},
+      {"garbled hour", PacketHeader(24) + PackedMessage(EchoText("BOATS")), std::nullopt, 1},
+      {"too short for the fields", PacketHeader().substr(0, 19), std::nullopt, 1},
+      {"empty", "", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    CountedPacketBytes bytes(AsBytes(c.packet));
+    ScriptedScanControl control;
+    int64_t counted = 0;
+    EXPECT_EQ(WalkPacket(bytes, control, [&](const std::string&, int64_t) { ++counted; }),
+              c.messages)
+        << c.name;
+    EXPECT_EQ(counted, c.messages.value_or(0)) << c.name;
+    EXPECT_EQ(bytes.reads(), c.reads) << c.name;
+  }
 }
 
 }  // namespace

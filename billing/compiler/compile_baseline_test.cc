@@ -50,7 +50,7 @@ TEST(CompileBaseline, AnUnattendedCompileWritesTheReviewedFiles) {
   // The two files naming the lists hold the test's own paths: read, never written.
   EXPECT_EQ(t.dir.Read("DOMAIN.DAT"), domains);
   EXPECT_EQ(t.dir.Read("POINTNET.DAT"), point_nets);
-  const std::string key = "N" + common::NetFileKey(99, 100);
+  const std::string key = "N" + common::NetFileKey({99, 100});
   testing_support::ExpectDirectoryGolden(
       t.dir.path(), std::string(kGolden) + "/data",
       {.skipped = {"DOMAIN.DAT", "POINTNET.DAT"},

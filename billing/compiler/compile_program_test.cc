@@ -40,7 +40,7 @@ TEST(TallymanProgram, UnattendedNodelistCompilesTheNamedNet) {
                      "   2:5020  729 systems scanned, 729 new systems\r\n"),
             std::string::npos)
       << log;
-  EXPECT_EQ(NodeRecords(t, 2, 5020).size(), 729u);
+  EXPECT_EQ(NodeRecords(t, {2, 5020}).size(), 729u);
 }
 
 TEST(TallymanProgram, UnattendedDefaultNetFromAListOfItsOwn) {
@@ -67,7 +67,7 @@ TEST(TallymanProgram, UnattendedDefaultNetFromAListOfItsOwn) {
                      "   2:250  4 systems scanned, 4 new systems\r\n"),
             std::string::npos)
       << log;
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 4u);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 4u);
 
   // The same list again with /U: the net is skipped and says so.
   result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U"},
@@ -77,7 +77,7 @@ TEST(TallymanProgram, UnattendedDefaultNetFromAListOfItsOwn) {
                 .find(std::string(17, ' ') +
                       "   2:250  Nodelist previously compiled - NOT RECOMPILED\r\n"),
             std::string::npos);
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 4u);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 4u);
 }
 
 // A network of `nets` nets of `nodes` nodes each, 2:1000 on, all of FIDONET, in the folder NL of
@@ -111,7 +111,7 @@ std::vector<float> SetUpBigNetwork(TestState& t, int nets, int nodes, int number
 
 std::set<std::string> ReportNodeLines(const TestState& t, float net) {
   std::set<std::string> lines;
-  const std::string report = CompileReport(t, 2, net);
+  const std::string report = CompileReport(t, {2, net});
   for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
     if (report.compare(at, 2, "2:") == 0) lines.insert(report.substr(at, end - at));
   }
@@ -140,8 +140,8 @@ TEST(TallymanProgram, UnattendedRunThatFailedEndsWithStatusOne) {
   auto result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
                                             {"TALLYMAN=" + t.dir.path()});
   EXPECT_EQ(result.exit_status, 1) << result.output;
-  EXPECT_EQ(NodeRecords(t, 2, 1000).size(), 4u);
-  EXPECT_EQ(NodeRecords(t, 2, 1001).size(), 4u);
+  EXPECT_EQ(NodeRecords(t, {2, 1000}).size(), 4u);
+  EXPECT_EQ(NodeRecords(t, {2, 1001}).size(), 4u);
 
   // The same list damaged: nothing compiled, status 1.
   TestState damaged;
@@ -151,7 +151,7 @@ TEST(TallymanProgram, UnattendedRunThatFailedEndsWithStatusOne) {
   result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U"},
                                        {"TALLYMAN=" + damaged.dir.path()});
   EXPECT_EQ(result.exit_status, 1) << result.output;
-  EXPECT_FALSE(damaged.dir.Exists("N" + common::NetFileKey(2, 1000) + ".NOD"));
+  EXPECT_FALSE(damaged.dir.Exists("N" + common::NetFileKey({2, 1000}) + ".NOD"));
   EXPECT_NE(damaged.dir.Read("TALLYMAN.LOG").find("nodelist damaged (CRC mismatch)"),
             std::string::npos);
 }
@@ -178,10 +178,10 @@ TEST(TallymanProgram, TwoRunsAtOnceTakeTurns) {
     }
   }
   for (float net : nets) {
-    EXPECT_EQ(DatabaseFaults(t, 2, net), "") << net;
-    EXPECT_EQ(NodeRecords(t, 2, net).size(), 101u) << net;
+    EXPECT_EQ(DatabaseFaults(t, {2, net}), "") << net;
+    EXPECT_EQ(NodeRecords(t, {2, net}).size(), 101u) << net;
     // One compilation block per net: the run that came second found the list compiled.
-    const std::string report = CompileReport(t, 2, net);
+    const std::string report = CompileReport(t, {2, net});
     EXPECT_EQ(report.find("Nodelist: NODELIST.362"), report.rfind("Nodelist: NODELIST.362"));
   }
 }
@@ -238,11 +238,11 @@ TEST(TallymanProgram, KilledAtRandomMomentsThenRunAgain) {
                 0)
           << when;
       for (float net : nets) {
-        EXPECT_EQ(DatabaseFaults(t, 2, net), "") << when << " net " << net;
+        EXPECT_EQ(DatabaseFaults(t, {2, net}), "") << when << " net " << net;
         const std::set<std::string>& expected = week == 1 ? week1_lines[net] : all_lines[net];
         EXPECT_EQ(FirstMissing(expected, ReportNodeLines(t, net)), "") << when << " net " << net;
         if (week == 2) {
-          EXPECT_EQ(NodeRecords(t, 2, net).size(), NodeRecords(clean, 2, net).size()) << when;
+          EXPECT_EQ(NodeRecords(t, {2, net}).size(), NodeRecords(clean, {2, net}).size()) << when;
         }
       }
     }
@@ -280,8 +280,8 @@ TEST(TallymanProgram, FullDiskThenRoomAgain) {
     EXPECT_NE(result.output.find("first=1"), std::string::npos) << size << result.output;
     EXPECT_NE(result.output.find("second=0"), std::string::npos) << size << result.output;
     for (float net : nets) {
-      EXPECT_EQ(DatabaseFaults(t, 2, net), "") << size << " net " << net;
-      EXPECT_EQ(NodeRecords(t, 2, net).size(), 151u) << size << " net " << net;
+      EXPECT_EQ(DatabaseFaults(t, {2, net}), "") << size << " net " << net;
+      EXPECT_EQ(NodeRecords(t, {2, net}).size(), 151u) << size << " net " << net;
       EXPECT_EQ(FirstMissing(ReportNodeLines(clean, net), ReportNodeLines(t, net)), "")
           << size << " net " << net;
     }

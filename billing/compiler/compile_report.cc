@@ -12,11 +12,38 @@ namespace billing {
 
 namespace {
 
+// Appends text cut or blank-padded to width.
+void AppendFixed(std::string& line, std::string_view text, size_t width) {
+  text = text.substr(0, width);
+  line += text;
+  line.append(width - text.size(), ' ');
+}
+
 std::string PaddedAddress(const common::NodeAddress& address) {
   return common::FixedText(common::FormatAddress(address), 15);
 }
 
-std::string CutName(std::string_view name) { return common::TrimText(name).substr(0, 25); }
+std::string_view CutName(std::string_view name) { return common::TrimTextView(name).substr(0, 25); }
+
+// The address (padded to 15, or as it is), two blanks, the trimmed system name padded to 25,
+// "  Sysop: " and the trimmed sysop name cut to 25: the line of a new record, and of a system
+// that came back up or went down. Made in one string: a compilation writes one per new node.
+std::string SystemLine(const common::NodeAddress& address, bool pad_address,
+                       std::string_view system_name, std::string_view sysop_name) {
+  std::string line;
+  line.reserve(15 + 2 + 25 + 9 + 25);
+  const std::string address_text = common::FormatAddress(address);
+  if (pad_address) {
+    AppendFixed(line, address_text, 15);
+  } else {
+    line += address_text;
+  }
+  line += "  ";
+  AppendFixed(line, common::TrimTextView(system_name), 25);
+  line += "  Sysop: ";
+  line += CutName(sysop_name);
+  return line;
+}
 
 }  // namespace
 
@@ -43,20 +70,19 @@ std::string GoneDownHeading() {
 
 std::string NewRecordLine(const common::NodeAddress& address, std::string_view system_name,
                           std::string_view sysop_name) {
-  return PaddedAddress(address) + "  " + common::FixedText(common::TrimText(system_name), 25) +
-         "  Sysop: " + CutName(sysop_name);
+  return SystemLine(address, true, system_name, sysop_name);
 }
 
 std::string SysopChangedLine(const common::NodeAddress& address, std::string_view old_name,
                              std::string_view new_name) {
-  return PaddedAddress(address) + " changed sysop from " + CutName(old_name) + " to " +
+  return PaddedAddress(address) + " changed sysop from " + std::string(CutName(old_name)) + " to " +
          std::string(new_name);
 }
 
 std::string SystemChangedLine(const common::NodeAddress& address, std::string_view old_name,
                               std::string_view new_name) {
-  return PaddedAddress(address) + " changed BBS name from " + CutName(old_name) + " to " +
-         std::string(new_name);
+  return PaddedAddress(address) + " changed BBS name from " + std::string(CutName(old_name)) +
+         " to " + std::string(new_name);
 }
 
 std::string HubChangedLine(const common::NodeAddress& address, bool hub_now) {
@@ -69,8 +95,7 @@ std::string NodelistLineChangedLine(const common::NodeAddress& address) {
 
 std::string SystemStateLine(const common::NodeAddress& address, std::string_view system_name,
                             std::string_view sysop_name) {
-  return common::FormatAddress(address) + "  " +
-         common::FixedText(common::TrimText(system_name), 25) + "  Sysop: " + CutName(sysop_name);
+  return SystemLine(address, false, system_name, sysop_name);
 }
 
 std::string RefusedEntryLine(std::string_view address_text, bool point_number) {
@@ -100,8 +125,9 @@ void ReportWriter::AddText(std::string_view text) { pending_ += text; }
 
 void ReportWriter::Write() {
   if (pending_.empty()) return;
-  if (!file_) {
-    file_.emplace(file_name_, 1);
+  if (!file_) file_.emplace(file_name_, 1);
+  if (!started_) {
+    started_ = true;
     length_ = file_->length_bytes();
     std::string tail(static_cast<size_t>(std::min<int64_t>(length_, 2)), '\0');
     file_->ReadBytes(length_ - static_cast<int64_t>(tail.size()),
@@ -116,11 +142,6 @@ void ReportWriter::Write() {
                     std::span(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size()));
   length_ += static_cast<int64_t>(pending_.size());
   pending_.clear();
-}
-
-void ReportWriter::Sync() {
-  Write();
-  if (file_) file_->Sync();
 }
 
 }  // namespace billing

@@ -52,22 +52,26 @@ std::string RefusedEntryLine(std::string_view address_text, bool point_number);
 // A net's compile report as a compilation writes it: lines gather here and reach the file with
 // one append when Write is called. The compiler writes them before the records they describe,
 // so that a compilation stopped in between repeats a line when it runs again and never loses
-// one. The file is opened at the first Write and stays open until the writer goes.
+// one. The file stays open until the writer goes.
 class ReportWriter {
  public:
+  // The file is opened at the first Write.
   explicit ReportWriter(std::string file_name) : file_name_(std::move(file_name)) {}
+  // The file opened already.
+  explicit ReportWriter(platform::RecordFile file) : file_(std::move(file)) {}
   void Add(std::string_view line);      // one line, without its line end
   void AddText(std::string_view text);  // lines each ended by CR LF
   // Appends what was added. The first write ends a last line that a stop left without its
   // CR LF (a disk that filled in the middle of a line), so the next line never runs on from it.
   void Write();
-  // Writes what was added and flushes the report to disk.
-  void Sync();
+  // The file, once the first Write has opened it.
+  const platform::RecordFile* file() const { return file_ ? &*file_ : nullptr; }
 
  private:
   std::string file_name_;
   std::string pending_;
   std::optional<platform::RecordFile> file_;
+  bool started_ = false;
   int64_t length_ = 0;
 };
 

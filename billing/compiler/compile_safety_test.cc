@@ -18,6 +18,7 @@
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
@@ -93,7 +94,7 @@ void Compile(const TestState& t) {
 
 std::vector<std::string> ReportLines(const TestState& t) {
   std::vector<std::string> lines;
-  const std::string report = CompileReport(t, 2, 250);
+  const std::string report = CompileReport(t, {2, 250});
   for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
     lines.push_back(report.substr(at, end - at));
   }
@@ -111,7 +112,7 @@ std::set<std::string> NodeLines(const std::vector<std::string>& lines) {
 
 void ExpectSoundDatabase(const TestState& t, const std::string& when,
                          bool deleted_may_repeat = false) {
-  EXPECT_EQ(DatabaseFaults(t, 2, 250, deleted_may_repeat), "") << when;
+  EXPECT_EQ(DatabaseFaults(t, {2, 250}, deleted_may_repeat), "") << when;
 }
 
 using platform::FileFault;
@@ -143,7 +144,7 @@ Baseline CleanRun() {
   std::vector<std::string> lines = ReportLines(t);
   baseline.week2_lines = NodeLines(
       std::vector<std::string>(lines.begin() + static_cast<ptrdiff_t>(week1_count), lines.end()));
-  baseline.week2_records = NodeRecords(t, 2, 250);
+  baseline.week2_records = NodeRecords(t, {2, 250});
   return baseline;
 }
 
@@ -226,7 +227,7 @@ TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
         std::vector<std::string> lines = ReportLines(*t);
         lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
         EXPECT_EQ(Missing(baseline.week2_lines, NodeLines(lines)), std::set<std::string>{});
-        EXPECT_EQ(LiveAddresses(NodeRecords(*t, 2, 250)), LiveAddresses(baseline.week2_records));
+        EXPECT_EQ(LiveAddresses(NodeRecords(*t, {2, 250})), LiveAddresses(baseline.week2_records));
       });
 }
 
@@ -240,8 +241,8 @@ TEST_P(CompileFaultSweep, LargeNetStoppedAtEveryStep) {
     list.push_back("," + std::to_string(node) + ",Node_" + std::to_string(node) + ",Town,Sysop_" +
                    std::to_string(node) + ",1-1,9600");
   }
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
-  const std::string index_file = "N" + common::NetFileKey(2, 250) + ".IDX";
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
+  const std::string index_file = "N" + common::NetFileKey({2, 250}) + ".IDX";
   std::optional<TestState> t;
   auto setup = [&] {
     t.emplace();
@@ -306,18 +307,18 @@ void SetBalance(TestState& t, int16_t node, float balance) {
 }
 
 void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
-  std::string index = t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  std::string index = t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
   common::PutInt16(std::span<uint8_t>(reinterpret_cast<uint8_t*>(index.data()), index.size()),
                    static_cast<size_t>(2 * (word_number - 1)), value);
-  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
 }
 
 void PutIndex(const TestState& t, const std::string& index) {
-  t.dir.Write("N" + common::NetFileKey(2, 250) + ".IDX", index);
+  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
 }
 
 std::string Index(const TestState& t) {
-  return t.dir.Read("N" + common::NetFileKey(2, 250) + ".IDX");
+  return t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
 }
 
 // An index that names no record where the node file holds one: a node's word lost (0, an index
@@ -347,14 +348,14 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     PutWeek(t, 1);
     Compile(t);
     SetBalance(t, 4, 250.75f);
-    const size_t records_before = NodeRecords(t, 2, 250).size();
+    const size_t records_before = NodeRecords(t, {2, 250}).size();
     const size_t week1_count = ReportLines(t).size();
     c.damage(t);
     PutWeek(t, 2);
     Compile(t);
     ExpectSoundDatabase(t, c.name);
     int fours = 0;
-    for (const common::NodeRecord& record : NodeRecords(t, 2, 250)) {
+    for (const common::NodeRecord& record : NodeRecords(t, {2, 250})) {
       if (record.address == NodeAddress{2, 250, 4, 0}) {
         ++fours;
         EXPECT_EQ(record.balance, 250.75f) << c.name;
@@ -363,7 +364,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     }
     EXPECT_EQ(fours, 1) << c.name;
     // Week 2 adds nodes 7, 8 and points 1.3, 6.8, and nothing else.
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), records_before + 4) << c.name;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), records_before + 4) << c.name;
     std::vector<std::string> lines = ReportLines(t);
     for (size_t i = week1_count; i < lines.size(); ++i) {
       EXPECT_FALSE(lines[i].starts_with("2:250/4.0        FOURTH")) << c.name << lines[i];
@@ -375,7 +376,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
 // A node file with two live records of node 5 appended by hand: the copy, as a rebuild would,
 // is the one the index names. Returns the record numbers of the original and the copy.
 std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
   int64_t original = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (records[i].address == NodeAddress{2, 250, 5, 0}) original = static_cast<int64_t>(i) + 1;
@@ -385,7 +386,7 @@ std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
   std::string bytes(common::kNodeRecordSize, '\0');
   common::EncodeNodeRecord(
       copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
-  const std::string node_file = "N" + common::NetFileKey(2, 250) + ".NOD";
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
   t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
   const auto copy_number = static_cast<int64_t>(records.size()) + 1;
   PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
@@ -405,11 +406,11 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   PutWeek(t, 2);
   Compile(t);
   ExpectSoundDatabase(t, "after", true);
-  std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].deleted_flag, 0);
   EXPECT_EQ(records[static_cast<size_t>(with_money - 1)].balance, -12.5f);
   EXPECT_EQ(records[static_cast<size_t>(copy_number - 1)].deleted_flag, -1);
-  const std::string report = CompileReport(t, 2, 250);
+  const std::string report = CompileReport(t, {2, 250});
   EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
                         std::to_string(with_money) + " kept, record " +
                         std::to_string(copy_number) + " marked deleted\r\n"),
@@ -452,12 +453,12 @@ TEST(CompileSafety, TwoRecordsWithAccountDataAreNamedForAHandCheck) {
       Compile(t);
     }
     ExpectSoundDatabase(t, "after", true);
-    std::vector<common::NodeRecord> records = NodeRecords(t, 2, 250);
+    std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
     EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].deleted_flag, -1);
     EXPECT_EQ(records[static_cast<size_t>(earlier - 1)].balance, -12.5f);
     EXPECT_EQ(records[static_cast<size_t>(later - 1)].deleted_flag, 0);
     EXPECT_EQ(records[static_cast<size_t>(later - 1)].balance, 30.0f);
-    const std::string report = CompileReport(t, 2, 250);
+    const std::string report = CompileReport(t, {2, 250});
     EXPECT_NE(report.find(Pad("2:250/5.0", 15) + " stood twice in the node file: record " +
                           std::to_string(later) + " kept, record " + std::to_string(earlier) +
                           " marked deleted\r\n" + std::string(16, ' ') +
@@ -492,71 +493,173 @@ TEST(CompileSafety, ATornReportLineIsEndedBeforeTheNextBlock) {
     TestState t;
     SetUpNet(t);
     PutWeek(t, 1);
-    t.dir.Write("N" + common::NetFileKey(2, 250) + ".NLR", c.left);
+    t.dir.Write("N" + common::NetFileKey({2, 250}) + ".NLR", c.left);
     Compile(t);
     const std::string expected = c.kept + "\r\nTALLYNET SYSTEM -- NODELIST COMPILATION REPORT\r\n";
-    EXPECT_EQ(CompileReport(t, 2, 250).substr(0, expected.size()), expected) << c.left;
+    EXPECT_EQ(CompileReport(t, {2, 250}).substr(0, expected.size()), expected) << c.left;
   }
 }
 
+// One file operation of a compilation, and the nodelist numbers of 2:250 and 2:251 that a run
+// stopped at it leaves stored.
+struct StoppedOperation {
+  platform::FileOperation operation;
+  std::string name;
+  float number_of_250 = 0;
+  float number_of_251 = 0;
+};
+
 // Every file operation of a compilation, in order: each one in turn stopped, on a fresh copy.
-std::vector<std::pair<platform::FileOperation, std::string>> CompileOperations(
-    const std::function<void(const TestState&)>& set_up) {
-  std::vector<std::pair<platform::FileOperation, std::string>> operations;
+std::vector<StoppedOperation> CompileOperations(const std::function<void(const TestState&)>& set_up,
+                                                const std::function<void(const TestState&)>& run) {
+  std::vector<StoppedOperation> operations;
   for (int64_t k = 1;; ++k) {
+    TestState t;
+    set_up(t);
+    try {
+      platform::ScopedFileFaults faults;
+      faults.StopAt(k);
+      run(t);
+      return operations;
+    } catch (const platform::SimulatedCrash& crash) {
+      StoppedOperation stopped{crash.operation,
+                               crash.host_path.substr(crash.host_path.rfind('/') + 1)};
+      common::NetConfigRecord config;
+      common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+      stopped.number_of_250 = config.last_nodelist_number;
+      common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+      stopped.number_of_251 = config.last_nodelist_number;
+      operations.push_back(stopped);
+    }
+  }
+}
+
+// A power cut loses what the disk has not been given yet. Each net's node file, index, reference
+// list and report are flushed once when the net is done, after their last change and before the
+// next net begins, however many records the net has (the flush runs on while the next nets are
+// compiled, and its end is one more operation); the nodelist number that marks the net compiled
+// is stored only after that flush has ended: a run stopped at any step before leaves the number
+// unstored.
+TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
+  using platform::FileOperation;
+  const std::string net_250 = "N" + common::NetFileKey({2, 250});
+  const std::string net_251 = "N" + common::NetFileKey({2, 251});
+  auto files_of = [](const std::string& key) {
+    return std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".REF", key + ".NLR"};
+  };
+  for (int nodes : {3, 40}) {
+    auto set_up = [nodes](const TestState& t) {
+      SetUpNet(t);
+      ConfigureNet(t, 2, 251, "FIDONET");
+      std::vector<std::string> list(kWeek1.begin(), kWeek1.begin() + 3);
+      for (int node = 1; node <= nodes; ++node) {
+        list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
+      }
+      list.insert(list.end(), kWeek1.end() - 2, kWeek1.end());
+      t.dir.Write("NL/NODELIST.362", CheckedListText(list));
+      t.dir.Write("POINTS.LST", ListText(kPoints1));
+    };
+    const auto operations = CompileOperations(set_up, [](const TestState& t) {
+      TestState run({}, "NODELIST FIDONET");
+      run.state.data_dir = t.dir.prefix();
+      CompileNodelistGroup(run.state, "FIDONET");
+    });
+    // The flushes of each file, started and ended: the segment of 2:250, that of 2:251, and the
+    // pointlist of 2:250/6 each flush their net's files once.
+    std::map<std::string, std::vector<size_t>> flushes;
+    std::vector<std::string> first_flushes;
+    for (size_t i = 0; i < operations.size(); ++i) {
+      if (operations[i].operation != FileOperation::kSync) continue;
+      flushes[operations[i].name].push_back(i);
+      if (first_flushes.size() < 4) first_flushes.push_back(operations[i].name);
+    }
+    ASSERT_EQ(first_flushes, files_of(net_250)) << nodes;
+    for (const std::string& name : files_of(net_250)) {
+      EXPECT_EQ(flushes[name].size(), 4u) << name << " " << nodes;
+    }
+    for (const std::string& name : files_of(net_251)) {
+      EXPECT_EQ(flushes[name].size(), 2u) << name << " " << nodes;
+    }
+    // 2:250's segment starts its flushes after its last change and before 2:251 begins, which
+    // starts its own before the pointlist comes back to 2:250.
+    auto next_of = [&operations](const std::string& key, size_t from) {
+      for (size_t i = from; i < operations.size(); ++i) {
+        if (operations[i].name.starts_with(key)) return i;
+      }
+      return operations.size();
+    };
+    const size_t segment_flushed = flushes[net_250 + ".NLR"][0];
+    EXPECT_EQ(next_of(net_250, flushes[net_250 + ".NOD"][0] + 1), flushes[net_250 + ".IDX"][0]);
+    EXPECT_LT(segment_flushed, next_of(net_251, 0)) << nodes;
+    EXPECT_LT(flushes[net_251 + ".NLR"][0], next_of(net_250, segment_flushed + 1)) << nodes;
+    // A number stored at a stop: every file of its net had its flush started and ended before.
+    auto flushed_before = [&](const std::string& key, size_t stop) {
+      for (const std::string& name : files_of(key)) {
+        if (flushes[name].size() < 2 || flushes[name][1] >= stop) return false;
+      }
+      return true;
+    };
+    for (size_t i = 0; i < operations.size(); ++i) {
+      if (operations[i].number_of_250 != 0.0f) {
+        EXPECT_TRUE(flushed_before(net_250, i)) << nodes << " stop " << i;
+      }
+      if (operations[i].number_of_251 != 0.0f) {
+        EXPECT_TRUE(flushed_before(net_251, i)) << nodes << " stop " << i;
+      }
+    }
+    TestState t;
+    set_up(t);
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    CompileNodelistGroup(run.state, "FIDONET");
+    common::NetConfigRecord config;
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
+    common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << nodes;
+  }
+}
+
+// A failure in the middle of a network (a full disk) ends the run, but the nets finished before
+// it count as compiled, their files flushed first; the net that failed is compiled again.
+TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
+  auto set_up = [](const TestState& t) {
+    SetUpNet(t);
+    ConfigureNet(t, 2, 251, "FIDONET");
+    PutWeek(t, 1);
+  };
+  auto compile_network = [](const TestState& t) {
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    CompileNodelistGroup(run.state, "FIDONET");
+  };
+  int64_t first_of_251 = 0;
+  for (int64_t k = 1; first_of_251 == 0; ++k) {
     TestState t;
     set_up(t);
     platform::ScopedFileFaults faults;
     faults.StopAt(k);
     try {
-      Compile(t);
-      return operations;
+      compile_network(t);
+      FAIL() << "no operation on the files of 2:251";
     } catch (const platform::SimulatedCrash& crash) {
-      const std::string name = crash.host_path.substr(crash.host_path.rfind('/') + 1);
-      operations.emplace_back(crash.operation, name);
+      if (crash.host_path.find("N" + common::NetFileKey({2, 251})) != std::string::npos) {
+        first_of_251 = k;
+      }
     }
   }
-}
-
-// A power cut loses what the disk has not been given yet: each net's node file, index and
-// report are flushed once at the end of the net, after their last change and before the
-// nodelist number that marks the net compiled is stored; a larger net takes no more flushes.
-TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
-  using platform::FileOperation;
-  const std::string key = "N" + common::NetFileKey(2, 250);
-  for (int nodes : {3, 40}) {
-    const auto operations = CompileOperations([nodes](const TestState& t) {
-      SetUpNet(t);
-      std::vector<std::string> list = kWeek1;
-      list.resize(3);
-      for (int node = 1; node <= nodes; ++node) {
-        list.push_back("," + std::to_string(node) + ",BBS,Town,Sysop,1-1,9600");
-      }
-      t.dir.Write("NL/NODELIST.362", CheckedListText(list));
-      t.dir.Write("POINTS.LST", ListText(kPoints1));
-    });
-    // The nodelist segment, then the pointlist of 2:250/6: each ends with its flushes.
-    std::vector<std::string> synced;
-    size_t number_stored = 0;
-    for (size_t i = 0; i < operations.size(); ++i) {
-      const auto& [operation, name] = operations[i];
-      if (operation == FileOperation::kSync) synced.push_back(name);
-      if (synced.size() == 3 && number_stored == 0 && name == "TALLYMAN.CFG") number_stored = i;
-    }
-    EXPECT_EQ(synced, (std::vector<std::string>{key + ".NOD", key + ".IDX", key + ".NLR",
-                                                key + ".NOD", key + ".IDX", key + ".NLR"}))
-        << nodes;
-    EXPECT_GT(number_stored, 0u) << nodes;
-    // Nothing changes a flushed file of the net before the next compilation of it begins.
-    for (const std::string& file : {key + ".NOD", key + ".IDX", key + ".NLR"}) {
-      size_t last_change = 0, synced_at = 0;
-      for (size_t i = 0; i < number_stored; ++i) {
-        if (operations[i].second != file) continue;
-        (operations[i].first == FileOperation::kSync ? synced_at : last_change) = i;
-      }
-      EXPECT_LT(last_change, synced_at) << file;
-    }
+  TestState t;
+  set_up(t);
+  {
+    platform::ScopedFileFaults faults;
+    faults.FailAt(first_of_251, ENOSPC);
+    EXPECT_THROW(compile_network(t), platform::Failure);
   }
+  common::NetConfigRecord config;
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+  EXPECT_EQ(config.last_nodelist_number, 362.0f);
+  common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+  EXPECT_EQ(config.last_nodelist_number, 0.0f);
 }
 
 std::string WithoutCarriageReturns(std::string text) {
@@ -589,21 +692,21 @@ TEST(CompileSafety, DamagedListIsNotCompiled) {
     t.dir.Write("NL/NODELIST.362", c.list);
     CompileNodelistGroup(t.state, "2:250");
     common::NetConfigRecord config;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     const std::string log = t.dir.Read("TALLYMAN.LOG");
     if (c.compiled) {
       EXPECT_FALSE(t.state.compile_failed) << c.name;
       EXPECT_EQ(config.last_nodelist_number, 362.0f) << c.name;
-      EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u) << c.name;
+      EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u) << c.name;
       continue;
     }
     EXPECT_TRUE(t.state.compile_failed) << c.name;
     EXPECT_EQ(config.last_nodelist_number, 0.0f) << c.name;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 250) + ".NOD")) << c.name;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 250}) + ".NOD")) << c.name;
     EXPECT_NE(log.find(" > NODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n"),
               std::string::npos)
         << c.name << log;
-    EXPECT_EQ(CompileReport(t, 2, 250),
+    EXPECT_EQ(CompileReport(t, {2, 250}),
               "\r\nNODELIST.362: nodelist damaged (CRC mismatch) - NOT COMPILED\r\n")
         << c.name;
   }
@@ -634,10 +737,10 @@ TEST(CompileSafety, SegmentWithABadNumberIsSkippedAlone) {
              "Host,252,Net_252,Town,Host_Sysop,1-1,9600", ",1,Other_BBS,Town,Other,1-1,9600"}));
     CompileNodelistGroup(t.state, "FIDONET");
     EXPECT_TRUE(t.state.compile_failed) << bad;
-    EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u) << bad;
-    EXPECT_EQ(NodeRecords(t, 2, 252).size(), 2u) << bad;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 0) + ".NOD")) << bad;
-    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey(2, 16) + ".NOD")) << bad;
+    EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 2u) << bad;
+    EXPECT_EQ(NodeRecords(t, {2, 252}).size(), 2u) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 0}) + ".NOD")) << bad;
+    EXPECT_FALSE(t.dir.Exists("N" + common::NetFileKey({2, 16}) + ".NOD")) << bad;
     EXPECT_NE(t.dir.Read("TALLYMAN.LOG")
                   .find(std::string(17, ' ') + "   Segment skipped, no valid net number: " + bad +
                         "\r\n"),
@@ -655,7 +758,7 @@ TEST(CompileSafety, OnlyAMissingPointlistIsPassedOver) {
   std::filesystem::remove(t.dir.File("POINTS.LST"));
   CompileNodelistGroup(t.state, "2:250");
   EXPECT_FALSE(t.state.compile_failed);
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u);
 }
 
 }  // namespace

@@ -6,20 +6,21 @@
 
 namespace billing {
 
+bool CompileProgressDue(const BillingState& state, const CompileSession& session) {
+  if (!state.console->interactive()) return false;
+  return !session.last_shown_ms ||
+         state.clock->MonotonicMilliseconds() - *session.last_shown_ms >= kCompileShowIntervalMs;
+}
+
 void ShowCompileProgress(BillingState& state, CompileSession& session) {
-  if (!state.console->interactive()) return;
-  const int64_t now = state.clock->MonotonicMilliseconds();
-  if (session.last_shown_ms && now - *session.last_shown_ms < kCompileShowIntervalMs) return;
-  session.last_shown_ms = now;
+  if (!CompileProgressDue(state, session)) return;
+  session.last_shown_ms = state.clock->MonotonicMilliseconds();
   state.console->Show(state.screen);
 }
 
-void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
+std::string DataFilePath(BillingState& state, CompileSession& session, std::string_view name) {
   if (!session.data_files) session.data_files.emplace(state.data_dir);
-  const std::string base = "N" + common::NetFileKey(net.zone, net.net);
-  for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) {
-    session.data_files->CreateIfAbsent(base + extension);
-  }
+  return session.data_files->PathToOpen(name);
 }
 
 void BlankCompileRows(BillingState& state) {

@@ -2,32 +2,54 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "billing/frame/billing_state.h"
+#include "common/activity_log.h"
 #include "common/records/config_record_cache.h"
 #include "common/values/node_address.h"
+#include "platform/files/background_flushes.h"
 #include "platform/files/directory_listing.h"
 
 namespace billing {
 
 // Lives from the start of a group compilation to its end; nothing in it outlives the operation.
+// It holds the files every net uses open for the whole operation: TALLYMAN.CFG (in the cache)
+// and TALLYMAN.LOG.
 struct CompileSession {
+  explicit CompileSession(const BillingState& state) : log(state.data_dir) {}
+
   // Every net's record is read and stored several times while a network is compiled.
   common::ConfigRecordCache config_records;
+  common::ActivityLog log;
   // NET.TMP is gone once a nodelist compilation has deleted it, until a pointlist writes it.
   bool listed_nodes_file_gone = false;
   // The clock's monotonic milliseconds when the screen was last shown; none before the first.
   std::optional<int64_t> last_shown_ms;
   // The data directory as the compilation found it, listed at the first net.
   std::optional<platform::DirectoryListing> data_files;
+
+  // Each net's files are flushed to disk when the net is done, while the next nets are compiled;
+  // a net counts as compiled (its nodelist number stored) only once its flush has ended.
+  platform::BackgroundFlushes flushes;
+  // A net whose files are being flushed: a nodelist segment, whose number waits for the flush,
+  // or a pointlist (nodelist number 0), which stores none.
+  struct FlushingNet {
+    common::ZoneNet net;
+    int nodelist_number = 0;
+    std::vector<int64_t> flushes;
+  };
+  std::deque<FlushingNet> flushing_nets;  // in the order the nets were done
 };
 
-// Creates the node file, index, reference list and compile report of net that do not exist
-// yet, empty, so that the compilation opens them without searching the data directory for
-// another spelling of each.
-void CreateNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net);
+// The host path of a file of the data directory that the compilation opens or creates (a net's
+// node file, index, reference list, report), found in the listing of the directory taken at
+// the first one: as HostPath finds it, without a search or an existence check of its own.
+std::string DataFilePath(BillingState& state, CompileSession& session, std::string_view name);
 
 // The shortest time between two pictures of the compile box: about 25 a second, so the
 // counters still run smoothly.
@@ -38,6 +60,8 @@ inline constexpr int64_t kCompileShowIntervalMs = 40;
 // terminal update costs more than compiling an entry. Without a person in front of the console
 // nothing is shown.
 void ShowCompileProgress(BillingState& state, CompileSession& session);
+// Whether ShowCompileProgress would show the screen now.
+bool CompileProgressDue(const BillingState& state, const CompileSession& session);
 
 // The working area of the compile box: rows 13 to 17, 59 blanks each from column 11, in the
 // box's grey on blue.

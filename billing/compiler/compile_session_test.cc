@@ -11,7 +11,7 @@ namespace {
 // however often the compiler redraws it; the first picture is shown at once.
 TEST(ShowCompileProgress, AtMostOnePictureEvery40Milliseconds) {
   TestState t;
-  CompileSession session;
+  CompileSession session(t.state);
   ShowCompileProgress(t.state, session);
   EXPECT_EQ(t.console.show_count(), 1);
   ShowCompileProgress(t.state, session);

@@ -31,9 +31,7 @@ std::vector<std::string> GroupList(const BillingState& state) {
   }
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
     if (net.key.zone == state.current_net.zone && net.key.net == state.current_net.net) continue;
-    items.push_back("Alternate Net:  " +
-                    ZoneNetWords(common::ZoneNet{static_cast<float>(net.key.zone),
-                                                 static_cast<float>(net.key.net)}));
+    items.push_back("Alternate Net:  " + ZoneNetWords(net.key.zone_net()));
   }
   return items;
 }
@@ -53,10 +51,10 @@ std::optional<std::string> ChooseGroup(BillingState& state) {
   if (state.last_key == "ESC") return std::nullopt;
   const std::string item = common::TrimText(items[static_cast<size_t>(chosen - 1)]);
   if (item.size() >= 21 && item.compare(16, 5, "Zone ") == 0) {
-    const float zone = common::ToSingle(common::NumericValue(item.substr(21)));
     const size_t net_word = item.find("Net ");
-    const float net = common::ToSingle(common::NumericValue(item.substr(net_word + 4)));
-    return common::NumberText(zone) + ":" + common::NumberText(net);
+    const common::ZoneNet net{common::ToSingle(common::NumericValue(item.substr(21))),
+                              common::ToSingle(common::NumericValue(item.substr(net_word + 4)))};
+    return common::ZoneNetText(net);
   }
   return common::TrimText(item.size() > 16 ? item.substr(16) : "");
 }
@@ -74,8 +72,7 @@ void SelectCompileTarget(BillingState& state, const std::string& target) {
     if (!group) return;
     chosen = *group;
   } else if (chosen.empty()) {
-    chosen = common::NumberText(state.current_net.zone) + ":" +
-             common::NumberText(state.current_net.net);
+    chosen = common::ZoneNetText(state.current_net);
   }
   CompileNodelistGroup(state, chosen);
 }

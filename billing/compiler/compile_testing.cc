@@ -19,22 +19,23 @@ void ConfigureNet(const TestState& t, int16_t zone, int16_t net, const std::stri
   // Record 1 is always the global record; nets follow it.
   if (!t.dir.Exists(common::kConfigFileName) || t.dir.Size(common::kConfigFileName) == 0) {
     common::NetConfigRecord global;
-    common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
-    SaveNetConfig(t.dir.prefix(), 0, 0, global);
+    common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
+    SaveNetConfig(t.dir.prefix(), {0, 0}, global);
   }
+  const common::ZoneNet key = common::NodeAddress{zone, net, 0, 0}.zone_net();
   common::NetConfigRecord record;
-  common::ReadNetConfig(t.dir.prefix(), zone, net, record);
+  common::ReadNetConfig(t.dir.prefix(), key, record);
   record.domain_name = common::FixedText(domain, 40);
   record.last_nodelist_number = last_nodelist_number;
-  SaveNetConfig(t.dir.prefix(), zone, net, record);
+  SaveNetConfig(t.dir.prefix(), key, record);
 }
 
 void ConfigureDefaultNet(TestState& t, int16_t zone, int16_t net) {
   common::NetConfigRecord global;
-  common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
+  common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
   global.net_address = common::NodeAddress{zone, net, 0, 0};
-  SaveNetConfig(t.dir.prefix(), 0, 0, global);
-  t.state.current_net = common::ZoneNet{static_cast<float>(zone), static_cast<float>(net)};
+  SaveNetConfig(t.dir.prefix(), {0, 0}, global);
+  t.state.current_net = global.net_address.zone_net();
 }
 
 std::string ListText(const std::vector<std::string>& lines) {
@@ -52,9 +53,8 @@ std::string CheckedListText(const std::vector<std::string>& lines) {
   return text.substr(0, colon) + ": " + value + text.substr(first_end);
 }
 
-std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net) {
-  std::string bytes =
-      testing_support::ReadFileBytes(common::NodeFileName(t.dir.prefix(), zone, net));
+std::vector<common::NodeRecord> NodeRecords(const TestState& t, const common::ZoneNet& net) {
+  std::string bytes = testing_support::ReadFileBytes(common::NodeFileName(t.dir.prefix(), net));
   std::vector<common::NodeRecord> records;
   records.reserve(bytes.size() / common::kNodeRecordSize);
   for (size_t at = 0; at + common::kNodeRecordSize <= bytes.size(); at += common::kNodeRecordSize) {
@@ -64,11 +64,12 @@ std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, floa
   return records;
 }
 
-std::string DatabaseFaults(const TestState& t, float zone, float net, bool deleted_may_repeat) {
+std::string DatabaseFaults(const TestState& t, const common::ZoneNet& net,
+                           bool deleted_may_repeat) {
   std::string faults;
-  const std::string node_file = "N" + common::NetFileKey(zone, net) + ".NOD";
+  const std::string node_file = "N" + common::NetFileKey(net) + ".NOD";
   const std::vector<common::NodeRecord> records =
-      t.dir.Exists(node_file) ? NodeRecords(t, zone, net) : std::vector<common::NodeRecord>{};
+      t.dir.Exists(node_file) ? NodeRecords(t, net) : std::vector<common::NodeRecord>{};
   std::set<std::string> seen;
   std::set<int64_t> live;
   for (size_t i = 0; i < records.size(); ++i) {
@@ -80,7 +81,7 @@ std::string DatabaseFaults(const TestState& t, float zone, float net, bool delet
     }
     if (!deleted) live.insert(static_cast<int64_t>(i) + 1);
   }
-  const std::string index_file = "N" + common::NetFileKey(zone, net) + ".IDX";
+  const std::string index_file = "N" + common::NetFileKey(net) + ".IDX";
   const std::string index = t.dir.Exists(index_file) ? t.dir.Read(index_file) : "";
   if (!records.empty() && index.size() < 20000) faults += "index shorter than its slots\n";
   const auto words =
@@ -107,8 +108,8 @@ std::string DatabaseFaults(const TestState& t, float zone, float net, bool delet
   return faults;
 }
 
-std::string CompileReport(const TestState& t, float zone, float net) {
-  std::string name = "N" + common::NetFileKey(zone, net) + ".NLR";
+std::string CompileReport(const TestState& t, const common::ZoneNet& net) {
+  std::string name = "N" + common::NetFileKey(net) + ".NLR";
   return t.dir.Exists(name) ? t.dir.Read(name) : "";
 }
 

@@ -24,17 +24,17 @@ std::string ListText(const std::vector<std::string>& lines);
 // made to fit the other lines, as a published list's does.
 std::string CheckedListText(const std::vector<std::string>& lines);
 
-// Every record of the node file of zone:net, in record order.
-std::vector<common::NodeRecord> NodeRecords(const TestState& t, float zone, float net);
+// Every record of the node file of net, in record order.
+std::vector<common::NodeRecord> NodeRecords(const TestState& t, const common::ZoneNet& net);
 
-// What is wrong with the database of zone:net, one line per fault, or "" when it is sound: an
+// What is wrong with the database of net, one line per fault, or "" when it is sound: an
 // address with two records (two live ones when deleted_may_repeat), an index word that names no
 // record or one of another address, a live record no index word names.
-std::string DatabaseFaults(const TestState& t, float zone, float net,
+std::string DatabaseFaults(const TestState& t, const common::ZoneNet& net,
                            bool deleted_may_repeat = false);
 
-// The compile report's text of zone:net ("" when absent).
-std::string CompileReport(const TestState& t, float zone, float net);
+// The compile report's text of net ("" when absent).
+std::string CompileReport(const TestState& t, const common::ZoneNet& net);
 
 // Text cut or blank-padded to width.
 std::string Pad(const std::string& text, size_t width);

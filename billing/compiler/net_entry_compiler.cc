@@ -1,5 +1,6 @@
 #include "billing/compiler/net_entry_compiler.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -13,6 +14,7 @@
 #include "billing/settings/config_store.h"
 #include "common/activity_log.h"
 #include "common/numbers/number_text.h"
+#include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/node_record.h"
 #include "common/records/record_bytes.h"
@@ -33,15 +35,23 @@ constexpr char kUnknownSysop[] = "** UNKNOWN SYSOP **";
 constexpr int kHighestPointNumber = 32767;
 // A pointlist's Host line above this number makes every entry after it a point.
 constexpr double kPointNetHostNumber = 29000;
-// The record's NodelistLine field.
-constexpr size_t kNodelistLineWidth = 120;
 // The widest system name the box shows centred: wider ones would cover its frame.
 constexpr size_t kShownNameWidth = 58;
 
-// keyword is upper case and ends with its comma.
+// keyword is upper case and ends with its comma; the line's letters are compared in any case.
 bool BeginsWith(std::string_view line, std::string_view keyword) {
-  return line.size() >= keyword.size() &&
-         common::UpperCase(line.substr(0, keyword.size())) == keyword;
+  if (line.size() < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    const char c = line[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != keyword[i]) return false;
+  }
+  return true;
+}
+
+// A line that TrimText makes empty; one that starts with a printable character never is.
+bool IsBlankLine(std::string_view line) {
+  if (!line.empty() && line[0] > ' ' && line[0] <= '~') return false;
+  return common::TrimText(line).empty();
 }
 
 bool OpensSegment(std::string_view line) {
@@ -64,24 +74,47 @@ std::string EntryName(std::string_view line, int field_number, const char* unkno
   }
   size_t end = line.find(',', start);
   if (end == std::string_view::npos || end == start) return unknown;
-  return common::UpperCase(UnderscoresToBlanks(line.substr(start, end - start)));
+  // UnderscoresToBlanks, then upper case, in one pass.
+  std::string name(line.substr(start, end - start));
+  for (char& c : name) {
+    if (c == '_') {
+      c = ' ';
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return name;
 }
 
 // Names are compared as the record can hold them: upper case, cut to their 25 characters, and
 // trimmed on both sides, since the stored field is padded (a name whose 25th character is a
-// blank would otherwise differ from itself every week).
-std::string ComparableName(std::string_view name) {
-  return common::TrimText(common::UpperCase(common::TrimText(name)).substr(0, 25));
-}
+// blank would otherwise differ from itself every week). Made in place: every known entry of a
+// list compares two pairs of names.
+class ComparableName {
+ public:
+  explicit ComparableName(std::string_view name) {
+    const std::string_view cut = common::TrimTextView(name).substr(0, text_.size());
+    size_ = cut.size();
+    for (size_t i = 0; i < size_; ++i) {
+      const char c = cut[i];
+      text_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  std::string_view view() const { return common::TrimTextView({text_.data(), size_}); }
 
-std::string ReportFileName(const BillingState& state, common::ZoneNet net) {
-  return state.DataFile("N" + common::NetFileKey(net.zone, net.net) + ".NLR");
+ private:
+  std::array<char, common::kNameWidth> text_{};
+  size_t size_ = 0;
+};
+
+bool SameName(std::string_view stored, std::string_view listed) {
+  return ComparableName(stored).view() == ComparableName(listed).view();
 }
 
 // The kept nodelist line as the record can hold it: a line longer than the field is compared
 // after the same cut every week, so an unchanged long line is never reported as changed.
 std::string StoredNodelistLine(std::string_view kept) {
-  return common::FixedText(kept, kNodelistLineWidth);
+  return common::FixedText(kept, common::kNodelistLineWidth);
 }
 
 void DrawScanScreen(BillingState& state, const std::string& net_text) {
@@ -138,7 +171,7 @@ struct Entry {
   bool down = false;
   bool hub = false;
   std::string_view line;  // the fields are read from it
-  std::string kept;       // stored as NodelistLine
+  std::string_view kept;  // stored as NodelistLine
 };
 
 // Where the scan stands: the node that entries are counted under (the boss of a pointlist, the
@@ -154,7 +187,7 @@ struct ScanPosition {
     return NodeAddress{common::RoundToInt16(net.zone), common::RoundToInt16(net.net), node_number,
                        point};
   }
-  std::string NetText() const { return common::ZoneNetText(net.zone, net.net); }
+  std::string NetText() const { return common::ZoneNetText(net); }
 };
 
 // The address of the entry that a line after the segment's first makes, or nullopt for a line
@@ -198,18 +231,41 @@ std::optional<NodeAddress> ReadEntryAddress(std::string_view line, bool pointlis
 struct ScanTally {
   int entry_count = 0;
   int new_count = 0;
-  std::string listed;  // NET.TMP: "*" + node + "*" per listed entry
+  std::string listed;  // a pointlist's NET.TMP: "*" + node + "*" per listed entry
   std::vector<bool> listed_nodes = std::vector<bool>(common::kNodeSlotCount, false);
 };
 
-// What one scan works with: the net's open database and the report its lines go to.
+// A net's files, open for its whole compilation: the node file and index (the node file read
+// into memory once), the reference list and the compile report.
+struct NetFiles {
+  common::NodeDatabase database;
+  platform::RecordFile reference_list;
+  ReportWriter report;
+};
+
+NetFiles OpenNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
+  const std::string base = "N" + common::NetFileKey(net);
+  auto path = [&](const char* extension) { return DataFilePath(state, session, base + extension); };
+  platform::RecordFile node_file =
+      platform::RecordFile::AtHostPath(path(".NOD"), common::kNodeRecordSize);
+  platform::RecordFile index = platform::RecordFile::AtHostPath(path(".IDX"), 2);
+  platform::RecordFile reference_list = platform::RecordFile::AtHostPath(path(".REF"), 1);
+  platform::RecordFile report = platform::RecordFile::AtHostPath(path(".NLR"), 1);
+  return NetFiles{common::NodeDatabase(std::move(node_file), std::move(index),
+                                       common::NodeDatabase::Reads::kFromMemory),
+                  std::move(reference_list), ReportWriter(std::move(report))};
+}
+
+// What one scan works with: the net's open database, the report its lines go to, and the record
+// every new entry starts from.
 struct ScanContext {
   BillingState& state;
   CompileSession& session;
   common::NodeDatabase& database;
   common::RecordKeyCache& keys;
   ReportWriter& report;
-  std::string today;
+  NewRecordTemplate& new_record;
+  bool pointlist;
 };
 
 // The names an entry gives, as the record stores them.
@@ -222,35 +278,43 @@ struct EntryNames {
 // report before the record leaves memory (see FlushHeldWrites).
 void AddNewRecord(ScanContext& scan, const Entry& entry, const EntryNames& names,
                   ScanTally& tally) {
-  BillingState& state = scan.state;
-  NodeRecord& work = state.node_work_record;
   ++tally.new_count;
-  work = common::NewNodeRecord(entry.address, state.config_buffer, scan.today);
-  work.system_name = common::FixedText(names.system, 25);
-  work.sysop_name = common::FixedText(names.sysop, 25);
-  work.system_state = entry.down ? 2 : 1;
-  work.hub_flag = entry.hub ? -1 : 0;
-  work.nodelist_line = StoredNodelistLine(entry.kept);
-  if (WriteNodeRecord(state, WriteMode::kAddOnly, scan.database, &scan.keys) ==
-      WriteResult::kAdded) {
-    scan.report.Add(NewRecordLine(work.address, work.system_name, work.sysop_name));
+  const std::span<const uint8_t> record = scan.new_record.Fill(
+      entry.address, names.system, names.sysop, entry.down ? 2 : 1, entry.hub ? -1 : 0, entry.kept);
+  if (AddEncodedRecord(scan.database, record, &scan.keys) == WriteResult::kAdded) {
+    // The names as the record holds them.
+    auto field = [&record](size_t offset) {
+      return std::string_view(reinterpret_cast<const char*>(record.data()) + offset,
+                              common::kNameWidth);
+    };
+    scan.report.Add(NewRecordLine(entry.address, field(common::kSystemNameOffset),
+                                  field(common::kSysopNameOffset)));
   }
 }
 
 // The report lines of a known entry's changes, in the order of the report; none when nothing
 // changed.
-std::vector<std::string> ChangeLines(const NodeRecord& stored, const Entry& entry,
+std::vector<std::string> ChangeLines(std::span<const uint8_t> stored, const Entry& entry,
                                      const EntryNames& names) {
+  auto field = [&stored](size_t offset, size_t width) {
+    return std::string_view(reinterpret_cast<const char*>(stored.data()) + offset, width);
+  };
+  const std::string_view sysop_name = field(common::kSysopNameOffset, common::kNameWidth);
+  const std::string_view system_name = field(common::kSystemNameOffset, common::kNameWidth);
   std::vector<std::string> lines;
   const NodeAddress& address = entry.address;
-  if (ComparableName(stored.sysop_name) != ComparableName(names.sysop)) {
-    lines.push_back(SysopChangedLine(address, stored.sysop_name, names.sysop));
+  if (!SameName(sysop_name, names.sysop)) {
+    lines.push_back(SysopChangedLine(address, sysop_name, names.sysop));
   }
-  if (ComparableName(stored.system_name) != ComparableName(names.system)) {
-    lines.push_back(SystemChangedLine(address, stored.system_name, names.system));
+  if (!SameName(system_name, names.system)) {
+    lines.push_back(SystemChangedLine(address, system_name, names.system));
   }
-  if (stored.hub_flag != (entry.hub ? -1 : 0)) lines.push_back(HubChangedLine(address, entry.hub));
-  if (common::TrimText(stored.nodelist_line) != common::TrimText(StoredNodelistLine(entry.kept))) {
+  if (common::GetInt16(stored, common::kHubFlagOffset) != (entry.hub ? -1 : 0)) {
+    lines.push_back(HubChangedLine(address, entry.hub));
+  }
+  // The kept line as the record holds it: cut to the field (the blanks that pad it are trimmed).
+  if (common::TrimTextView(field(common::kNodelistLineOffset, common::kNodelistLineWidth)) !=
+      common::TrimTextView(entry.kept.substr(0, common::kNodelistLineWidth))) {
     lines.push_back(NodelistLineChangedLine(address));
   }
   if (!lines.empty()) lines.push_back(kRecordUpdatedLine);
@@ -259,14 +323,16 @@ std::vector<std::string> ChangeLines(const NodeRecord& stored, const Entry& entr
 
 // Record writes of a known entry that changed: its lines reach the report file before the
 // record is written over, since a record already in the file is written at once.
-void UpdateKnownRecord(ScanContext& scan, const Entry& entry, const EntryNames& names) {
-  const NodeRecord& stored = scan.state.node_compare_record;
-  const std::vector<std::string> lines = ChangeLines(stored, entry, names);
+void UpdateKnownRecord(ScanContext& scan, const Entry& entry, const EntryNames& names,
+                       int64_t record_number) {
+  std::array<uint8_t, common::kNodeRecordSize> buffer;
+  const std::vector<std::string> lines =
+      ChangeLines(scan.database.RecordBytes(record_number, buffer), entry, names);
   if (lines.empty()) return;
   for (const std::string& line : lines) scan.report.Add(line);
   scan.report.Write();
   NodeRecord& work = scan.state.node_work_record;
-  work = stored;
+  scan.database.ReadRecord(record_number, work);
   work.nodelist_line = StoredNodelistLine(entry.kept);
   work.hub_flag = entry.hub ? -1 : 0;
   work.sysop_name = common::FixedText(names.sysop, 25);
@@ -283,26 +349,42 @@ void FlushHeldWrites(ScanContext& scan) {
   scan.database.Flush();
 }
 
+// The record FindNodeRecord finds for the address, live, without decoding it; 0 when none.
+int64_t FindLiveRecord(const common::NodeDatabase& database, const NodeAddress& address,
+                       common::RecordKeyCache* keys) {
+  if (address.point != 0) return database.FindPoint(address, keys);
+  if (!common::HasNodeSlot(address.node)) return 0;
+  const int64_t record_number = database.SlotRecord(address.node);
+  if (record_number == 0) return 0;
+  std::array<uint8_t, common::kNodeRecordSize> buffer;
+  const std::span<const uint8_t> bytes = database.RecordBytes(record_number, buffer);
+  return common::GetInt16(bytes, common::kDeletedFlagOffset) != -1 ? record_number : 0;
+}
+
 void CompileEntry(ScanContext& scan, const Entry& entry, ScanTally& tally) {
   BillingState& state = scan.state;
   if (!entry.down) {
-    tally.listed += "*" + std::to_string(entry.address.node) + "*";
+    // Only a pointlist's tokens are written out (NET.TMP); a segment's stay in listed_nodes.
+    if (scan.pointlist) tally.listed += "*" + std::to_string(entry.address.node) + "*";
     tally.listed_nodes[static_cast<size_t>(entry.address.node)] = true;
   }
-  state.node_work_record.address = entry.address;
-  const bool found = common::FindNodeRecord(scan.database, state.node_work_record,
-                                            state.node_compare_record, &scan.keys);
+  const int64_t stored = FindLiveRecord(scan.database, entry.address, &scan.keys);
   ++tally.entry_count;
   const EntryNames names{EntryName(entry.line, 3, kUnknownEntry),
                          EntryName(entry.line, 5, kUnknownSysop)};
-  ShowEntry(state, tally.entry_count, entry.address, names.system);
-  if (found) {
-    UpdateKnownRecord(scan, entry, names);
+  if (stored != 0) {
+    UpdateKnownRecord(scan, entry, names, stored);
   } else {
     AddNewRecord(scan, entry, names, tally);
   }
   if (scan.database.FlushDue()) FlushHeldWrites(scan);
-  ShowCompileProgress(state, scan.session);
+  // The entry is drawn into the box only for a picture the operator gets: drawing each of
+  // thousands of entries would cost more than compiling them, and the rebuild screen blanks the
+  // rows before anything else could show them.
+  if (CompileProgressDue(state, scan.session)) {
+    ShowEntry(state, tally.entry_count, entry.address, names.system);
+    ShowCompileProgress(state, scan.session);
+  }
 }
 
 // The scan of the segment's entries: every entry line up to the line that opens the next
@@ -316,13 +398,13 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
   }
   std::string line;
   while (input.ReadLine(line)) {
-    std::string kept = line;
-    if (common::TrimText(line).empty()) line = ";";
+    // A blank line is a comment: it becomes ";", and is no entry whose line would be kept.
+    if (IsBlankLine(line)) line = ";";
     if (!pointlist && OpensSegment(line)) return line;
     std::optional<NodeAddress> address = ReadEntryAddress(line, pointlist, position, scan.report);
     if (!address) continue;
     Entry entry{*address, BeginsWith(line, "DOWN,"), !pointlist && BeginsWith(line, "HUB,"), line,
-                kept};
+                line};
     CompileEntry(scan, entry, tally);
   }
   return "";
@@ -335,8 +417,9 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
 // the file, which gives every live record its word back. Two records that both held account
 // data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
-                      bool interrupted, ReportWriter& report) {
-  const NodeFileCheck check = CheckNodeFile(state.data_dir, net.zone, net.net);
+                      bool interrupted, NetFiles& files) {
+  ReportWriter& report = files.report;
+  const NodeFileCheck check = CheckNodeFile(files.database);
   if (!interrupted && check.index_sound && check.duplicates.empty()) return;
   for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
@@ -348,11 +431,11 @@ void RepairBeforeScan(BillingState& state, CompileSession& session, common::Zone
   report.Write();
   for (const DuplicateRecord& duplicate : check.duplicates) {
     if (!duplicate.both_have_account_data) continue;
-    LogTwoAccounts(state, duplicate);
+    LogTwoAccounts(state, session.log, duplicate);
     ShowTwoAccounts(state, duplicate);
   }
-  DropDuplicateRecords(state.data_dir, net.zone, net.net, check.duplicates);
-  RebuildNetIndexFiles(state, net.zone, net.net, &session.config_records);
+  DropDuplicateRecords(files.database, check.duplicates);
+  RebuildNetIndexFiles(state, files.database, files.reference_list, net, &session.config_records);
 }
 
 // A node record's SystemState after a nodelist segment, and the line it is reported with.
@@ -370,26 +453,23 @@ struct StateChange {
 // the nodelist named it without "Down,", else down (2), and its slot names it. Points keep
 // their state. Of the records of one node number a later one takes the slot, but a deleted
 // record never takes it from a live one, and only the live records are reported when there are
-// any: a dropped duplicate would otherwise hide its node or double its line.
+// any: a dropped duplicate would otherwise hide its node or double its line. The pass reads
+// every record as the index rebuild just before it did, which left the last one in the work
+// record.
 struct StatePlan {
   std::vector<StateChange> changes;  // records of the net, in record order
   std::vector<uint8_t> slots;
   bool slots_changed = false;
 };
 
-StatePlan PlanSystemStates(BillingState& state, common::ZoneNet net,
-                           const std::vector<bool>& listed_nodes,
-                           const platform::RecordFile& node_file,
-                           const platform::RecordFile& index) {
+StatePlan PlanSystemStates(common::ZoneNet net, const std::vector<bool>& listed_nodes,
+                           const common::NodeDatabase& database) {
   StatePlan plan;
-  plan.slots.resize(static_cast<size_t>(common::kNodeSlotBytes));
-  index.ReadBytes(0, plan.slots);
+  const std::span<const uint8_t> index = database.index_bytes();
+  plan.slots.assign(index.begin(), index.begin() + common::kNodeSlotBytes);
   const std::vector<uint8_t> slots_before = plan.slots;
   std::vector<bool> live_slot(common::kNodeSlotCount, false);
-  const int64_t record_count = node_file.RecordCount();
-  common::ForEachNodeRecord(node_file, [&](int64_t record_number, std::span<uint8_t> bytes) {
-    // The pass reads every record into the work record: the last one stays there.
-    if (record_number == record_count) state.node_work_record = common::DecodeNodeRecord(bytes);
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
     const NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
     if (address.point != 0 || address.zone != net.zone || address.net != net.net) return;
     StateChange change;
@@ -444,77 +524,56 @@ std::string SystemStateReport(const StatePlan& plan) {
   return BackUpHeading() + back_up + GoneDownHeading() + gone_down + "\r\n\r\n";
 }
 
-void ApplySystemStates(const StatePlan& plan, platform::RecordFile& node_file,
-                       platform::RecordFile& index) {
-  std::vector<uint8_t> field(2);
+void ApplySystemStates(const StatePlan& plan, common::NodeDatabase& database) {
+  std::array<uint8_t, 2> field{};
   for (const StateChange& change : plan.changes) {
     if (!change.changed) continue;
     common::PutInt16(field, 0, change.new_state);
-    node_file.WriteBytes((change.record_number - 1) * common::kNodeRecordSize +
-                             static_cast<int64_t>(common::kSystemStateOffset),
-                         field);
+    database.WriteRecordField(change.record_number, common::kSystemStateOffset, field);
   }
-  if (plan.slots_changed) index.WriteBytes(0, plan.slots);
-}
-
-// The net's node file, index and report are flushed to disk once its compilation is done, and
-// before its nodelist number is stored: a power cut can then not take records, index words or
-// report lines of a net that counts as compiled. Once per net, never per record: a flush costs
-// as much as compiling many entries.
-void SyncNetFiles(platform::RecordFile& node_file, platform::RecordFile& index,
-                  ReportWriter& report) {
-  node_file.Sync();
-  index.Sync();
-  report.Sync();
+  if (plan.slots_changed) {
+    std::vector<uint8_t> index = plan.slots;
+    const std::span<const uint8_t> point_area =
+        database.index_bytes().subspan(static_cast<size_t>(common::kNodeSlotBytes));
+    index.insert(index.end(), point_area.begin(), point_area.end());
+    database.ReplaceIndex(index);
+  }
 }
 
 // The state pass of a nodelist segment: its lines are in the report before any state changes.
-// It ends the net's compilation, and its files are flushed.
-void MarkListedAndDown(BillingState& state, common::ZoneNet net,
-                       const std::vector<bool>& listed_nodes, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
-  const StatePlan plan = PlanSystemStates(state, net, listed_nodes, node_file, index);
-  report.AddText(SystemStateReport(plan));
-  report.Write();
-  ApplySystemStates(plan, node_file, index);
-  SyncNetFiles(node_file, index, report);
-}
-
-// A pointlist's compilation ends with the index rebuilt: its files are flushed then.
-void SyncPointlistNet(BillingState& state, common::ZoneNet net, ReportWriter& report) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net.zone, net.net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net.zone, net.net), 2);
-  SyncNetFiles(node_file, index, report);
+void MarkListedAndDown(common::ZoneNet net, const std::vector<bool>& listed_nodes,
+                       NetFiles& files) {
+  const StatePlan plan = PlanSystemStates(net, listed_nodes, files.database);
+  files.report.AddText(SystemStateReport(plan));
+  files.report.Write();
+  ApplySystemStates(plan, files.database);
 }
 
 // A pointlist's tokens outlive it: the file stays until the next compilation.
 void WriteListedNodesFile(BillingState& state, CompileSession& session, const ScanTally& tally) {
-  platform::RecordFile listed(state.DataFile(kListedNodesFileName), 1,
-                              platform::RecordFile::Mode::kCreateEmpty);
+  platform::RecordFile listed =
+      platform::RecordFile::AtHostPath(DataFilePath(state, session, kListedNodesFileName), 1,
+                                       platform::RecordFile::Mode::kCreateEmpty);
   listed.WriteBytes(
       0, std::span(reinterpret_cast<const uint8_t*>(tally.listed.data()), tally.listed.size()));
   session.listed_nodes_file_gone = false;
 }
 
-void LogCompiledNet(BillingState& state, common::ZoneNet net, const ScanTally& tally) {
+void LogCompiledNet(CompileSession& session, common::ZoneNet net, const ScanTally& tally) {
   std::string summary = tally.new_count == 0 ? std::string("None new")
                                              : std::to_string(tally.new_count) + " new system" +
                                                    (tally.new_count > 1 ? "s" : "");
-  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "  " + " " +
-                                           common::ZoneNetText(net.zone, net.net) + "  " +
-                                           std::to_string(tally.entry_count) +
-                                           " systems scanned, " + summary);
+  session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "  " + " " +
+                        common::ZoneNetText(net) + "  " + std::to_string(tally.entry_count) +
+                        " systems scanned, " + summary);
 }
 
 // The position a pointlist starts from: its boss node, in the boss's net.
 ScanPosition PointlistPosition(const BillingState& state, const std::string& boss) {
-  float boss_zone, boss_net, boss_node, boss_point;
-  common::ParseAddress(boss, state.current_net, boss_zone, boss_net, boss_node, boss_point);
+  const common::TypedAddress boss_address = common::ParseAddress(boss, state.current_net);
+  const float boss_node = boss_address.node;
   ScanPosition position;
-  position.net = common::ZoneNet{boss_zone, boss_net};
+  position.net = boss_address.zone_net();
   position.node_text = common::NumberText(boss_node);
   position.node_valid = boss_node == std::floor(boss_node) && boss_node >= 0.0f &&
                         boss_node <= static_cast<float>(common::kHighestNodeNumber);
@@ -522,48 +581,97 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
   return position;
 }
 
+// The nodelist number of a net compiled in this session whose number waits for its flush, or its
+// stored one.
+float LastNodelistNumber(const BillingState& state, const CompileSession& session,
+                         common::ZoneNet net) {
+  for (auto compiled = session.flushing_nets.rbegin(); compiled != session.flushing_nets.rend();
+       ++compiled) {
+    if (compiled->net == net && compiled->nodelist_number != 0) {
+      return static_cast<float>(compiled->nodelist_number);
+    }
+  }
+  return state.config_buffer.last_nodelist_number;
+}
+
 // "/U" on the command line and this nodelist compiled already: only the log says so.
 bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
                      int nodelist_number) {
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer,
-                        &session.config_records);
-  if (state.config_buffer.last_nodelist_number != static_cast<float>(nodelist_number) ||
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
+  if (LastNodelistNumber(state, session, net) != static_cast<float>(nodelist_number) ||
       state.command_line.find("/U") == std::string::npos) {
     return false;
   }
-  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) + "   " +
-                                           common::ZoneNetText(net.zone, net.net) +
-                                           "  Nodelist previously compiled - NOT RECOMPILED");
+  session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "   " + common::ZoneNetText(net) +
+                        "  Nodelist previously compiled - NOT RECOMPILED");
   return true;
 }
 
-// Marks the net as being rebuilt, writes the block head and repairs what an earlier stop or an
-// older release left.
-void StartNetCompilation(BillingState& state, CompileSession& session, common::ZoneNet net,
-                         const std::string& report_head, ReportWriter& report) {
+// Marks the net as being rebuilt, opens its files, writes the block head and repairs what an
+// earlier stop or an older release left.
+NetFiles StartNetCompilation(BillingState& state, CompileSession& session, common::ZoneNet net,
+                             const std::string& report_head) {
   // From here until the index is rebuilt the net's files may disagree; the flag tells the next
   // start-up and the next compilation to rebuild them if this one never gets there.
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
   state.config_buffer.rebuild_flag = -1;
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
-  CreateNetFiles(state, session, net);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
+  NetFiles files = OpenNetFiles(state, session, net);
   state.screen.Color(15, 1);
-  report.AddText(report_head);
-  report.Write();
-  RepairBeforeScan(state, session, net, interrupted, report);
+  files.report.AddText(report_head);
+  files.report.Write();
+  RepairBeforeScan(state, session, net, interrupted, files);
+  return files;
 }
 
-// The nodelist's number is stored last: a compilation stopped before it runs again, also
-// with "/U".
+// Nets whose files may still be on their way to disk while the next ones are compiled: enough
+// for the disk to work on several flushes at once, and the wait for the oldest is seldom a wait.
+constexpr size_t kNetsFlushingAtOnce = 16;
+
+// The nets done before the last nets_left_flushing, oldest first: each waits for its flush, then
+// a nodelist segment's number is stored. A net whose flush failed is dropped with its failure.
+void StoreFlushedNets(BillingState& state, CompileSession& session, size_t nets_left_flushing) {
+  while (session.flushing_nets.size() > nets_left_flushing) {
+    const CompileSession::FlushingNet done = std::move(session.flushing_nets.front());
+    session.flushing_nets.pop_front();
+    for (const int64_t flush : done.flushes) session.flushes.Wait(flush);
+    if (done.nodelist_number == 0) continue;
+    const common::ZoneNet net = done.net;
+    const auto number = static_cast<float>(done.nodelist_number);
+    StoreLastNodelistNumber(state.data_dir, net, number, session.config_records);
+    if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
+      state.config_buffer.last_nodelist_number = number;
+    }
+  }
+}
+
+// The net is done: its node file, index, reference list and report are flushed to disk once,
+// after their last change, and its nodelist number (0 for a pointlist) waits for that flush.
+void FlushNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net,
+                   int nodelist_number, const NetFiles& files) {
+  CompileSession::FlushingNet flushing{net, nodelist_number, {}};
+  platform::BackgroundFlushes& flushes = session.flushes;
+  for (const platform::RecordFile* file :
+       {&files.database.node_file(), &files.database.index_file(), &files.reference_list,
+        files.report.file()}) {
+    if (file != nullptr) flushing.flushes.push_back(flushes.Start(*file));
+  }
+  session.flushing_nets.push_back(std::move(flushing));
+  StoreFlushedNets(state, session, kNetsFlushingAtOnce);
+}
+
+// The net is compiled; its number waits for the flush of its files. ConfigBuffer holds the
+// net's record with the number, as it will be stored.
 void FinishNodelistSegment(BillingState& state, CompileSession& session, common::ZoneNet net,
-                           int nodelist_number, const ScanTally& tally) {
+                           int nodelist_number, const ScanTally& tally, const NetFiles& files) {
   state.config_buffer.last_nodelist_number = static_cast<float>(nodelist_number);
-  SaveNetConfig(state.data_dir, net.zone, net.net, state.config_buffer, &session.config_records);
+  FlushNetFiles(state, session, net, nodelist_number, files);
   BlankCompileRows(state);
-  LogCompiledNet(state, net, tally);
+  LogCompiledNet(session, net, tally);
   // The tokens of a nodelist segment never leave memory; only a pointlist's file is removed.
   if (!session.listed_nodes_file_gone) {
-    platform::DeleteFileIfPresent(state.DataFile(kListedNodesFileName));
+    if (!session.data_files) session.data_files.emplace(state.data_dir);
+    session.data_files->DeleteIfPresent(kListedNodesFileName);
     session.listed_nodes_file_gone = true;
   }
 }
@@ -583,7 +691,7 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
                               int nodelist_number) {
   const bool pointlist = first_line.starts_with(kPointlistMark);
   const std::string boss = pointlist ? first_line.substr(sizeof kPointlistMark - 1) : "";
-  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net.zone, net.net));
+  DrawScanScreen(state, pointlist ? "Points of " + boss : common::ZoneNetText(net));
   ShowCompileProgress(state, session);
 
   // A pointlist compiles into its boss's net.
@@ -595,37 +703,40 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   position.net = net;
 
   if (SkipCompiledNet(state, session, net, nodelist_number)) return "";
-  ReportWriter report(ReportFileName(state, net));
-  StartNetCompilation(state, session, net,
-                      pointlist ? PointlistReportHead(boss)
-                                : NodelistReportHead(nodelist_number, state.clock->DateText(),
-                                                     state.clock->TimeText()),
-                      report);
+  NetFiles files = StartNetCompilation(
+      state, session, net,
+      pointlist
+          ? PointlistReportHead(boss)
+          : NodelistReportHead(nodelist_number, state.clock->DateText(), state.clock->TimeText()));
   state.node_work_record.address = position.Address(0);
 
   ScanTally tally;
   std::string result;
   {
-    common::NodeDatabase database(state.data_dir, net.zone, net.net);
-    database.HoldWrites();
+    files.database.HoldWrites();
     common::RecordKeyCache keys;
-    ScanContext scan{state, session, database, keys, report, state.clock->DateText()};
+    NewRecordTemplate new_record(state.config_buffer, state.clock->DateText());
+    ScanContext scan{state, session, files.database, keys, files.report, new_record, pointlist};
     result = ScanEntries(scan, input, first_line, pointlist, position, tally);
     FlushHeldWrites(scan);
   }
 
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
-  RebuildNetIndex(state, net.zone, net.net, &session.config_records);
+  RebuildNetIndex(state, files.database, files.reference_list, net, &session.config_records);
   if (pointlist) {
-    SyncPointlistNet(state, net, report);
+    FlushNetFiles(state, session, net, 0, files);
     return result;
   }
 
-  MarkListedAndDown(state, net, tally.listed_nodes, report);
-  FinishNodelistSegment(state, session, net, nodelist_number, tally);
+  MarkListedAndDown(net, tally.listed_nodes, files);
+  FinishNodelistSegment(state, session, net, nodelist_number, tally, files);
   ShowCompileProgress(state, session);
   return result;
+}
+
+void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session) {
+  StoreFlushedNets(state, session, 0);
 }
 
 }  // namespace billing

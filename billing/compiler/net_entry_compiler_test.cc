@@ -23,14 +23,16 @@ const std::string kLongLine =
     ",7,Long_Line_BBS,Town,Long_Sysop,1-222-333-4444,9600,CM,XA,V32B,V42B,V34,VFC,"
     "IBN,ITN,IFC,U,ENC,NC,ZYX,H16,G1,G2,G3,G4,G5,G6,G7,G8,G9";
 
-// Compiles the segment that first_line opens; rest is what follows it in the list.
-std::string Compile(TestState& t, float zone, float net, const std::string& first_line,
+// Compiles the segment that first_line opens, rest being what follows it in the list, as a
+// session of its own that ends with the number stored.
+std::string Compile(TestState& t, const common::ZoneNet& net, const std::string& first_line,
                     const std::vector<std::string>& rest, int nodelist_number) {
   t.dir.Write("LIST.TXT", ListText(rest));
   NodelistReader input(t.dir.File("LIST.TXT"));
-  CompileSession session;
-  return CompileNetEntries(t.state, session, input, common::ZoneNet{zone, net}, first_line,
-                           nodelist_number);
+  CompileSession session(t.state);
+  std::string result = CompileNetEntries(t.state, session, input, net, first_line, nodelist_number);
+  StoreCompiledNodelistNumbers(t.state, session);
+  return result;
 }
 
 std::string NewLine(const std::string& address, const std::string& system,
@@ -75,10 +77,10 @@ TEST(CompileNetEntries, FirstCompilationAddsEveryEntry) {
   TestState t;
   ConfigureNet(t, 2, 250, "FIDONET");
   t.state.current_net = common::ZoneNet{1, 105};  // the compiled net is not the current one
-  EXPECT_EQ(Compile(t, 2, 250, kHostLine, kFirstWeek, 362),
+  EXPECT_EQ(Compile(t, {2, 250}, kHostLine, kFirstWeek, 362),
             "Host,251,Next_Net,Town,Other_Sysop,1-222-333-0009,9600");
 
-  std::vector<NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<NodeRecord> records = NodeRecords(t, {2, 250});
   struct Expected {
     NodeAddress address;
     const char* system;
@@ -111,7 +113,7 @@ TEST(CompileNetEntries, FirstCompilationAddsEveryEntry) {
     EXPECT_EQ(r.created_date, (common::RecordDate{3, 7, 93})) << i;
   }
 
-  EXPECT_EQ(CompileReport(t, 2, 250),
+  EXPECT_EQ(CompileReport(t, {2, 250}),
             Head("362") + NewLine("2:250/0.0", "NET 250 HOST", "HOST SYSOP") +
                 NewLine("2:250/1.0", "FIRST BBS", "JANE DOE") +
                 NewLine("2:250/1.1", "POINT ONE", "POINT SYSOP") +
@@ -128,7 +130,7 @@ TEST(CompileNetEntries, FirstCompilationAddsEveryEntry) {
   EXPECT_FALSE(t.dir.Exists(kListedNodesFileName));
 
   common::NetConfigRecord config;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, config));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, config));
   EXPECT_EQ(config.last_nodelist_number, 362.0f);
   EXPECT_EQ(config.rebuild_flag, 0.0f);
   EXPECT_EQ(t.state.config_buffer.key, (NodeAddress{2, 250, 0, 0}));
@@ -142,8 +144,8 @@ TEST(CompileNetEntries, FirstCompilationAddsEveryEntry) {
 TEST(CompileNetEntries, NextWeekReportsChangesAndStateChanges) {
   TestState t;
   ConfigureNet(t, 2, 250, "FIDONET");
-  Compile(t, 2, 250, kHostLine, kFirstWeek, 362);
-  const std::string first_report = CompileReport(t, 2, 250);
+  Compile(t, {2, 250}, kHostLine, kFirstWeek, 362);
+  const std::string first_report = CompileReport(t, {2, 250});
 
   const std::vector<std::string> second_week = {
       ",1,First_BBS,Town,John_Roe,1-222-333-0001,9600,CM",
@@ -155,11 +157,11 @@ TEST(CompileNetEntries, NextWeekReportsChangesAndStateChanges) {
       kLongLine,
       ",8,New_Board,Town,New_Sysop,1-222-333-0011,9600",
   };
-  EXPECT_EQ(Compile(t, 2, 250, kHostLine, second_week, 3), "");
+  EXPECT_EQ(Compile(t, {2, 250}, kHostLine, second_week, 3), "");
   const std::string updated =
       std::string(16, ' ') + "The database records were updated with new information\r\n";
   EXPECT_EQ(
-      CompileReport(t, 2, 250),
+      CompileReport(t, {2, 250}),
       first_report + Head("003") + Pad("2:250/1.0", 15) +
           " changed sysop from JANE DOE to JOHN ROE\r\n" + Pad("2:250/1.0", 15) +
           "Nodelist entry was changed\r\n" + updated + Pad("2:250/2.0", 15) +
@@ -171,7 +173,7 @@ TEST(CompileNetEntries, NextWeekReportsChangesAndStateChanges) {
               "2:250/3.0  " + Pad("DOWN BOARD", 25) + "  Sysop: DOWN SYSOP\r\n",
               "2:250/4.0  " + Pad("** UNKNOWN ENTRY **", 25) + "  Sysop: ** UNKNOWN SYSOP **\r\n"));
 
-  std::vector<NodeRecord> records = NodeRecords(t, 2, 250);
+  std::vector<NodeRecord> records = NodeRecords(t, {2, 250});
   ASSERT_EQ(records.size(), 10u);
   EXPECT_EQ(records[1].sysop_name, Pad("JOHN ROE", 25));
   EXPECT_EQ(records[3].hub_flag, 0);
@@ -182,19 +184,19 @@ TEST(CompileNetEntries, NextWeekReportsChangesAndStateChanges) {
   EXPECT_EQ(records[9].address, (NodeAddress{2, 250, 8, 0}));
 
   // Nothing changes the third time but the long line; the summary says so.
-  Compile(t, 2, 250, kHostLine, second_week, 10);
+  Compile(t, {2, 250}, kHostLine, second_week, 10);
   EXPECT_EQ(t.dir.Read(kLog), kIndent + "   2:250  9 systems scanned, 9 new systems\r\n" + kIndent +
                                   "   2:250  9 systems scanned, 1 new system\r\n" + kIndent +
                                   "   2:250  9 systems scanned, None new\r\n");
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 10u);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 10u);
 }
 
 TEST(CompileNetEntries, ThreeNewSystemsAndAZoneLineAsNodeZero) {
   TestState t;
   ConfigureNet(t, 2, 2, "FIDONET");
-  Compile(t, 2, 2, "Zone,2,Europe,Town,Zone_Sysop,1-222-333,9600,CM",
+  Compile(t, {2, 2}, "Zone,2,Europe,Town,Zone_Sysop,1-222-333,9600,CM",
           {",1,One,Town,Sysop_One,1-1", "Region,24,Next,Town,S,1-1", ",2,Two,Town,S,1-1"}, 362);
-  std::vector<NodeRecord> records = NodeRecords(t, 2, 2);
+  std::vector<NodeRecord> records = NodeRecords(t, {2, 2});
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].address, (NodeAddress{2, 2, 0, 0}));
   EXPECT_EQ(records[0].system_name, Pad("EUROPE", 25));
@@ -202,7 +204,7 @@ TEST(CompileNetEntries, ThreeNewSystemsAndAZoneLineAsNodeZero) {
 
   TestState three;
   ConfigureNet(three, 2, 250, "FIDONET");
-  Compile(three, 2, 250, kHostLine, {",1,A,T,S,1", ",2,B,T,S,1"}, 362);
+  Compile(three, {2, 250}, kHostLine, {",1,A,T,S,1", ",2,B,T,S,1"}, 362);
   EXPECT_EQ(three.dir.Read(kLog), kIndent + "   2:250  3 systems scanned, 3 new systems\r\n");
 }
 
@@ -211,15 +213,15 @@ TEST(CompileNetEntries, SlashUSkipsANetAlreadyCompiled) {
   TestState t({}, "NODELIST /U 2:250");
   ConfigureNet(t, 2, 250, "FIDONET", 362);
   const std::string config_before = t.dir.Read("TALLYMAN.CFG");
-  EXPECT_EQ(Compile(t, 2, 250, kHostLine, kFirstWeek, 362), "");
+  EXPECT_EQ(Compile(t, {2, 250}, kHostLine, kFirstWeek, 362), "");
   EXPECT_EQ(t.dir.Read(kLog),
             kIndent + "   2:250  Nodelist previously compiled - NOT RECOMPILED\r\n");
   EXPECT_EQ(t.dir.Read("TALLYMAN.CFG"), config_before);
-  EXPECT_EQ(CompileReport(t, 2, 250), "");
+  EXPECT_EQ(CompileReport(t, {2, 250}), "");
   EXPECT_FALSE(t.dir.Exists("N4F1A.NOD"));
 
-  Compile(t, 2, 250, kHostLine, kFirstWeek, 3);
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 9u);
+  Compile(t, {2, 250}, kHostLine, kFirstWeek, 3);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 9u);
 }
 
 // A record deleted since its slot was last set is not found and not added again: it counts as
@@ -227,17 +229,17 @@ TEST(CompileNetEntries, SlashUSkipsANetAlreadyCompiled) {
 TEST(CompileNetEntries, DeletedRecordWithItsSlotIsNotAddedAgain) {
   TestState t;
   ConfigureNet(t, 2, 250, "FIDONET");
-  Compile(t, 2, 250, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 362);
+  Compile(t, {2, 250}, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 362);
   std::string nodes = t.dir.Read("N4F1A.NOD");
   nodes[common::kNodeRecordSize + common::kDeletedFlagOffset] = '\xFF';
   nodes[common::kNodeRecordSize + common::kDeletedFlagOffset + 1] = '\xFF';
   t.dir.Write("N4F1A.NOD", nodes);
   // The index rebuild drops the deleted record; the state pass sets its slot again.
-  Compile(t, 2, 250, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 3);
-  const std::string report_before = CompileReport(t, 2, 250);
-  Compile(t, 2, 250, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 10);
-  EXPECT_EQ(NodeRecords(t, 2, 250).size(), 2u);
-  EXPECT_EQ(CompileReport(t, 2, 250), report_before + Head("010") + Tail("", ""));
+  Compile(t, {2, 250}, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 3);
+  const std::string report_before = CompileReport(t, {2, 250});
+  Compile(t, {2, 250}, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 10);
+  EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 2u);
+  EXPECT_EQ(CompileReport(t, {2, 250}), report_before + Head("010") + Tail("", ""));
   EXPECT_NE(t.dir.Read(kLog).find("2:250  2 systems scanned, 1 new system\r\n"), std::string::npos);
 }
 
@@ -264,8 +266,8 @@ TEST(CompileNetEntries, PointlistsAddPointsOfTheirBoss) {
   for (const Case& c : cases) {
     TestState t;
     ConfigureNet(t, 2, 250, "FIDONET", 362);
-    EXPECT_EQ(Compile(t, 2, 250, "POINTLIST2:250/1", c.lines, 0), "");
-    std::vector<NodeRecord> records = NodeRecords(t, 2, 250);
+    EXPECT_EQ(Compile(t, {2, 250}, "POINTLIST2:250/1", c.lines, 0), "");
+    std::vector<NodeRecord> records = NodeRecords(t, {2, 250});
     ASSERT_EQ(records.size(), c.points.size());
     std::string lines;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -275,14 +277,14 @@ TEST(CompileNetEntries, PointlistsAddPointsOfTheirBoss) {
       lines += NewLine(common::FormatAddress(c.points[i]), common::TrimText(records[i].system_name),
                        common::TrimText(records[i].sysop_name));
     }
-    EXPECT_EQ(CompileReport(t, 2, 250),
+    EXPECT_EQ(CompileReport(t, {2, 250}),
               "\r\nPOINTLIST COMPILATION FOR 2:250/1\r\n\r\n"
               "NEW NODES ADDED TO BILLING LIST\r\n" +
                   std::string(31, '-') + "\r\n" + lines);
     EXPECT_EQ(t.dir.Read(kListedNodesFileName), c.listed);
     EXPECT_FALSE(t.dir.Exists(kLog));
     common::NetConfigRecord config;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     EXPECT_EQ(config.last_nodelist_number, 362.0f);
     EXPECT_EQ(config.rebuild_flag, 0.0f);
   }
@@ -303,7 +305,7 @@ TEST(CompileNetEntries, ShowsTheNetBeingScanned) {
   RecordingConsole console;
   t.state.console = &console;
   ConfigureNet(t, 2, 250, "FIDONET");
-  Compile(t, 2, 250, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 362);
+  Compile(t, {2, 250}, kHostLine, {",1,One,Town,Sysop_One,1-1"}, 362);
   ASSERT_FALSE(console.shown.empty());
   const platform::Screen& screen = console.shown.front();
   EXPECT_EQ(screen.TextAt(13, 12, 28), "Scanning Net:         2:250 ");

@@ -1,5 +1,7 @@
 #include "billing/compiler/nodelist_crc.h"
 
+#include <array>
+
 #include "common/values/value_routines.h"
 
 namespace billing {
@@ -9,13 +11,23 @@ namespace {
 constexpr uint16_t kPolynomial = 0x1021;
 constexpr char kEndOfList = '\x1A';
 
-uint16_t AddByte(uint16_t crc, uint8_t byte) {
-  crc = static_cast<uint16_t>(crc ^ (byte << 8));
-  for (int bit = 0; bit < 8; ++bit) {
-    crc = (crc & 0x8000) != 0 ? static_cast<uint16_t>((crc << 1) ^ kPolynomial)
-                              : static_cast<uint16_t>(crc << 1);
+// The CRC of each byte value alone, shifted through its eight bits: a list of megabytes is then
+// checked a byte at a time instead of a bit at a time.
+constexpr std::array<uint16_t, 256> kByteTable = [] {
+  std::array<uint16_t, 256> table{};
+  for (unsigned value = 0; value < 256; ++value) {
+    auto crc = static_cast<uint16_t>(value << 8);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 0x8000) != 0 ? static_cast<uint16_t>((crc << 1) ^ kPolynomial)
+                                : static_cast<uint16_t>(crc << 1);
+    }
+    table[value] = crc;
   }
-  return crc;
+  return table;
+}();
+
+uint16_t AddByte(uint16_t crc, uint8_t byte) {
+  return static_cast<uint16_t>((crc << 8) ^ kByteTable[(crc >> 8) ^ byte]);
 }
 
 std::string_view FirstLine(std::string_view list_bytes) {

@@ -58,7 +58,7 @@ std::string BuildTargetList(const BillingState& state, const std::string& target
   std::string targets;
   for (const ConfiguredNet& net : ReadConfiguredNets(state.data_dir)) {
     if (net.domain_name == wanted) {
-      targets += "_" + common::ZoneNetText(net.key.zone, net.key.net) + "_";
+      targets += "_" + common::ZoneNetText(net.key.zone_net()) + "_";
     }
   }
   return targets;
@@ -179,9 +179,8 @@ void ReportDamagedNodelist(BillingState& state, const std::string& request,
     if (end == std::string::npos) break;
     const std::string token = target_list.substr(start + 1, end - start - 1);
     if (!token.empty()) {
-      float zone, net, node, point;
-      common::ParseAddress(token, state.current_net, zone, net, node, point);
-      ReportWriter report(state.DataFile("N" + common::NetFileKey(zone, net) + ".NLR"));
+      const common::ZoneNet net = common::ParseAddress(token, state.current_net).zone_net();
+      ReportWriter report(state.DataFile("N" + common::NetFileKey(net) + ".NLR"));
       report.AddText("\r\n" + text + "\r\n");
       report.Write();
     }
@@ -216,11 +215,11 @@ std::optional<float> SegmentNumber(std::string_view line, int lowest) {
 
 // A segment line whose number no net can have: its segment is passed over, with a log line
 // naming it, and the compilation counts as failed.
-void SkipBadSegment(BillingState& state, std::string_view line) {
+void SkipBadSegment(BillingState& state, CompileSession& session, std::string_view line) {
   state.compile_failed = true;
-  common::WriteLogLine(state.data_dir, std::string(common::kLogFollowUpIndent) +
-                                           "   Segment skipped, no valid net number: " +
-                                           std::string(line.substr(0, kLoggedLineWidth)));
+  session.log.WriteLine(
+      std::string(common::kLogFollowUpIndent) +
+      "   Segment skipped, no valid net number: " + std::string(line.substr(0, kLoggedLineWidth)));
 }
 
 // Where the scan of the nodelist stands: the zone:net of the segment it is in, and whether that
@@ -233,7 +232,8 @@ struct SegmentPosition {
 
 // Moves the position on a segment line; only the keywords as the standard spells them move it:
 // "HOST," passes the keyword test but names no net.
-void EnterSegment(BillingState& state, std::string_view line, SegmentPosition& position) {
+void EnterSegment(BillingState& state, CompileSession& session, std::string_view line,
+                  SegmentPosition& position) {
   std::optional<float> number;
   if (line.starts_with("Zone,")) {
     number = SegmentNumber(line, 1);
@@ -248,7 +248,9 @@ void EnterSegment(BillingState& state, std::string_view line, SegmentPosition& p
     return;
   }
   // A bad zone takes its nets with it; only its own line is logged.
-  if (!number && (line.starts_with("Zone,") || position.zone_valid)) SkipBadSegment(state, line);
+  if (!number && (line.starts_with("Zone,") || position.zone_valid)) {
+    SkipBadSegment(state, session, line);
+  }
 }
 
 // One pass over the nodelist: every segment whose zone:net is still in the TargetList is
@@ -262,15 +264,15 @@ void ScanNodelist(BillingState& state, CompileSession& session, NodelistReader& 
     if (!line.starts_with(";") &&
         std::string_view(kSegmentKeywords).find(common::UpperCase(line.substr(0, 5))) !=
             std::string_view::npos) {
-      EnterSegment(state, line, position);
+      EnterSegment(state, session, line, position);
       if (!position.zone_valid || !position.net_valid) {
         have_line = input.ReadLine(line);
         continue;
       }
       const common::ZoneNet net = position.net;
       state.screen.Color(15, 1);
-      state.screen.PrintAt(13, 28, common::ZoneNetText(net.zone, net.net) + "    ");
-      const std::string token = "_" + common::ZoneNetText(net.zone, net.net) + "_";
+      state.screen.PrintAt(13, 28, common::ZoneNetText(net) + "    ");
+      const std::string token = "_" + common::ZoneNetText(net) + "_";
       const size_t at = target_list.find(token);
       if (at != std::string::npos) {
         target_list.replace(at, token.size() - 1, std::string(token.size() - 1, '-'));
@@ -310,9 +312,8 @@ void CompilePointlists(BillingState& state, CompileSession& session, const std::
       }
       continue;
     }
-    float zone, net, node, point;
-    common::ParseAddress(entry.boss, state.current_net, zone, net, node, point);
-    CompileNetEntries(state, session, *input, common::ZoneNet{zone, net},
+    CompileNetEntries(state, session, *input,
+                      common::ParseAddress(entry.boss, state.current_net).zone_net(),
                       kPointlistMark + entry.boss, 0);
   }
 }
@@ -344,13 +345,12 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
     return;
   }
 
-  CompileSession session;
+  CompileSession session(state);
   ShowStatusLine(state, "Verifying that nodelists exist...");
   const size_t first_end = target_list.find('_', 1);
-  float zone, net, node, point;
-  common::ParseAddress(target_list.substr(1, first_end - 1), state.current_net, zone, net, node,
-                       point);
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, &session.config_records);
+  const common::ZoneNet first_net =
+      common::ParseAddress(target_list.substr(1, first_end - 1), state.current_net).zone_net();
+  common::ReadNetConfig(state.data_dir, first_net, state.config_buffer, &session.config_records);
   const std::string domain_name = common::TrimText(state.config_buffer.domain_name);
   // One nodelist serves every requested net: that of the first net's network.
   const std::string spec = LookupNetworkNodelist(state.data_dir, domain_name);
@@ -376,9 +376,8 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   const std::string nodelist_file = spec + "." + NodelistExtension(expected);
   ShowStatusLine(state, kSearchingStatus);
   DrawScanLabels(state, nodelist_file);
-  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > Processed " +
-                                           domain_name + " nodelist #" +
-                                           NodelistExtension(expected));
+  session.log.WriteLine(common::LogStamp(*state.clock) + " > Processed " + domain_name +
+                        " nodelist #" + NodelistExtension(expected));
   screen.Color(7, 1);
   screen.PrintAt(17, 22, "Searching Nodelist for network(s)");
   screen.Color(31);
@@ -393,8 +392,21 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   }
   NodelistReader input(platform::SplitTextLines(list_bytes));
   const std::string requested = target_list;
-  ScanNodelist(state, session, input, nodelist_file, expected, target_list);
-  CompilePointlists(state, session, requested);
+  try {
+    ScanNodelist(state, session, input, nodelist_file, expected, target_list);
+    CompilePointlists(state, session, requested);
+  } catch (const platform::Failure&) {
+    // The nets compiled before the failure count as compiled, as they did when each net's number
+    // was stored at its end; the failure the operator sees is the first one.
+    try {
+      StoreCompiledNodelistNumbers(state, session);
+    } catch (const platform::Failure&) {
+      // Nothing more is stored; the first failure is the one reported.
+    }
+    throw;
+  }
+  StoreCompiledNodelistNumbers(state, session);
+  session.log.Close();
 }
 
 }  // namespace billing

@@ -40,9 +40,9 @@ const std::vector<std::string> kNodelist = {
     ",1,Other_Node,Town,S,1-1",
 };
 
-std::vector<NodeAddress> Addresses(const TestState& t, float zone, float net) {
+std::vector<NodeAddress> Addresses(const TestState& t, const common::ZoneNet& net) {
   std::vector<NodeAddress> addresses;
-  for (const common::NodeRecord& record : NodeRecords(t, zone, net)) {
+  for (const common::NodeRecord& record : NodeRecords(t, net)) {
     addresses.push_back(record.address);
   }
   return addresses;
@@ -62,8 +62,8 @@ TEST(CompileNodelistGroup, OneScanCompilesTheNetworksNets) {
   t.dir.Write("NL/NODELIST.362", CheckedListText(kNodelist));
   CompileNodelistGroup(t.state, "fidonet");
 
-  EXPECT_EQ(Addresses(t, 2, 250), (std::vector<NodeAddress>{{2, 250, 0, 0}}));
-  EXPECT_EQ(Addresses(t, 2, 251), (std::vector<NodeAddress>{{2, 251, 0, 0}, {2, 251, 1, 0}}));
+  EXPECT_EQ(Addresses(t, {2, 250}), (std::vector<NodeAddress>{{2, 250, 0, 0}}));
+  EXPECT_EQ(Addresses(t, {2, 251}), (std::vector<NodeAddress>{{2, 251, 0, 0}, {2, 251, 1, 0}}));
   EXPECT_FALSE(t.dir.Exists("N4F1C.NOD"));  // 2:252
   EXPECT_FALSE(t.dir.Exists("N4F4C.NOD"));  // 2:300
   EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
@@ -71,7 +71,7 @@ TEST(CompileNodelistGroup, OneScanCompilesTheNetworksNets) {
                 "   2:250  1 systems scanned, 1 new system\r\n" + kIndent +
                 "   2:251  2 systems scanned, 2 new systems\r\n");
   common::NetConfigRecord config;
-  common::ReadNetConfig(t.dir.prefix(), 2, 999, config);
+  common::ReadNetConfig(t.dir.prefix(), {2, 999}, config);
   EXPECT_EQ(config.last_nodelist_number, 0.0f);
   // The buffer holds the record read last: that of the last net compiled.
   EXPECT_EQ(t.state.config_buffer.key, (NodeAddress{2, 251, 0, 0}));
@@ -154,7 +154,7 @@ TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
               std::string::npos)
         << c.compiled;
     common::NetConfigRecord config;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     EXPECT_EQ(config.last_nodelist_number, c.compiled_number);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(t.dir.File("NL"))) {
@@ -274,8 +274,8 @@ TEST(CompileNodelistGroup, CompilesThePointlistsOfTheRequestedNets) {
   t.dir.Write("NL/NODELIST.362", CheckedListText(kNodelist));
   t.dir.Write("POINTS.LST", ListText({"Point,1,Point_One,Town,P_Sysop,-Unpublished-"}));
   CompileNodelistGroup(t.state, "FIDONET");
-  EXPECT_EQ(Addresses(t, 2, 250), (std::vector<NodeAddress>{{2, 250, 0, 0}, {2, 250, 1, 1}}));
-  EXPECT_EQ(Addresses(t, 2, 999), (std::vector<NodeAddress>{{2, 999, 5, 1}}));
+  EXPECT_EQ(Addresses(t, {2, 250}), (std::vector<NodeAddress>{{2, 250, 0, 0}, {2, 250, 1, 1}}));
+  EXPECT_EQ(Addresses(t, {2, 999}), (std::vector<NodeAddress>{{2, 999, 5, 1}}));
   EXPECT_FALSE(t.dir.Exists("N4F4C.NOD"));
   EXPECT_EQ(t.dir.Read("NET.TMP"), "*5*");
 }

@@ -100,7 +100,7 @@ std::string NewLine(int zone, int net, int node, const ListedNode& listed) {
 void ExpectRecordsFollowTheList(const TestState& t, int zone, int net,
                                 const std::map<int, ListedNode>& list) {
   std::vector<common::NodeRecord> records =
-      NodeRecords(t, static_cast<float>(zone), static_cast<float>(net));
+      NodeRecords(t, {static_cast<float>(zone), static_cast<float>(net)});
   ASSERT_EQ(records.size(), list.size()) << zone << ":" << net;
   for (const common::NodeRecord& record : records) {
     auto node = list.find(record.address.node);
@@ -160,7 +160,8 @@ TEST(CompileRealNodelists, TwoWeeksOfTheWorldList) {
       EXPECT_EQ(back_up.size(), 1u);
       EXPECT_EQ(gone_down.size(), 1u);
     }
-    const std::string report = CompileReport(t, static_cast<float>(zone), static_cast<float>(net));
+    const std::string report =
+        CompileReport(t, {static_cast<float>(zone), static_cast<float>(net)});
     ASSERT_NE(report.find("Nodelist: NODELIST.003"), std::string::npos);
     std::set<std::string> new_lines;
     for (const std::string& line : Section(report, "NEW NODES ADDED TO BILLING LIST")) {

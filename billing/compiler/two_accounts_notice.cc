@@ -22,15 +22,14 @@ std::string RecordText(int64_t record_number, float balance) {
 
 }  // namespace
 
-void LogTwoAccounts(BillingState& state, const DuplicateRecord& duplicate) {
+void LogTwoAccounts(BillingState& state, common::ActivityLog& log,
+                    const DuplicateRecord& duplicate) {
   const std::string address = common::FormatAddress(duplicate.address);
-  common::WriteLogLine(state.data_dir,
-                       common::LogStamp(*state.clock) + " > " + address +
-                           " stood twice with account data: kept " +
-                           RecordText(duplicate.kept, duplicate.kept_balance) + ", deleted " +
-                           RecordText(duplicate.dropped, duplicate.dropped_balance));
-  common::WriteLogLine(state.data_dir,
-                       std::string(common::kLogFollowUpIndent) + "Check by hand: " + address);
+  log.WriteLine(common::LogStamp(*state.clock) + " > " + address +
+                " stood twice with account data: kept " +
+                RecordText(duplicate.kept, duplicate.kept_balance) + ", deleted " +
+                RecordText(duplicate.dropped, duplicate.dropped_balance));
+  log.WriteLine(std::string(common::kLogFollowUpIndent) + "Check by hand: " + address);
 }
 
 void ShowTwoAccounts(BillingState& state, const DuplicateRecord& duplicate) {

@@ -41,14 +41,6 @@ float NumberOf(std::string_view text) {
   return value ? common::SingleInRange(*value).value_or(0.0f) : 0.0f;
 }
 
-// Reads a downlink word into downlink, whose node a point-only word (".2") keeps. False, with
-// downlink unchanged, when its numbers are out of range.
-bool ParseDownlink(std::string_view word, const common::ZoneNet& current_net,
-                   ReceiverAddress& downlink) {
-  return common::ParseAddressInRange(word, current_net, downlink.zone, downlink.net, downlink.node,
-                                     downlink.point);
-}
-
 // Only a word that can start an address is a downlink: flags and keywords of a tosser's area
 // file are not systems.
 bool IsDownlinkWord(std::string_view word) {
@@ -67,14 +59,15 @@ std::string AddressPartText(float value) {
 
 }  // namespace
 
-std::string ReceiverToken(const ReceiverAddress& address) {
+std::string ReceiverToken(const common::TypedAddress& address) {
   return AddressPartText(address.zone) + ":" + AddressPartText(address.net) + "/" +
          AddressPartText(address.node) + "." + AddressPartText(address.point);
 }
 
-ReceiverAddress OwnerOfListFile(std::string_view file_name, const common::ZoneNet& current_net) {
+common::TypedAddress OwnerOfListFile(std::string_view file_name,
+                                     const common::ZoneNet& current_net) {
   std::string_view base = file_name.substr(0, file_name.find('.'));
-  ReceiverAddress owner{current_net.zone, current_net.net, 0, 0};
+  common::TypedAddress owner{current_net.zone, current_net.net, 0, 0};
   size_t dash = base.find('-');
   if (dash == std::string_view::npos) {
     owner.node = NumberOf(base);
@@ -107,21 +100,22 @@ AreaReceiverList::AreaReceiverList(const std::vector<PointNetEntry>& translation
   for (const PointNetEntry& entry : translations) {
     if (entry.fakenet.empty() || boss_by_fakenet_.contains(entry.fakenet)) continue;
     // A boss address beyond the number range (a hand-edited POINTNET.DAT) translates nothing.
-    ReceiverAddress boss{0, 0, 0, 0};
-    if (!ParseDownlink(entry.boss, current_net, boss)) continue;
-    boss_by_fakenet_.emplace(entry.fakenet, Boss{boss.zone, boss.net, boss.node});
+    std::optional<common::TypedAddress> boss = common::ParseAddressInRange(entry.boss, current_net);
+    if (!boss) continue;
+    boss_by_fakenet_.emplace(entry.fakenet, *boss);
   }
 }
 
-void AreaReceiverList::AddAreaReceiver(std::string_view tag, const ReceiverAddress& address) {
+void AreaReceiverList::AddAreaReceiver(std::string_view tag, const common::TypedAddress& address) {
   std::string trimmed = common::TrimBlanks(tag);
   if (trimmed.empty()) return;
-  ReceiverAddress receiver = address;
+  common::TypedAddress receiver = address;
   if (!boss_by_fakenet_.empty()) {
-    auto boss = boss_by_fakenet_.find(common::ZoneNetText(address.zone, address.net));
+    auto boss = boss_by_fakenet_.find(common::ZoneNetText(address.zone_net()));
     if (boss != boss_by_fakenet_.end()) {
-      receiver =
-          ReceiverAddress{boss->second.zone, boss->second.net, boss->second.node, address.node};
+      // The node number on the point-net is the point number under the boss.
+      receiver = boss->second;
+      receiver.point = address.node;
     }
   }
   std::string token = ReceiverToken(receiver);
@@ -161,7 +155,7 @@ bool BuildAreaReceiverList(BillingState& state) {
   AreaReceiverList list(translations, current_net);
   std::unordered_set<std::string> echo_list_owners;
   for (const std::string& name : echo_lists) {
-    ReceiverAddress owner = OwnerOfListFile(name, current_net);
+    const common::TypedAddress owner = OwnerOfListFile(name, current_net);
     echo_list_owners.insert(ReceiverToken(owner));
     for (const std::string& line : platform::ReadTextLines(state.DataFile(name))) {
       list.AddAreaReceiver(EchoListTag(line), owner);
@@ -175,9 +169,9 @@ bool BuildAreaReceiverList(BillingState& state) {
 
   // One node number serves every downlink of the build, so a downlink ".2" is a point of the
   // node of the downlink before it.
-  ReceiverAddress downlink;
+  common::TypedAddress downlink;
   for (const std::string& name : hub_files) {
-    ReceiverAddress owner = OwnerOfListFile(name, current_net);
+    const common::TypedAddress owner = OwnerOfListFile(name, current_net);
     // An owner with an echo list is billed for what it reads by that list.
     bool owner_has_echo_list = echo_list_owners.contains(ReceiverToken(owner));
     std::vector<std::string> lines = platform::ReadTextLines(state.DataFile(name));
@@ -186,7 +180,11 @@ bool BuildAreaReceiverList(BillingState& state) {
       if (!area) continue;
       if (!area->pass_through && !owner_has_echo_list) list.AddAreaReceiver(area->tag, owner);
       for (const std::string& word : area->downlinks) {
-        if (!ParseDownlink(word, current_net, downlink)) continue;
+        // A word with a number beyond the range is passed over, the node before it kept.
+        std::optional<common::TypedAddress> read =
+            common::ParseAddressInRange(word, current_net, downlink.node);
+        if (!read) continue;
+        downlink = *read;
         if (downlink.point == 0 &&
             hubs.contains(ReceiverToken({downlink.zone, downlink.net, downlink.node, 0}))) {
           continue;

@@ -22,21 +22,16 @@ inline constexpr char kHubAreasPattern[] = "*.ARE";
 // Tags shorter than this are padded to it; longer ones are written whole and followed by a blank.
 inline constexpr size_t kAreaTagColumns = 20;
 
-// An address as the list files give it: whatever numbers a file name or a downlink word spells,
-// which need not fit a node record.
-struct ReceiverAddress {
-  float zone = 0;
-  float net = 0;
-  float node = 0;
-  float point = 0;
-};
+// Receivers are addresses as the list files give them: whatever numbers a file name or a downlink
+// word spells, which need not fit a node record.
 
 // zone ":" net "/" node "." point, the numbers without blanks: the receiver's token.
-std::string ReceiverToken(const ReceiverAddress& address);
+std::string ReceiverToken(const common::TypedAddress& address);
 
 // The owner of a list file by its name: "<net>-<node>.<ext>" or "<node>.<ext>" in the current
 // net's zone (and net), point 0. A part that is no number reads as 0.
-ReceiverAddress OwnerOfListFile(std::string_view file_name, const common::ZoneNet& current_net);
+common::TypedAddress OwnerOfListFile(std::string_view file_name,
+                                     const common::ZoneNet& current_net);
 
 // The echo tag of one line of an echo list: its first word, upper-cased; empty for an empty
 // line.
@@ -60,7 +55,7 @@ class AreaReceiverList {
 
   // Adds the system as a receiver of the area named tag (trimmed; an empty tag adds nothing).
   // A system on a private point-net is added as the point of its boss node.
-  void AddAreaReceiver(std::string_view tag, const ReceiverAddress& address);
+  void AddAreaReceiver(std::string_view tag, const common::TypedAddress& address);
 
   size_t area_count() const { return areas_.size(); }
   // The text of AREAS.NET, CR LF after every line.
@@ -72,13 +67,10 @@ class AreaReceiverList {
     std::string line;  // the tag field and the tokens, each token followed by a blank
     std::unordered_set<std::string> tokens;
   };
-  struct Boss {
-    float zone, net, node;
-  };
-
   std::vector<Area> areas_;
   std::unordered_map<std::string, size_t> area_by_tag_;
-  std::unordered_map<std::string, Boss> boss_by_fakenet_;
+  // The boss node of each private point-net, by its fakenet's zone:net.
+  std::unordered_map<std::string, common::TypedAddress> boss_by_fakenet_;
 };
 
 // Rebuilds AREAS.NET in the data directory from the echo lists and hub area files there, for

@@ -39,8 +39,7 @@ void DrawCalculationScreen(BillingState& state) {
   screen.Color(11);
   screen.Locate(13, 28);
   screen.Print("CALCULATING NETWORK COST");
-  const std::string net_line =
-      "Calculating Net " + common::ZoneNetText(state.current_net.zone, state.current_net.net);
+  const std::string net_line = "Calculating Net " + common::ZoneNetText(state.current_net);
   screen.Color(15);
   screen.Locate(15, CentredColumn(net_line.size()));
   screen.Print(net_line);
@@ -73,9 +72,9 @@ struct IndexedNode {
 
 // Every live node and point the net's index names, in index order, each record once. Deleted
 // records (and deleted points, whose zone is 0) are neither counted nor charged.
-std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, float zone, float net) {
-  const std::string index_name = common::NodeIndexFileName(data_dir, zone, net);
-  const std::string node_name = common::NodeFileName(data_dir, zone, net);
+std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, const common::ZoneNet& net) {
+  const std::string index_name = common::NodeIndexFileName(data_dir, net);
+  const std::string node_name = common::NodeFileName(data_dir, net);
   if (!platform::FileExists(index_name) || !platform::FileExists(node_name)) return {};
   const std::string index = platform::ReadWholeFile(index_name);
   platform::RecordFile node_file(node_name, common::kNodeRecordSize,
@@ -112,11 +111,10 @@ std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, float zon
 
 // Only the 4 bytes of each PeriodicCharge: nothing else of a record changes, whatever another
 // program writes into it meanwhile.
-void WriteCharges(const std::string& data_dir, float zone, float net,
+void WriteCharges(const std::string& data_dir, const common::ZoneNet& net,
                   const std::vector<IndexedNode>& nodes, const std::vector<float>& charges) {
   if (nodes.empty()) return;
-  platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
-                                 common::kNodeRecordSize);
+  platform::RecordFile node_file(common::NodeFileName(data_dir, net), common::kNodeRecordSize);
   for (size_t i = 0; i < nodes.size(); ++i) {
     // A charge that stays as stored needs no write (bit for bit: -0 and 0 differ).
     if (std::bit_cast<uint32_t>(charges[i]) ==
@@ -159,22 +157,21 @@ common::TrafficData LoadTrafficData(BillingState& state) {
 
 }  // namespace
 
-std::string EchoExcludeListFileName(const std::string& data_dir, float zone, float net) {
-  return data_dir + "N" + common::NetFileKey(zone, net) + ".ESK";
+std::string EchoExcludeListFileName(const std::string& data_dir, const common::ZoneNet& net) {
+  return data_dir + "N" + common::NetFileKey(net) + ".ESK";
 }
 
 void CalculateNetworkCost(BillingState& state) {
   DrawCalculationScreen(state);
-  const float zone = state.current_net.zone;
-  const float net = state.current_net.net;
+  const common::ZoneNet net = state.current_net;
   // The buffer may hold another net's record (after a compilation or the settings screens),
   // whose costs would then bill this net.
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer);
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer);
   const CostSettings settings = CostSettingsOf(state.config_buffer);
 
   BuildAreaReceiverList(state);
 
-  const std::vector<IndexedNode> indexed = ReadIndexedNodes(state.data_dir, zone, net);
+  const std::vector<IndexedNode> indexed = ReadIndexedNodes(state.data_dir, net);
   std::vector<ChargedNode> nodes;
   nodes.reserve(indexed.size());
   for (const IndexedNode& entry : indexed) nodes.push_back(entry.node);
@@ -188,7 +185,7 @@ void CalculateNetworkCost(BillingState& state) {
       undistributed = "There is no echo area list (AREAS.NET)";
     } else {
       const common::TrafficData traffic = LoadTrafficData(state);
-      const std::string exclude_name = EchoExcludeListFileName(state.data_dir, zone, net);
+      const std::string exclude_name = EchoExcludeListFileName(state.data_dir, net);
       std::unordered_set<std::string> exclusions;
       if (platform::FileExists(exclude_name)) {
         exclusions = ParseEchoExclusions(platform::ReadTextLines(exclude_name));
@@ -202,7 +199,7 @@ void CalculateNetworkCost(BillingState& state) {
     }
   }
 
-  WriteCharges(state.data_dir, zone, net, indexed,
+  WriteCharges(state.data_dir, net, indexed,
                CalculateCharges(nodes, settings, even.share, echo.area_costs));
   if (!undistributed.empty()) ShowUndistributedVolumeCost(state, undistributed);
 }

@@ -7,8 +7,8 @@ namespace billing {
 
 inline constexpr char kEchoCostListFileName[] = "ECHOCOST.NET";
 
-// N<NetKey>.ESK of zone:net: the echo tags whose traffic no node pays for.
-std::string EchoExcludeListFileName(const std::string& data_dir, float zone, float net);
+// N<NetKey>.ESK of net: the echo tags whose traffic no node pays for.
+std::string EchoExcludeListFileName(const std::string& data_dir, const common::ZoneNet& net);
 
 // Sets the PeriodicCharge of every node and point of state.current_net from the net's shared
 // cost and echo-volume cost: rebuilds AREAS.NET, writes ECHOCOST.NET and rewrites the charge

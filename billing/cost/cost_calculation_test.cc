@@ -32,7 +32,7 @@ struct EchoNet {
     t.state.current_net = {2, 250};
     common::NodeRecord deleted = CostTestNode({2, 250, 5, 0}, 2, 0, 7);
     deleted.deleted_flag = -1;
-    WriteTestNet(t.state.data_dir, 2, 250,
+    WriteTestNet(t.state.data_dir, {2, 250},
                  {CostTestNode({2, 250, 1, 0}, 3, 0, 0), CostTestNode({2, 250, 2, 0}, 0, 0, 0),
                   CostTestNode({2, 250, 3, 0}, 2, 0, 0), CostTestNode({2, 250, 4, 0}, 1, 1, 10),
                   deleted, CostTestNode({0, 250, 3, 1}, 2, 0, 3)});
@@ -41,7 +41,7 @@ struct EchoNet {
     index += std::string("\x06\x00", 2);  // the deleted point's word
     t.dir.Write(kIndexFile, index);
     // Y's cost basis comes from the net's default.
-    WriteTestNetCosts(t.state.data_dir, 2, 250, 100, 50, 3, 1);
+    WriteTestNetCosts(t.state.data_dir, {2, 250}, 100, 50, 3, 1);
     t.dir.Write("250-1.ELS", "boats\r\nFISH\r\n");
     t.dir.Write("3.ARE", "Hub 3\r\nC:\\MSG\\BOATS BOATS 250/2\r\n");
     t.dir.Write(kAreaReceiverListFileName, "OLD                 2:250/9.0 \r\n");
@@ -115,8 +115,8 @@ TEST(CalculateNetworkCost, ReadsATrafficFileOfTenThousandLongTags) {
 
 TEST(CalculateNetworkCost, ReadsTheCurrentNetsRecordWhateverTheBufferHeld) {
   EchoNet net;
-  WriteTestNetCosts(net.t.state.data_dir, 2, 251, 1000, 0, 2, 2);
-  common::ReadNetConfig(net.t.state.data_dir, 2, 251, net.t.state.config_buffer);
+  WriteTestNetCosts(net.t.state.data_dir, {2, 251}, 1000, 0, 2, 2);
+  common::ReadNetConfig(net.t.state.data_dir, {2, 251}, net.t.state.config_buffer);
   CalculateNetworkCost(net.t.state);
   EXPECT_EQ(net.Charges(), kNewCharges);
   EXPECT_EQ(net.t.state.config_buffer.key, (common::NodeAddress{2, 250, 0, 0}));
@@ -134,7 +134,7 @@ TEST(CalculateNetworkCost, ExcludedEchoFromTheNetsExclusionList) {
 
 TEST(CalculateNetworkCost, WithoutVolumeCostTheTrafficDataIsNotTouched) {
   EchoNet net;
-  WriteTestNetCosts(net.t.state.data_dir, 2, 250, 100, 0, 3, 1);
+  WriteTestNetCosts(net.t.state.data_dir, {2, 250}, 100, 0, 3, 1);
   const std::string traffic = net.t.dir.Read("AREASUM.DAT");
   CalculateNetworkCost(net.t.state);
   EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), traffic);

@@ -19,7 +19,7 @@ common::NodeRecord CostTestNode(const common::NodeAddress& address, int16_t cost
   return record;
 }
 
-void WriteTestNet(const std::string& data_dir, float zone, float net,
+void WriteTestNet(const std::string& data_dir, const common::ZoneNet& net,
                   const std::vector<common::NodeRecord>& records) {
   std::string node_bytes(records.size() * static_cast<size_t>(common::kNodeRecordSize), '\0');
   common::IndexBuilder index;
@@ -30,22 +30,22 @@ void WriteTestNet(const std::string& data_dir, float zone, float net,
                              std::span<uint8_t>(at, static_cast<size_t>(common::kNodeRecordSize)));
     index.Add(static_cast<int64_t>(i + 1), records[i].address, records[i].deleted_flag);
   }
-  testing_support::WriteFileBytes(platform::HostPath(common::NodeFileName(data_dir, zone, net)),
+  testing_support::WriteFileBytes(platform::HostPath(common::NodeFileName(data_dir, net)),
                                   node_bytes);
-  testing_support::WriteFileBytes(
-      platform::HostPath(common::NodeIndexFileName(data_dir, zone, net)), index.FileBytes());
+  testing_support::WriteFileBytes(platform::HostPath(common::NodeIndexFileName(data_dir, net)),
+                                  index.FileBytes());
 }
 
-void WriteTestNetCosts(const std::string& data_dir, float zone, float net, double shared_cost,
+void WriteTestNetCosts(const std::string& data_dir, const common::ZoneNet& net, double shared_cost,
                        double volume_share_cost, int16_t default_cost_basis,
                        int16_t default_fixed_fee_flag) {
   common::NetConfigRecord record;
-  common::ReadNetConfig(data_dir, zone, net, record);
+  common::ReadNetConfig(data_dir, net, record);
   record.shared_cost = shared_cost;
   record.volume_share_cost = volume_share_cost;
   record.default_cost_basis = default_cost_basis;
   record.default_fixed_fee_flag = default_fixed_fee_flag;
-  SaveNetConfig(data_dir, zone, net, record);
+  SaveNetConfig(data_dir, net, record);
 }
 
 std::string TestTrafficBytes(int32_t start_day,

@@ -17,11 +17,11 @@ common::NodeRecord CostTestNode(const common::NodeAddress& address, int16_t cost
                                 int16_t fixed_fee_flag, float periodic_charge);
 
 // Writes N<NetKey>.NOD with the records in order and N<NetKey>.IDX indexing them.
-void WriteTestNet(const std::string& data_dir, float zone, float net,
+void WriteTestNet(const std::string& data_dir, const common::ZoneNet& net,
                   const std::vector<common::NodeRecord>& records);
 
-// Stores the configuration record of zone:net with its costs and cost-basis defaults.
-void WriteTestNetCosts(const std::string& data_dir, float zone, float net, double shared_cost,
+// Stores the configuration record of net with its costs and cost-basis defaults.
+void WriteTestNetCosts(const std::string& data_dir, const common::ZoneNet& net, double shared_cost,
                        double volume_share_cost, int16_t default_cost_basis = 1,
                        int16_t default_fixed_fee_flag = 1);
 

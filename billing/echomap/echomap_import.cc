@@ -102,21 +102,21 @@ void SetEchoFeed(BillingState& state, common::NodeDatabase& database,
 
 }  // namespace
 
-std::string EchomapFileName(const BillingState& state, float zone, float net) {
-  return state.DataFile("N" + common::NetFileKey(zone, net) + ".MAP");
+std::string EchomapFileName(const BillingState& state, const common::ZoneNet& net) {
+  return state.DataFile("N" + common::NetFileKey(net) + ".MAP");
 }
 
-void ImportEchomap(BillingState& state, float zone, float net) {
+void ImportEchomap(BillingState& state, const common::ZoneNet& net) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 12, kBoxLeft, 17, kBoxRight, 15, 1);
   screen.Color(11);
   screen.Locate(13, 27);
   screen.Print("IMPORTING NETWORK ECHOMAP");
   screen.Color(15);
-  const std::string file_name = EchomapFileName(state, zone, net);
+  const std::string file_name = EchomapFileName(state, net);
   // The name as the operator finds the file on this system, not as it is built.
   const std::string file_line = "ECHOMAP Filename: " + platform::HostPath(file_name);
-  WriteCentred(screen, 15, "Importing Net " + common::ZoneNetText(zone, net));
+  WriteCentred(screen, 15, "Importing Net " + common::ZoneNetText(net));
   WriteCentred(screen, 16, file_line);
 
   if (!platform::FileExists(file_name)) {
@@ -134,14 +134,14 @@ void ImportEchomap(BillingState& state, float zone, float net) {
   ShowStatusLine(state, "Importing the echomap...");
   const EchomapReading reading = ReadEchomapLines(platform::ReadTextLines(file_name));
   if (!reading.feeds.empty()) {
-    common::NodeDatabase database(state.data_dir, zone, net);
+    common::NodeDatabase database(state.data_dir, net);
     std::optional<std::unordered_map<uint64_t, int64_t>> points;
     if (std::any_of(reading.feeds.begin(), reading.feeds.end(),
                     [](const EchomapFeed& feed) { return feed.point != 0; })) {
       points = ReadLivePoints(database);
     }
-    const auto zone_part = static_cast<int16_t>(zone);
-    const auto net_part = static_cast<int16_t>(net);
+    const auto zone_part = static_cast<int16_t>(net.zone);
+    const auto net_part = static_cast<int16_t>(net.net);
     for (const EchomapFeed& feed : reading.feeds) {
       SetEchoFeed(
           state, database, points,

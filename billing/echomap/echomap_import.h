@@ -7,12 +7,12 @@
 
 namespace billing {
 
-// N<NetKey>.MAP of zone:net.
-std::string EchomapFileName(const BillingState& state, float zone, float net);
+// N<NetKey>.MAP of net.
+std::string EchomapFileName(const BillingState& state, const common::ZoneNet& net);
 
-// Imports the echomap of zone:net: each listed node with a live record gets the EchoFeedAddress
+// Imports the echomap of net: each listed node with a live record gets the EchoFeedAddress
 // of its feeder in the tree. Lines that cannot be read safely change nothing and are counted in
 // a box at the end.
-void ImportEchomap(BillingState& state, float zone, float net);
+void ImportEchomap(BillingState& state, const common::ZoneNet& net);
 
 }  // namespace billing

@@ -39,7 +39,7 @@ TEST(ImportEchomap, EachListedNodeGetsItsFeeder) {
   t.dir.Write("n4f1a.map", Echomap({"; net 250", "ECHOMAP NET 250", "  100", "  101",
                                     std::string(22, ' ') + "201", "  300"}));
 
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
 
   EXPECT_EQ(StoredNode(t, {2, 250, 100, 0}), hub_before);
   EXPECT_EQ(StoredNode(t, {2, 250, 101, 0}).echo_feed_address, (NodeAddress{2, 250, 100, 0}));
@@ -74,7 +74,7 @@ TEST(ImportEchomap, PointsGetTheirFeederAsALookupFindsThem) {
   t.dir.Write("N4F1A.MAP", Echomap({"  13", "  12", std::string(22, ' ') + "12.1",
                                     std::string(22, ' ') + "12.2", "  9.9"}));
 
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
 
   const std::vector<common::NodeRecord> records = [&t] {
     std::vector<common::NodeRecord> all;
@@ -100,7 +100,7 @@ TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
   TestState t({"x"});
   StoreTestNodes(t, {{2, 250, 100, 0}});
   const std::string before = NodeFileBytes(t);
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   EXPECT_EQ(t.state.screen.TextAt(16, 16, 46), "Can't find valid ECHOMAP file for this network");
   EXPECT_NE(t.state.screen.RowText(15).find("ECHOMAP Filename: "), std::string::npos);
   EXPECT_NE(t.state.screen.RowText(25).find("Press any key to continue"), std::string::npos);
@@ -113,7 +113,7 @@ TEST(ImportEchomap, NoEchomapShowsTheMessageAndChangesNothing) {
 TEST(ImportEchomap, TheFileIsShownByItsHostPath) {
   TestState t({"x"});
   t.state.data_dir = t.dir.path() + "\\";
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   const std::string row = common::TrimText(t.state.screen.RowText(15));
   EXPECT_NE(row.find("ECHOMAP Filename: " + t.dir.path() + "/N4F1A.MAP"), std::string::npos) << row;
   EXPECT_EQ(row.find('\\'), std::string::npos) << row;
@@ -125,7 +125,7 @@ TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
   const std::string before = NodeFileBytes(t);
   // "100" typed from column 1 would have read as node 0 and changed the host's feed.
   t.dir.Write("N4F1A.MAP", Echomap({"  100", "100", "ECHOMAP NET", std::string(42, ' ') + "7"}));
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   EXPECT_EQ(NodeFileBytes(t), before);
   EXPECT_NE(t.state.screen.RowText(15).find("3 line(s) could not be read"), std::string::npos);
   EXPECT_NE(t.state.screen.RowText(16).find("The first of them is line 2"), std::string::npos);
@@ -135,7 +135,7 @@ TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
 TEST(ImportEchomap, ALongDataDirectoryIsCutToTheBox) {
   TestState t({"x"});
   t.state.data_dir = t.dir.prefix() + std::string(60, 'd') + "/";
-  ImportEchomap(t.state, 2.0f, 250.0f);
+  ImportEchomap(t.state, {2.0f, 250.0f});
   // The frame stays whole on both sides of the file-name line.
   EXPECT_EQ(t.state.screen.CharAt(15, 10), t.state.screen.CharAt(14, 10));
   EXPECT_EQ(t.state.screen.CharAt(15, 70), t.state.screen.CharAt(14, 70));
@@ -151,7 +151,7 @@ TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
     StoreTestNodes(*t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 102, 0}});
     t->dir.Write("N4F1A.MAP", Echomap({"  100", "  101", "  102"}));
   };
-  auto import = [&] { ImportEchomap(t->state, 2.0f, 250.0f); };
+  auto import = [&] { ImportEchomap(t->state, {2.0f, 250.0f}); };
   setup();
   import();
   const std::string after = NodeFileBytes(*t);

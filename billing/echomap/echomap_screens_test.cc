@@ -28,7 +28,7 @@ TEST(EchomapScreens, NoEchomapForTheNet) {
   TestState t;
   t.state.data_dir = "/srv/fidonet/tallyman\\";
   ClearToHeader(t);
-  EXPECT_TRUE(RunToKeyWait([&] { ImportEchomap(t.state, 2.0f, 250.0f); }));
+  EXPECT_TRUE(RunToKeyWait([&] { ImportEchomap(t.state, {2.0f, 250.0f}); }));
   ExpectScreenGolden(t.state.screen, "billing/echomap/testdata/echomap_missing",
                      GoldenPlanes::kTextAndColours);
 }
@@ -38,7 +38,7 @@ TEST(EchomapScreens, LinesSkipped) {
   StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}});
   t.dir.Write("N4F1A.MAP", "ECHOMAP NET 250\r\n  100\r\n  101\r\n101\r\n  10x\r\n");
   ClearToHeader(t);
-  EXPECT_TRUE(RunToKeyWait([&] { ImportEchomap(t.state, 2.0f, 250.0f); }));
+  EXPECT_TRUE(RunToKeyWait([&] { ImportEchomap(t.state, {2.0f, 250.0f}); }));
   ExpectScreenGolden(t.state.screen, "billing/echomap/testdata/echomap_lines_skipped");
 }
 

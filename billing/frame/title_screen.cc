@@ -49,7 +49,7 @@ void ShowDefaultNet(BillingState& state) {
   screen.Locate(2, 48);
   std::string text = "???";
   if (state.current_net.zone != 0.0f && state.current_net.net != 0.0f) {
-    text = common::ZoneNetText(state.current_net.zone, state.current_net.net);
+    text = common::ZoneNetText(state.current_net);
   }
   text.resize(20, ' ');
   screen.Print(text);

@@ -268,7 +268,7 @@ TEST(BankLedgerScreen, StatementRequestsGoToTheQueueOfTheCurrentNet) {
     t.state.current_net = {2, 250};
     MakeBankHeader(t.state, 0);
     RunToKeyWait([&] { BankLedgerScreen(t.state); });
-    EXPECT_EQ(QueueText(t.dir, 2, 250), c.queue) << c.keys.size();
+    EXPECT_EQ(QueueText(t.dir, {2, 250}), c.queue) << c.keys.size();
     EXPECT_EQ(LedgerCount(t), 1);
   }
 }

@@ -155,8 +155,7 @@ void PostCorrection(BillingState& state, int64_t record_number, DepositRecord it
   if (!stored) return;
 
   const std::string today = state.clock->DateText();
-  const common::ZoneNet payer_net{static_cast<float>(address->zone),
-                                  static_cast<float>(address->net)};
+  const common::ZoneNet payer_net = address->zone_net();
   const int64_t note_number = PlanAdjustmentNote(posting, state, payer_net, kCorrectionNote);
 
   common::NodeRecord after = stored->record;

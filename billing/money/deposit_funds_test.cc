@@ -121,7 +121,7 @@ TEST(DepositFundsScreen, CorrectingAnItemCorrectsThePayersAccount) {
   EXPECT_EQ(node.history.back().entry_type, 13);
   EXPECT_EQ(node.last_payment_date, common::RecordDate{});
   EXPECT_EQ(t.dir.Read("77B0.TNX"), common::FixedText("Correction to Deposit", 80));
-  EXPECT_EQ(QueueText(t.dir, 3, 640),
+  EXPECT_EQ(QueueText(t.dir, {3, 640}),
             QueueAddressLine({3, 640, 201, 0}, "ADJUST") + "03-07-1993\r\n-5 \r\n");
   // The summary after the list shows the corrected totals.
   EXPECT_EQ(t.state.screen.TextAt(13, 27, 25), "1 Checks Totalling $25.00");

@@ -263,10 +263,11 @@ TEST(MoneyCrash, AQueueEmptiedBeforeTheReplayNeverGetsAnEntryTwice) {
       [&](const testing_support::FaultedRun&) {
         const bool left = t->dir.Exists(kPostingFileName);
         // The companion processor takes the whole queue away.
-        const std::string taken = QueueText(t->dir, 3, 640);
+        const std::string taken = QueueText(t->dir, {3, 640});
         t->dir.Write("N77B0.NPD", "");
         const PostingReplay replay = ReplayPostingFile(t->state.data_dir);
-        const int entries = count(taken, kEntryLine) + count(QueueText(t->dir, 3, 640), kEntryLine);
+        const int entries =
+            count(taken, kEntryLine) + count(QueueText(t->dir, {3, 640}), kEntryLine);
         EXPECT_LE(entries, 1);
         if (!left) {
           EXPECT_EQ(entries, 0);

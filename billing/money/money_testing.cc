@@ -84,8 +84,8 @@ std::string QueueAddressLine(std::initializer_list<int> parts, std::string_view 
   return line + std::string(keyword) + "\r\n";
 }
 
-std::string QueueText(const testing_support::TempDir& dir, float zone, float net) {
-  std::string name = PendingQueueFileName({zone, net});
+std::string QueueText(const testing_support::TempDir& dir, const common::ZoneNet& net) {
+  std::string name = PendingQueueFileName(net);
   return dir.Exists(name) ? dir.Read(name) : std::string();
 }
 

@@ -37,6 +37,6 @@ std::string QueueAddressLine(std::initializer_list<int> parts, std::string_view 
 using testing_support::RunToKeyWait;
 
 // The queue file text of 3:640 etc.
-std::string QueueText(const testing_support::TempDir& dir, float zone, float net);
+std::string QueueText(const testing_support::TempDir& dir, const common::ZoneNet& net);
 
 }  // namespace billing

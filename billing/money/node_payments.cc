@@ -49,10 +49,10 @@ void ShowNotActive(BillingState& state, std::string_view message = kNotActiveMes
 // A payment for a node of another net makes that net the current one for the rest of the run: the
 // header shows it, and the next address typed in part is completed from it.
 void SwitchToNodesNet(BillingState& state, const common::NodeAddress& address) {
-  common::ZoneNet net{static_cast<float>(address.zone), static_cast<float>(address.net)};
+  const common::ZoneNet net = address.zone_net();
   if (net == state.current_net) return;
   state.current_net = net;
-  common::ReadNetConfig(state.data_dir, net.zone, net.net, state.config_buffer);
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer);
   ShowDefaultNet(state);
 }
 
@@ -107,7 +107,7 @@ Posting PlanPayment(BillingState& state, const Payment& payment, const StoredNod
     what = std::string(kRestoreKeyword) + " and " + payment.check_number + " entries";
   }
   entries += PendingEntryText(entry, today);
-  std::string queue = PendingQueueFileName({static_cast<float>(a.zone), static_cast<float>(a.net)});
+  std::string queue = PendingQueueFileName(a.zone_net());
   posting.QueueAppend(queue, AppendOffset(state.data_dir, queue, 1), std::move(entries),
                       queue + ": " + what + " of " + common::FormatAddress(a) + ", payment of " +
                           common::FormatMoney(payment.amount));

@@ -45,7 +45,7 @@ TEST(ReceiveNodePayments, CashPaymentGoesToNodeDepositFileAndQueue) {
 
   EXPECT_EQ(t.dir.Read(kDepositFileName), std::string("3:640/201.0    CASH        ") +
                                               std::string("\x66\x66\xa0\x41\x9e\x3e", 6));
-  EXPECT_EQ(QueueText(t.dir, 3, 640), AddressLine("CASH") + "03-07-1993\r\n 20.05 \r\n");
+  EXPECT_EQ(QueueText(t.dir, {3, 640}), AddressLine("CASH") + "03-07-1993\r\n 20.05 \r\n");
   EXPECT_FALSE(t.dir.Exists(kPostingFileName));
   // The payment's net became the current net.
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{3, 640}));
@@ -57,10 +57,10 @@ TEST(ReceiveNodePayments, LiftingACancelStatusQueuesOknowRightBeforeThePayment) 
   MakeNode(t.state, kNode, -25.00f, 4, 0);
   ReceiveNodePayments(t.state);
   EXPECT_EQ(ReadNode(t.state, kNode).billing_status, 3);  // StatusBeforeCancel 0: Exempt
-  EXPECT_EQ(QueueText(t.dir, 3, 640), AddressLine("OKNOW") + "03-07-1993\r\n-4.95 \r\n" +
-                                          AddressLine("1234") + "03-07-1993\r\n 20.05 \r\n");
+  EXPECT_EQ(QueueText(t.dir, {3, 640}), AddressLine("OKNOW") + "03-07-1993\r\n-4.95 \r\n" +
+                                            AddressLine("1234") + "03-07-1993\r\n 20.05 \r\n");
   // In the column form the companion processor reads.
-  auto entries = billing::testing::ParsePendingQueue(QueueText(t.dir, 3, 640));
+  auto entries = billing::testing::ParsePendingQueue(QueueText(t.dir, {3, 640}));
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].keyword, "OKNOW");
   EXPECT_EQ(entries[1].number, 20.05);
@@ -108,7 +108,7 @@ TEST(ReceiveNodePayments, KeepingTheCancelStatusQueuesOnlyThePayment) {
   common::NodeRecord node = ReadNode(t.state, kNode);
   EXPECT_EQ(node.billing_status, 4);
   EXPECT_EQ(node.balance, -4.95f);
-  EXPECT_EQ(QueueText(t.dir, 3, 640), AddressLine("1234") + "03-07-1993\r\n 20.05 \r\n");
+  EXPECT_EQ(QueueText(t.dir, {3, 640}), AddressLine("1234") + "03-07-1993\r\n 20.05 \r\n");
 }
 
 TEST(ReceiveNodePayments, ZeroAndNegativeAmountsAreRecorded) {
@@ -118,8 +118,8 @@ TEST(ReceiveNodePayments, ZeroAndNegativeAmountsAreRecorded) {
   ReceiveNodePayments(t.state);
   EXPECT_EQ(ReadNode(t.state, kNode).balance, 4.5f);
   EXPECT_EQ(t.dir.Size(kDepositFileName), 2 * kDepositRecordSize);
-  EXPECT_EQ(QueueText(t.dir, 3, 640), AddressLine("1") + "03-07-1993\r\n 0 \r\n" +
-                                          AddressLine("2") + "03-07-1993\r\n-5.5 \r\n");
+  EXPECT_EQ(QueueText(t.dir, {3, 640}), AddressLine("1") + "03-07-1993\r\n 0 \r\n" +
+                                            AddressLine("2") + "03-07-1993\r\n-5.5 \r\n");
 }
 
 TEST(ReceiveNodePayments, AnAddressWithoutNetIsReadInTheNetOfTheLastPayment) {

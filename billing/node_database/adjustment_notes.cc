@@ -11,7 +11,7 @@
 namespace billing {
 
 std::string AdjustmentNoteFileName(const common::ZoneNet& net) {
-  return common::NetFileKey(net.zone, net.net) + ".TNX";
+  return common::NetFileKey(net) + ".TNX";
 }
 
 int64_t PlanAdjustmentNote(Posting& posting, const BillingState& state, const common::ZoneNet& net,

@@ -1,5 +1,6 @@
 #include "billing/node_database/duplicate_records.h"
 
+#include <array>
 #include <map>
 #include <span>
 #include <utility>
@@ -22,11 +23,6 @@ bool HasAccountData(const common::NodeRecord& record) {
   return false;
 }
 
-struct AddressKey {
-  int16_t zone, net, node, point;
-  auto operator<=>(const AddressKey&) const = default;
-};
-
 // A live record as the check weighs it against another of its address.
 struct RecordWeight {
   int64_t record_number = 0;
@@ -41,19 +37,17 @@ RecordWeight Weigh(int64_t record_number, const common::NodeRecord& record) {
 
 }  // namespace
 
-NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
-  common::NodeDatabase database(data_dir, zone, net);
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database) {
   // The record standing for each address so far, and the records that lost to another.
-  std::map<AddressKey, RecordWeight> standing;
-  std::vector<std::pair<AddressKey, RecordWeight>> dropped;
+  std::map<common::NodeAddress, RecordWeight> standing;
+  std::vector<std::pair<common::NodeAddress, RecordWeight>> dropped;
   common::IndexBuilder rebuilt;
-  database.ForEachRecord([&](int64_t record_number, std::span<uint8_t> bytes) {
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
     const common::NodeAddress address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
     const int16_t deleted_flag = common::GetInt16(bytes, common::kDeletedFlagOffset);
     rebuilt.Add(record_number, address, deleted_flag);
     if (address.zone == 0 || deleted_flag == -1) return;
-    const AddressKey key{address.zone, address.net, address.node, address.point};
-    auto [at, first] = standing.try_emplace(key, RecordWeight{record_number});
+    auto [at, first] = standing.try_emplace(address, RecordWeight{record_number});
     if (first) return;
     RecordWeight& earlier = at->second;
     if (!earlier.weighed) {
@@ -63,36 +57,31 @@ NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net) {
     }
     const RecordWeight later = Weigh(record_number, common::DecodeNodeRecord(bytes));
     if (earlier.has_account_data && !later.has_account_data) {
-      dropped.emplace_back(key, later);
+      dropped.emplace_back(address, later);
     } else {
-      dropped.emplace_back(key, earlier);
+      dropped.emplace_back(address, earlier);
       earlier = later;
     }
   });
   NodeFileCheck check;
-  check.index_sound = database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt);
+  check.index_sound = database.index_made_at_open() ||
+                      (database.IndexIsSound() && database.IndexNamesEveryRecord(rebuilt));
   // A record kept at first and dropped later is dropped; what stands at the end is kept.
-  for (const auto& [key, loser] : dropped) {
-    const RecordWeight& kept = standing[key];
-    check.duplicates.push_back(DuplicateRecord{
-        common::NodeAddress{key.zone, key.net, key.node, key.point}, kept.record_number,
-        loser.record_number, kept.has_account_data && loser.has_account_data, kept.balance,
-        loser.balance});
+  for (const auto& [address, loser] : dropped) {
+    const RecordWeight& kept = standing[address];
+    check.duplicates.push_back(DuplicateRecord{address, kept.record_number, loser.record_number,
+                                               kept.has_account_data && loser.has_account_data,
+                                               kept.balance, loser.balance});
   }
   return check;
 }
 
-void DropDuplicateRecords(std::string_view data_dir, float zone, float net,
+void DropDuplicateRecords(common::NodeDatabase& database,
                           const std::vector<DuplicateRecord>& duplicates) {
-  if (duplicates.empty()) return;
-  platform::RecordFile node_file(common::NodeFileName(data_dir, zone, net),
-                                 common::kNodeRecordSize);
-  std::vector<uint8_t> flag(2);
+  std::array<uint8_t, 2> flag{};
   common::PutInt16(flag, 0, -1);
   for (const DuplicateRecord& duplicate : duplicates) {
-    node_file.WriteBytes((duplicate.dropped - 1) * static_cast<int64_t>(common::kNodeRecordSize) +
-                             static_cast<int64_t>(common::kDeletedFlagOffset),
-                         flag);
+    database.WriteRecordField(duplicate.dropped, common::kDeletedFlagOffset, flag);
   }
 }
 

@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
+#include "common/records/node_index.h"
 #include "common/values/node_address.h"
 
 namespace billing {
@@ -38,11 +38,11 @@ struct NodeFileCheck {
   bool index_sound = true;
 };
 
-// Reads the node file of zone:net once, with its index.
-NodeFileCheck CheckNodeFile(std::string_view data_dir, float zone, float net);
+// Reads the node file of the net once, with its index.
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database);
 
 // Sets the DeletedFlag of the dropped records to -1, in place.
-void DropDuplicateRecords(std::string_view data_dir, float zone, float net,
+void DropDuplicateRecords(common::NodeDatabase& database,
                           const std::vector<DuplicateRecord>& duplicates);
 
 }  // namespace billing

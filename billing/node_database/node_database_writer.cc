@@ -1,5 +1,6 @@
 #include "billing/node_database/node_database_writer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,25 +20,40 @@ namespace {
 using common::NodeAddress;
 using common::NodeRecord;
 
-WriteResult WriteNode(common::NodeDatabase& database, const NodeRecord& work, WriteMode mode,
-                      common::RecordKeyCache* keys) {
-  const int node = work.address.node;
-  const bool deleted = work.deleted_flag != 0;
+// Where a node's record goes, and its slot: write_at(record_number) writes the record itself.
+template <typename WriteAt>
+WriteResult StoreNode(common::NodeDatabase& database, int node, bool deleted, WriteMode mode,
+                      WriteAt write_at) {
   const int64_t slot_record = database.SlotRecord(node);
   // A deleted node leaves the index before its record is touched: a crash in between leaves it
   // unfound, never found with its old contents.
   if (deleted && slot_record != 0) database.SetSlot(node, 0);
   if (slot_record != 0) {
     if (mode == WriteMode::kAddOnly) return WriteResult::kLeftAlone;
-    database.WriteRecord(slot_record, work, keys);
+    write_at(slot_record);
     return WriteResult::kReplaced;
   }
   const int64_t record_number = database.NextRecordNumber();
   // The record before the word that names it: a crash in between leaves a record no word names,
   // which the next rebuild indexes, never a word naming a record that is not there.
-  database.WriteRecord(record_number, work, keys);
+  write_at(record_number);
   if (!deleted) database.SetSlot(node, record_number);
   return WriteResult::kAdded;
+}
+
+// A new point: its record, then its point-area word.
+template <typename WriteAt>
+WriteResult AppendPoint(common::NodeDatabase& database, WriteAt write_at) {
+  const int64_t record_number = database.NextRecordNumber();
+  write_at(record_number);
+  database.AppendPointWord(record_number);
+  return WriteResult::kAdded;
+}
+
+WriteResult WriteNode(common::NodeDatabase& database, const NodeRecord& work, WriteMode mode,
+                      common::RecordKeyCache* keys) {
+  return StoreNode(database, work.address.node, work.deleted_flag != 0, mode,
+                   [&](int64_t record_number) { database.WriteRecord(record_number, work, keys); });
 }
 
 WriteResult ReplacePoint(common::NodeDatabase& database, NodeRecord& work, int64_t found,
@@ -55,10 +71,8 @@ WriteResult WritePoint(common::NodeDatabase& database, NodeRecord& work, WriteMo
     if (mode == WriteMode::kAddOnly) return WriteResult::kLeftAlone;
     return ReplacePoint(database, work, found, keys);
   }
-  const int64_t record_number = database.NextRecordNumber();
-  database.WriteRecord(record_number, work, keys);
-  database.AppendPointWord(record_number);
-  return WriteResult::kAdded;
+  return AppendPoint(
+      database, [&](int64_t record_number) { database.WriteRecord(record_number, work, keys); });
 }
 
 // The fields a rebuild finds empty get the values a record of this system always has: no
@@ -102,21 +116,42 @@ bool NeedsRepair(std::span<const uint8_t> bytes, const common::NetConfigRecord& 
 //   46     a blank
 //   47-71  SystemName as stored
 // clang-format on
-std::string ReferenceLine(std::span<const uint8_t> record) {
-  return common::FixedText(
-             common::FormatAddress(common::GetNodeAddress(record, common::kNodeAddressOffset)),
-             20) +
-         common::GetText(record, common::kSysopNameOffset, common::kNameWidth) + " " +
-         common::GetText(record, common::kSystemNameOffset, common::kNameWidth) + "\r\n";
+constexpr size_t kReferenceLineSize = 73;
+
+void PutReferenceLine(std::span<const uint8_t> record, std::span<uint8_t> line) {
+  common::PutText(
+      line, 0, 20,
+      common::FormatAddress(common::GetNodeAddress(record, common::kNodeAddressOffset)));
+  std::copy_n(record.begin() + common::kSysopNameOffset, common::kNameWidth, line.begin() + 20);
+  line[45] = ' ';
+  std::copy_n(record.begin() + common::kSystemNameOffset, common::kNameWidth, line.begin() + 46);
+  line[71] = '\r';
+  line[72] = '\n';
+}
+
+// A file made from others (the reference list, from the node file and index) written in place,
+// only when it differs: a longer old file is cut to the new length.
+void WriteDerivedFile(platform::RecordFile& file, std::string_view bytes) {
+  std::vector<uint8_t> current(bytes.size() + 1);
+  const int64_t length = file.ReadBytes(0, current);
+  if (length == static_cast<int64_t>(bytes.size()) &&
+      std::equal(bytes.begin(), bytes.end(), current.begin())) {
+    return;
+  }
+  file.WriteBytes(0, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (length > static_cast<int64_t>(bytes.size())) {
+    file.Truncate(static_cast<int64_t>(bytes.size()));
+  }
 }
 
 // The defaults of the rebuild come from the configuration buffer, which callers fill with the
 // net's record; a buffer holding another net's record would store that record under this net's
 // key, so it is read first.
-void LoadNetConfig(BillingState& state, float zone, float net, common::ConfigRecordCache* configs) {
+void LoadNetConfig(BillingState& state, const common::ZoneNet& net,
+                   common::ConfigRecordCache* configs) {
   const NodeAddress& key = state.config_buffer.key;
-  if (key.zone == zone && key.net == net) return;
-  common::ReadNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+  if (key.zone == net.zone && key.net == net.net) return;
+  common::ReadNetConfig(state.data_dir, net, state.config_buffer, configs);
 }
 
 // The changes every write makes to the work record first; false for a node without a slot,
@@ -140,7 +175,7 @@ WriteResult WriteInto(common::NodeDatabase& database, NodeRecord& work, WriteMod
 WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::RecordKeyCache* keys) {
   NodeRecord& work = state.node_work_record;
   if (!PrepareWrite(work)) return WriteResult::kRefused;
-  common::NodeDatabase database(state.data_dir, work.address.zone, work.address.net);
+  common::NodeDatabase database(state.data_dir, work.address.zone_net());
   return WriteInto(database, work, mode, keys);
 }
 
@@ -159,54 +194,98 @@ WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& databa
   return ReplacePoint(database, work, record_number, nullptr);
 }
 
-void RebuildNetIndexFiles(BillingState& state, float zone, float net,
+NewRecordTemplate::NewRecordTemplate(const common::NetConfigRecord& net, std::string_view today) {
+  NodeRecord record = common::NewNodeRecord(NodeAddress{}, net, today);
+  PrepareWrite(record);
+  common::EncodeNodeRecord(record, bytes_);
+}
+
+std::span<const uint8_t> NewRecordTemplate::Fill(const NodeAddress& address,
+                                                 std::string_view system_name,
+                                                 std::string_view sysop_name, int16_t system_state,
+                                                 int16_t hub_flag, std::string_view nodelist_line) {
+  common::PutNodeAddress(bytes_, common::kNodeAddressOffset, address);
+  common::PutNodeAddress(bytes_, common::kContactAddressOffset, address);
+  common::PutText(bytes_, common::kSystemNameOffset, common::kNameWidth, system_name);
+  common::PutText(bytes_, common::kSysopNameOffset, common::kNameWidth, sysop_name);
+  common::PutInt16(bytes_, common::kSystemStateOffset, system_state);
+  common::PutInt16(bytes_, common::kHubFlagOffset, hub_flag);
+  common::PutText(bytes_, common::kNodelistLineOffset, common::kNodelistLineWidth, nodelist_line);
+  return bytes_;
+}
+
+WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uint8_t> record,
+                             common::RecordKeyCache* keys) {
+  const NodeAddress address = common::GetNodeAddress(record, common::kNodeAddressOffset);
+  auto write_at = [&](int64_t record_number) {
+    database.WriteRecordBytes(record_number, record, keys);
+  };
+  if (address.point == 0) {
+    if (!common::HasNodeSlot(address.node)) return WriteResult::kRefused;
+    return StoreNode(database, address.node, false, WriteMode::kAddOnly, write_at);
+  }
+  if (database.FindPoint(address, keys) != 0) return WriteResult::kLeftAlone;
+  return AppendPoint(database, write_at);
+}
+
+void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
+                          platform::RecordFile& reference_list, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs) {
-  LoadNetConfig(state, zone, net, configs);
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, zone, net),
-                                 common::kNodeRecordSize);
+  LoadNetConfig(state, net, configs);
   common::IndexBuilder index;
-  std::vector<std::string> reference_lines;  // by record number - 1
-  reference_lines.reserve(static_cast<size_t>(node_file.RecordCount()));
-  const int64_t record_count = node_file.RecordCount();
-  common::ForEachNodeRecord(node_file, [&](int64_t record_number, std::span<uint8_t> bytes) {
+  const int64_t record_count = database.record_count();
+  // The reference list's line of every record, by record number - 1.
+  std::vector<uint8_t> lines(static_cast<size_t>(record_count) * kReferenceLineSize);
+  std::vector<uint8_t> repaired;
+  database.ForEachRecord([&](int64_t record_number, std::span<const uint8_t> bytes) {
     // Only records whose bytes change are written: most records have no echo feed and would
     // otherwise be rewritten by every rebuild.
     if (NeedsRepair(bytes, state.config_buffer)) {
       NodeRecord record = common::DecodeNodeRecord(bytes);
       if (RepairEmptyDefaults(record, state.config_buffer)) {
-        common::EncodeNodeRecord(record, bytes);
-        node_file.WriteRecord(record_number, bytes);
+        repaired.resize(common::kNodeRecordSize);
+        common::EncodeNodeRecord(record, repaired);
+        database.WriteRecordBytes(record_number, repaired, nullptr);
+        bytes = repaired;
       }
     }
     index.Add(record_number, common::GetNodeAddress(bytes, common::kNodeAddressOffset),
               common::GetInt16(bytes, common::kDeletedFlagOffset));
-    reference_lines.push_back(ReferenceLine(bytes));
+    PutReferenceLine(
+        bytes, std::span(lines).subspan(static_cast<size_t>(record_number - 1) * kReferenceLineSize,
+                                        kReferenceLineSize));
     if (record_number == record_count) state.node_work_record = common::DecodeNodeRecord(bytes);
   });
 
-  platform::ReplaceDerivedFile(common::NodeIndexFileName(state.data_dir, zone, net),
-                               index.FileBytes());
-  std::string reference_list;
+  const std::string index_bytes = index.FileBytes();
+  database.ReplaceIndex(
+      std::span(reinterpret_cast<const uint8_t*>(index_bytes.data()), index_bytes.size()));
+  std::string reference;
   int64_t last_listed = 0;
   for (int16_t word : index.words()) {
     if (word == 0) continue;
-    reference_list += reference_lines[static_cast<size_t>(word - 1)];
+    const auto line =
+        lines.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(word - 1) * kReferenceLineSize);
+    reference.append(line, line + kReferenceLineSize);
     last_listed = word;
   }
-  platform::ReplaceDerivedFile(common::ReferenceListFileName(state.data_dir, zone, net),
-                               reference_list);
-  if (last_listed != 0) {
-    std::vector<uint8_t> bytes(common::kNodeRecordSize);
-    node_file.ReadRecord(last_listed, bytes);
-    state.node_compare_record = common::DecodeNodeRecord(bytes);
-  }
+  WriteDerivedFile(reference_list, reference);
+  if (last_listed != 0) database.ReadRecord(last_listed, state.node_compare_record);
 }
 
-void RebuildNetIndex(BillingState& state, float zone, float net,
+void RebuildNetIndex(BillingState& state, common::NodeDatabase& database,
+                     platform::RecordFile& reference_list, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs) {
-  RebuildNetIndexFiles(state, zone, net, configs);
+  RebuildNetIndexFiles(state, database, reference_list, net, configs);
   state.config_buffer.rebuild_flag = 0;
-  SaveNetConfig(state.data_dir, zone, net, state.config_buffer, configs);
+  SaveNetConfig(state.data_dir, net, state.config_buffer, configs);
+}
+
+void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
+                     common::ConfigRecordCache* configs) {
+  common::NodeDatabase database(state.data_dir, net);
+  platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, net), 1);
+  RebuildNetIndex(state, database, reference_list, net, configs);
 }
 
 }  // namespace billing

@@ -4,10 +4,17 @@
 // Meant for other features: every node record write of the program goes through here.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "billing/frame/billing_state.h"
+#include "common/records/config_record_cache.h"
+#include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
+#include "common/records/node_record.h"
+#include "platform/files/record_file.h"
 
 namespace billing {
 
@@ -51,7 +58,30 @@ WriteResult WriteNodeRecord(BillingState& state, WriteMode mode, common::NodeDat
 WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& database,
                                int64_t record_number);
 
-// Rebuilds the index and the reference list N<NetKey>.REF of zone:net from its node file, clears
+// The record the nodelist compiler adds for a new entry of one net, encoded once: a new entry
+// differs from the record NewNodeRecord builds for the net only in its address (and contact
+// address), names, state, hub flag and nodelist line, so each entry costs a copy of the bytes
+// instead of building and encoding a whole record. The bytes are those WriteNodeRecord would
+// store for the record (money floored to whole cents).
+class NewRecordTemplate {
+ public:
+  NewRecordTemplate(const common::NetConfigRecord& net, std::string_view today);
+  // The record of one entry; texts are cut or blank-padded to their fields. Valid until the next
+  // call.
+  std::span<const uint8_t> Fill(const common::NodeAddress& address, std::string_view system_name,
+                                std::string_view sysop_name, int16_t system_state, int16_t hub_flag,
+                                std::string_view nodelist_line);
+
+ private:
+  std::array<uint8_t, common::kNodeRecordSize> bytes_;
+};
+
+// WriteNodeRecord with kAddOnly for a record already encoded (a NewRecordTemplate's): the same
+// results, the same index changes, without the work record.
+WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uint8_t> record,
+                             common::RecordKeyCache* keys);
+
+// Rebuilds the index and the reference list N<NetKey>.REF of net from its node file, clears
 // the net's RebuildFlag and stores its configuration record. On the way every record gets the
 // empty defaults repaired: no echo feed or alternate address (zone 0) gets node -1, a zone-0
 // contact address becomes the record's own address, and a FixedFeeFlag or CostBasis of 0 takes
@@ -59,11 +89,21 @@ WriteResult ReplacePointRecord(BillingState& state, common::NodeDatabase& databa
 // it holds another net's record. Leaves the node file's last record in node_work_record and the
 // last record of the reference list in node_compare_record. configs: the configuration cache of
 // the operation (see common::ConfigRecordCache); may be null.
-void RebuildNetIndex(BillingState& state, float zone, float net,
+//
+// The index and the reference list are written in place, and only when they differ: they are
+// always rebuilt under the net's RebuildFlag, so a stop that leaves one torn leaves the flag set
+// too, and the next start-up or compilation of the net builds them again.
+void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
                      common::ConfigRecordCache* configs = nullptr);
+// The same in the files of database (the net's) and reference_list, already open: a compilation
+// opens each file of the net once.
+void RebuildNetIndex(BillingState& state, common::NodeDatabase& database,
+                     platform::RecordFile& reference_list, const common::ZoneNet& net,
+                     common::ConfigRecordCache* configs);
 // The same without touching the RebuildFlag: the repair of an interrupted compilation, which
 // goes on under the flag it set itself.
-void RebuildNetIndexFiles(BillingState& state, float zone, float net,
-                          common::ConfigRecordCache* configs = nullptr);
+void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
+                          platform::RecordFile& reference_list, const common::ZoneNet& net,
+                          common::ConfigRecordCache* configs);
 
 }  // namespace billing

@@ -11,6 +11,7 @@
 #include "common/numbers/number_text.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 namespace {
@@ -243,11 +244,11 @@ TEST(WriteNodeRecord, CachedRunMatchesTheFiles) {
 struct InterruptedNet {
   explicit InterruptedNet(TestState& t) {
     common::NetConfigRecord& config = t.state.config_buffer;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, config);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
     config.default_cost_basis = 3;
     config.default_fixed_fee_flag = 2;
     config.rebuild_flag = -1;
-    SaveNetConfig(t.dir.prefix(), 2, 250, config);
+    SaveNetConfig(t.dir.prefix(), {2, 250}, config);
 
     NodeRecord empty_fields = Record(Node(9), "EMPTY");
     empty_fields.echo_feed_address = NodeAddress{0, 0, 0, 0};
@@ -281,10 +282,57 @@ const char kRebuiltReferenceList[] =
     "2:250/5.1           ONE                       ONE BBS                  \r\n"
     "2:250/9.1           NINE ONE                  NINE ONE BBS             \r\n";
 
+// The compiler's new records, copied from a template and added encoded, are the records and
+// index words WriteNodeRecord stores for the same entries: money floored, contact address the
+// record's own, names and nodelist lines cut to their fields.
+TEST(AddEncodedRecord, StoresWhatWriteNodeRecordStores) {
+  common::NetConfigRecord net;
+  net.default_periodic_charge = 12.349f;
+  net.default_billing_day = 15.5f;
+  net.default_billing_period = 3;
+  net.default_billing_status = 2;
+  net.default_cost_basis = 3;
+  net.default_fixed_fee_flag = 2;
+  struct Entry {
+    NodeAddress address;
+    std::string system, sysop;
+    int16_t state, hub;
+    std::string line;
+  } entries[] = {
+      {Node(1), "FIRST BBS", "JANE DOE", 1, 0, ",1,First_BBS,Town,Jane_Doe,1-1,9600"},
+      {Node(2), "A SYSTEM NAME LONGER THAN ITS FIELD", "  LEADING BLANKS", 1, -1, "Hub,2,..."},
+      {Point(2, 1), "POINT", "POINT SYSOP", 1, 0, "Point,1,Point,Town,Sysop,-Unpublished-"},
+      {Node(3), "DOWN", "SYSOP", 2, 0, std::string(130, 'x')},
+      {Node(1), "AGAIN", "LEFT ALONE", 1, 0, ""},
+      {Point(2, 1), "AGAIN", "LEFT ALONE", 1, 0, ""},
+  };
+  TestState by_record, by_bytes;
+  NewRecordTemplate new_record(net, "03-07-1993");
+  common::NodeDatabase database(by_bytes.dir.prefix(), {2, 250});
+  for (const Entry& e : entries) {
+    NodeRecord& work = by_record.state.node_work_record;
+    work = common::NewNodeRecord(e.address, net, "03-07-1993");
+    work.system_name = common::FixedText(e.system, 25);
+    work.sysop_name = common::FixedText(e.sysop, 25);
+    work.system_state = e.state;
+    work.hub_flag = e.hub;
+    work.nodelist_line = common::FixedText(e.line, 120);
+    const WriteResult expected = WriteNodeRecord(by_record.state, WriteMode::kAddOnly);
+    EXPECT_EQ(AddEncodedRecord(
+                  database, new_record.Fill(e.address, e.system, e.sysop, e.state, e.hub, e.line),
+                  nullptr),
+              expected)
+        << common::FormatAddress(e.address);
+  }
+  EXPECT_EQ(by_bytes.dir.Read(kNodeFile), by_record.dir.Read(kNodeFile));
+  EXPECT_EQ(by_bytes.dir.Read(kIndexFile), by_record.dir.Read(kIndexFile));
+  EXPECT_EQ(StoredRecord(by_bytes, 1).periodic_charge, 12.34f);
+}
+
 TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   TestState t;
   InterruptedNet net(t);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
 
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}));
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
@@ -295,7 +343,7 @@ TEST(RebuildNetIndex, RestoresEveryLiveRecordAndClearsTheFlag) {
   EXPECT_FALSE(Find(t, Point(5, 2)));
 
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
   EXPECT_EQ(stored.default_cost_basis, 3);
   EXPECT_EQ(t.state.node_work_record.address, Node(0));         // the file's last record
@@ -306,7 +354,7 @@ TEST(RebuildNetIndex, RepairsOnlyTheEmptyFields) {
   TestState t;
   InterruptedNet net(t);
   const std::string before = t.dir.Read(kNodeFile);
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
 
   NodeRecord expected = net.records[4];
   expected.echo_feed_address = NodeAddress{0, 0, -1, 0};
@@ -328,16 +376,33 @@ TEST(RebuildNetIndex, ZeroDefaultLeavesZeroCostBasis) {
   NodeRecord record = Record(Node(1));
   record.cost_basis = 0;
   t.dir.Write(kNodeFile, NodeFileBytes({record}));
-  common::ReadNetConfig(t.dir.prefix(), 2, 250, t.state.config_buffer);
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, t.state.config_buffer);
   t.state.config_buffer.default_cost_basis = 0;
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 1).cost_basis, 0);
+}
+
+// The index and the reference list are written in place, only when they differ: a second
+// rebuild writes nothing but the net's record, and a longer old list is cut to the new one.
+TEST(RebuildNetIndex, WritesInPlaceOnlyWhatDiffers) {
+  TestState t;
+  InterruptedNet net(t);
+  RebuildNetIndex(t.state, {2, 250});
+  {
+    platform::ScopedFileFaults faults;
+    RebuildNetIndex(t.state, {2, 250});
+    EXPECT_EQ(faults.operations(), 1);  // the RebuildFlag, in TALLYMAN.CFG
+  }
+  t.dir.Write(kReferenceFile, kRebuiltReferenceList + std::string("a line of an older list\r\n"));
+  RebuildNetIndex(t.state, {2, 250});
+  EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
+  EXPECT_EQ(t.dir.LeftTemporaries(), std::vector<std::string>{});
 }
 
 TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {
   TestState t;
   t.dir.Write(kIndexFile, IndexBytes({{3, 3}}, {1, 2}));
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(t.dir.Read(kIndexFile), std::string(20000, '\0'));
   EXPECT_EQ(t.dir.Read(kReferenceFile), "");
   EXPECT_EQ(t.dir.Size(kNodeFile), 0);
@@ -348,12 +413,12 @@ TEST(RebuildNetIndex, EmptyNodeFileGivesEmptyIndexAndList) {
 TEST(RebuildNetIndex, ReadsTheNetsOwnRecordWhenTheBufferHoldsAnother) {
   TestState t;
   InterruptedNet net(t);
-  common::ReadNetConfig(t.dir.prefix(), 1, 105, t.state.config_buffer);
+  common::ReadNetConfig(t.dir.prefix(), {1, 105}, t.state.config_buffer);
   t.state.config_buffer.default_cost_basis = 1;
-  RebuildNetIndex(t.state, 2, 250);
+  RebuildNetIndex(t.state, {2, 250});
   EXPECT_EQ(StoredRecord(t, 5).cost_basis, 3);
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.default_cost_basis, 3);
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
@@ -361,9 +426,9 @@ TEST(RebuildNetIndex, ReadsTheNetsOwnRecordWhenTheBufferHoldsAnother) {
 TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   TestState t({"ENTER", "ESC"});
   common::NetConfigRecord global;
-  common::ReadNetConfig(t.dir.prefix(), 0, 0, global);
+  common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
   global.net_address = NodeAddress{2, 250, 0, 0};
-  SaveNetConfig(t.dir.prefix(), 0, 0, global);
+  SaveNetConfig(t.dir.prefix(), {0, 0}, global);
   InterruptedNet net(t);
 
   EXPECT_EQ(RunTallyman(t.state), 0);
@@ -373,7 +438,7 @@ TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}));
   EXPECT_EQ(t.dir.Read(kReferenceFile), kRebuiltReferenceList);
   common::NetConfigRecord stored;
-  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), 2, 250, stored));
+  ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
 

@@ -9,12 +9,13 @@
 namespace billing {
 
 std::string PendingQueueFileName(const common::ZoneNet& queue_net) {
-  return "N" + common::NetFileKey(queue_net.zone, queue_net.net) + ".NPD";
+  return "N" + common::NetFileKey(queue_net) + ".NPD";
 }
 
 std::string PendingEntryText(const PendingEntry& entry, std::string_view date_text) {
   std::string text;
-  for (float number : {entry.zone, entry.net, entry.node, entry.point}) {
+  const common::TypedAddress& a = entry.address;
+  for (float number : {a.zone, a.net, a.node, a.point}) {
     text += common::PlainNumberText(number);
     common::AdvanceToNextPrintZone(text);
   }
@@ -35,10 +36,7 @@ std::string PendingEntryText(const PendingEntry& entry, std::string_view date_te
 PendingEntry QueueEntryOf(const common::NodeAddress& address, std::string_view keyword,
                           float amount) {
   PendingEntry entry;
-  entry.zone = address.zone;
-  entry.net = address.net;
-  entry.node = address.node;
-  entry.point = address.point;
+  entry.address = common::ToTypedAddress(address);
   entry.keyword = keyword;
   entry.date_form = PendingDateForm::kLong;
   entry.number = amount;

@@ -34,10 +34,7 @@ using PendingNumber = std::variant<float, double, int32_t>;
 // One entry. The address is what the entry concerns; 0, 0, 0, 0 (the default) stands for the
 // net's echomail forum. Whole numbers print alike as singles or integers.
 struct PendingEntry {
-  float zone = 0;
-  float net = 0;
-  float node = 0;
-  float point = 0;
+  common::TypedAddress address;
   std::string keyword;
   PendingDateForm date_form = PendingDateForm::kLong;
   PendingNumber number = 0.0f;

@@ -18,9 +18,9 @@ std::string Zone(std::string_view number) {
   return text;
 }
 
-PendingEntry Entry(float zone, float net, float node, float point, std::string keyword,
-                   PendingDateForm form, PendingNumber number) {
-  return PendingEntry{zone, net, node, point, std::move(keyword), form, number};
+PendingEntry Entry(common::TypedAddress address, std::string keyword, PendingDateForm form,
+                   PendingNumber number) {
+  return PendingEntry{address, std::move(keyword), form, number};
 }
 
 // Every kind, byte for byte, appended on 03-07-1993.
@@ -33,19 +33,19 @@ TEST(PendingEntryText, EveryKindByteForByte) {
     PendingEntry entry;
     std::string expected;
   } cases[] = {
-      {Entry(3, 640, 201, 0, "CASH", kLong, 25.5f), node + "CASH\r\n03-07-1993\r\n 25.5 \r\n"},
-      {Entry(3, 640, 201, 0, "1234A", kLong, 25.0f), node + "1234A\r\n03-07-1993\r\n 25 \r\n"},
-      {Entry(3, 640, 201, 0, "OKNOW", kLong, 0.5f), node + "OKNOW\r\n03-07-1993\r\n .5 \r\n"},
-      {Entry(3, 640, 201, 0, "ADJUST", kLong, -12.75f),
+      {Entry({3, 640, 201, 0}, "CASH", kLong, 25.5f), node + "CASH\r\n03-07-1993\r\n 25.5 \r\n"},
+      {Entry({3, 640, 201, 0}, "1234A", kLong, 25.0f), node + "1234A\r\n03-07-1993\r\n 25 \r\n"},
+      {Entry({3, 640, 201, 0}, "OKNOW", kLong, 0.5f), node + "OKNOW\r\n03-07-1993\r\n .5 \r\n"},
+      {Entry({3, 640, 201, 0}, "ADJUST", kLong, -12.75f),
        node + "ADJUST\r\n03-07-1993\r\n-12.75 \r\n"},
       // A single shows 7 digits, the balance before it is cut to cents included.
-      {Entry(3, 640, 201, 0, "OKNOW", kLong, 1234.5678f),
+      {Entry({3, 640, 201, 0}, "OKNOW", kLong, 1234.5678f),
        node + "OKNOW\r\n03-07-1993\r\n 1234.568 \r\n"},
-      {Entry(0, 0, 0, 0, "BNK*", kShort, 30.0), forum + "BNK*\r\n03-07-93\r\n 30 \r\n"},
-      {Entry(3, 640, 201, 0, "BNK*", kShort, 1234.56789012),
+      {Entry({0, 0, 0, 0}, "BNK*", kShort, 30.0), forum + "BNK*\r\n03-07-93\r\n 30 \r\n"},
+      {Entry({3, 640, 201, 0}, "BNK*", kShort, 1234.56789012),
        node + "BNK*\r\n03-07-93\r\n 1234.56789012 \r\n"},
-      {Entry(0, 0, 0, 0, path, kShort, 0), forum + path + "\r\n03-07-93\r\n 0 \r\n"},
-      {Entry(2, 250, 5, 3, "FIL*/data/N4F1A.RPT", kShort, 0),
+      {Entry({0, 0, 0, 0}, path, kShort, 0), forum + path + "\r\n03-07-93\r\n 0 \r\n"},
+      {Entry({2, 250, 5, 3}, "FIL*/data/N4F1A.RPT", kShort, 0),
        Zone(" 2 ") + Zone(" 250 ") + Zone(" 5 ") + Zone(" 3 ") +
            "FIL*/data/N4F1A.RPT\r\n03-07-93\r\n 0 \r\n"},
   };
@@ -55,7 +55,7 @@ TEST(PendingEntryText, EveryKindByteForByte) {
   // With an empty data directory prefix the file forward line is 71 characters: 56 columns of
   // address, "FIL*" and the 11 characters of a forwarded report's name.
   std::string text =
-      PendingEntryText(Entry(0, 0, 0, 0, "FIL*Z071405.TMZ", kShort, 0), "03-07-1993");
+      PendingEntryText(Entry({0, 0, 0, 0}, "FIL*Z071405.TMZ", kShort, 0), "03-07-1993");
   EXPECT_EQ(text.find("\r\n"), 71u);
   EXPECT_EQ(text.find("FIL*"), 56u);
 }
@@ -65,13 +65,13 @@ TEST(AppendPendingEntry, FirstAppendCreatesTheQueueAndTheNextFollowsIt) {
   t.state.data_dir = t.dir.prefix();
   const common::ZoneNet net{3, 640};
   EXPECT_EQ(PendingQueueFileName(net), "N77B0.NPD");
-  AppendPendingEntry(t.state, net, Entry(3, 640, 201, 0, "OKNOW", PendingDateForm::kLong, -3.0f));
-  AppendPendingEntry(t.state, net, Entry(3, 640, 201, 0, "CASH", PendingDateForm::kLong, 25.5f));
+  AppendPendingEntry(t.state, net, Entry({3, 640, 201, 0}, "OKNOW", PendingDateForm::kLong, -3.0f));
+  AppendPendingEntry(t.state, net, Entry({3, 640, 201, 0}, "CASH", PendingDateForm::kLong, 25.5f));
   const std::string node = Zone(" 3 ") + Zone(" 640 ") + Zone(" 201 ") + Zone(" 0 ");
   EXPECT_EQ(t.dir.Read("N77B0.NPD"),
             node + "OKNOW\r\n03-07-1993\r\n-3 \r\n" + node + "CASH\r\n03-07-1993\r\n 25.5 \r\n");
 
-  auto entries = testing::ReadPendingQueue(t.state.data_dir, 3, 640);
+  auto entries = testing::ReadPendingQueue(t.state.data_dir, {3, 640});
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].keyword, "CASH");
   EXPECT_EQ(entries[1].node, 201);
@@ -84,9 +84,10 @@ TEST(AppendPendingEntry, DatesComeFromTheClockAtTheMomentOfWriting) {
   TestState t;
   t.state.data_dir = t.dir.prefix();
   t.clock.Set("12-31-2004", "23:59:59");
-  AppendPendingEntry(t.state, {2, 250}, Entry(0, 0, 0, 0, "BNK*", PendingDateForm::kShort, 7.0));
-  AppendPendingEntry(t.state, {2, 250}, Entry(2, 250, 5, 0, "ADJUST", PendingDateForm::kLong, 1.f));
-  auto entries = testing::ReadPendingQueue(t.state.data_dir, 2, 250);
+  AppendPendingEntry(t.state, {2, 250}, Entry({0, 0, 0, 0}, "BNK*", PendingDateForm::kShort, 7.0));
+  AppendPendingEntry(t.state, {2, 250},
+                     Entry({2, 250, 5, 0}, "ADJUST", PendingDateForm::kLong, 1.f));
+  auto entries = testing::ReadPendingQueue(t.state.data_dir, {2, 250});
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].date, "12-31-04");
   EXPECT_EQ(entries[1].date, "12-31-2004");
@@ -95,7 +96,7 @@ TEST(AppendPendingEntry, DatesComeFromTheClockAtTheMomentOfWriting) {
 TEST(AppendPendingEntry, AFailedWriteLeavesTheQueueAtItsOldLength) {
   TestState t;
   t.state.data_dir = t.dir.prefix();
-  const PendingEntry entry = Entry(3, 640, 201, 0, "CASH", PendingDateForm::kLong, 25.5f);
+  const PendingEntry entry = Entry({3, 640, 201, 0}, "CASH", PendingDateForm::kLong, 25.5f);
   AppendPendingEntry(t.state, {3, 640}, entry);
   const std::string before = t.dir.Read("N77B0.NPD");
   // Room for the address line of a second entry, not for its date and amount.
@@ -109,13 +110,13 @@ TEST(AppendPendingEntry, AFailedWriteLeavesTheQueueAtItsOldLength) {
     EXPECT_EQ(t.dir.Read("N77B0.NPD"), before) << room;
   }
   AppendPendingEntry(t.state, {3, 640}, entry);
-  EXPECT_EQ(testing::ReadPendingQueue(t.state.data_dir, 3, 640).size(), 2u);
+  EXPECT_EQ(testing::ReadPendingQueue(t.state.data_dir, {3, 640}).size(), 2u);
 }
 
 TEST(AppendPendingEntry, IsOneCountedWriteThatFailsWhole) {
   TestState t;
   t.state.data_dir = t.dir.prefix();
-  const PendingEntry entry = Entry(3, 640, 201, 0, "CASH", PendingDateForm::kLong, 25.5f);
+  const PendingEntry entry = Entry({3, 640, 201, 0}, "CASH", PendingDateForm::kLong, 25.5f);
   AppendPendingEntry(t.state, {3, 640}, entry);
   const std::string before = t.dir.Read("N77B0.NPD");
   {
@@ -138,8 +139,8 @@ TEST(AppendPendingEntry, AReadOnlyDataDirectoryIsAFailure) {
 }
 
 TEST(ParsePendingQueue, RefusesWhatTheCompanionProcessorCouldNotRead) {
-  const std::string good =
-      PendingEntryText(Entry(3, 640, 201, 0, "CASH", PendingDateForm::kLong, 25.5f), "03-07-1993");
+  const std::string good = PendingEntryText(
+      Entry({3, 640, 201, 0}, "CASH", PendingDateForm::kLong, 25.5f), "03-07-1993");
   EXPECT_EQ(testing::ParsePendingQueue(good + good).size(), 2u);
   const std::string bad[] = {
       good.substr(0, good.size() - 2),                 // no line end

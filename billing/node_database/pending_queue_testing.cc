@@ -96,9 +96,9 @@ std::vector<ParsedPendingEntry> ParsePendingQueue(std::string_view bytes) {
   return entries;
 }
 
-std::vector<ParsedPendingEntry> ReadPendingQueue(const std::string& data_dir, float zone,
-                                                 float net) {
-  std::string name = data_dir + PendingQueueFileName(common::ZoneNet{zone, net});
+std::vector<ParsedPendingEntry> ReadPendingQueue(const std::string& data_dir,
+                                                 const common::ZoneNet& net) {
+  std::string name = data_dir + PendingQueueFileName(net);
   if (!platform::FileExists(name)) return {};
   return ParsePendingQueue(platform::ReadWholeFile(name));
 }

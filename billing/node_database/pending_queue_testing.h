@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/values/node_address.h"
+
 namespace billing::testing {
 
 struct ParsedPendingEntry {
@@ -25,9 +27,9 @@ struct ParsedPendingEntry {
 // columns, the date is neither mm-dd-yyyy nor mm-dd-yy, or line 3 is not one plain number.
 std::vector<ParsedPendingEntry> ParsePendingQueue(std::string_view bytes);
 
-// The queue of zone:net in data_dir (a prefix ending in "/"), read and parsed; no file gives no
+// The queue of net in data_dir (a prefix ending in "/"), read and parsed; no file gives no
 // entries.
-std::vector<ParsedPendingEntry> ReadPendingQueue(const std::string& data_dir, float zone,
-                                                 float net);
+std::vector<ParsedPendingEntry> ReadPendingQueue(const std::string& data_dir,
+                                                 const common::ZoneNet& net);
 
 }  // namespace billing::testing

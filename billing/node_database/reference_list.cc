@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kAddressColumnWidth = 20;
 
 std::string ListFileName(const BillingState& state, const common::ZoneNet& net) {
-  return common::ReferenceListFileName(state.data_dir, net.zone, net.net);
+  return common::ReferenceListFileName(state.data_dir, net);
 }
 
 std::string AddressColumn(std::string_view line) {

@@ -154,7 +154,7 @@ TEST(ShowAccountHistory, BalanceChangeWithoutAnExplanation) {
   EXPECT_EQ(stored.balance, 12.5f);
   EXPECT_EQ(stored.history[99].reference, "ADJU        ");
   EXPECT_FALSE(s.t.dir.Exists("4F1A.TNX"));
-  auto entries = testing::ReadPendingQueue(s.t.dir.prefix(), 2, 250);
+  auto entries = testing::ReadPendingQueue(s.t.dir.prefix(), {2, 250});
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].keyword, "ADJUST");
   EXPECT_EQ(entries[0].number_text, " 2.5 ");
@@ -170,7 +170,7 @@ TEST(ShowAccountHistory, ADifferenceInWholeCents) {
   const NodeRecord stored = *s.Stored(kNode5);
   EXPECT_EQ(stored.balance, -4.95f);
   EXPECT_EQ(stored.history[99].amount, 20.05f);
-  EXPECT_EQ(testing::ReadPendingQueue(s.t.dir.prefix(), 2, 250)[0].number_text, " 20.05 ");
+  EXPECT_EQ(testing::ReadPendingQueue(s.t.dir.prefix(), {2, 250})[0].number_text, " 20.05 ");
 }
 
 TEST(ShowAccountHistory, WhatChangesNothing) {
@@ -302,7 +302,7 @@ TEST(ShowAccountHistory, AChangeOfTheWholeRangeQueuesNoExponent) {
   s.Store(five);
   s.Run();
   EXPECT_EQ(s.Stored(kNode5)->balance, -99999.99f);
-  EXPECT_EQ(testing::ReadPendingQueue(s.t.dir.prefix(), 2, 250)[0].number_text, "-99999.99 ");
+  EXPECT_EQ(testing::ReadPendingQueue(s.t.dir.prefix(), {2, 250})[0].number_text, "-99999.99 ");
 }
 
 // A balance change is one money step: the note, the record with its history entry and the queue

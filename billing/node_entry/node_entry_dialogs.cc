@@ -19,10 +19,6 @@ std::string Separator(int length) { return common::BoxDivider(length); }
 void SaveScreen(BillingState& state) { state.screen.CopyPage(0, kSavedScreenPage); }
 void RestoreScreen(BillingState& state) { state.screen.CopyPage(kSavedScreenPage, 0); }
 
-common::ZoneNet NetOf(const common::NodeAddress& address) {
-  return {static_cast<float>(address.zone), static_cast<float>(address.net)};
-}
-
 }  // namespace
 
 void ShowNodeList(NodeEntryScreen& screen) {
@@ -104,7 +100,7 @@ bool DeleteNode(NodeEntryScreen& screen) {
     s.Print("Deleting node, one moment...");
     const SaveResult result = SaveNodeForm(screen, /*delete_node=*/true);
     if (result == SaveResult::kStored) {
-      RemoveReferenceLines(state, NetOf(address), address_text);
+      RemoveReferenceLines(state, address.zone_net(), address_text);
     }
     starts_over = result != SaveResult::kRefused;
   }

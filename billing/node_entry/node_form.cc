@@ -245,10 +245,8 @@ bool LookUpNodeAddress(NodeEntryScreen& screen) {
 
   common::NodeRecord& work = state.node_work_record;
   work.address = *address;
-  state.current_net =
-      common::ZoneNet{static_cast<float>(address->zone), static_cast<float>(address->net)};
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  state.current_net = address->zone_net();
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   ShowDefaultNet(state);
   if (common::FindNodeRecord(state.data_dir, work, state.node_compare_record)) {
     work = state.node_compare_record;
@@ -306,7 +304,7 @@ SaveResult SaveNodeForm(NodeEntryScreen& screen, bool delete_node) {
 
   const WriteResult result = WriteNodeRecord(state, WriteMode::kAddOrReplace);
   if (result == WriteResult::kAdded && !delete_node) {
-    const common::ZoneNet net{static_cast<float>(address.zone), static_cast<float>(address.net)};
+    const common::ZoneNet net = address.zone_net();
     AppendReferenceLine(state, net, state.node_work_record);
   }
   return result == WriteResult::kAdded || result == WriteResult::kReplaced

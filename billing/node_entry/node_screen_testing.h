@@ -44,7 +44,7 @@ struct NodeScreen {
   explicit NodeScreen(Keys keys) : t(std::move(keys)) {
     t.dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
     common::NetConfigRecord net;
-    common::ReadNetConfig(t.dir.prefix(), 2, 250, net);
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, net);
     net.net_address = common::NodeAddress{2, 250, 0, 0};
     net.default_billing_status = 2;
     net.default_periodic_charge = 5;
@@ -52,7 +52,7 @@ struct NodeScreen {
     net.default_billing_day = 15;
     net.default_cost_basis = 2;
     net.default_fixed_fee_flag = 2;
-    SaveNetConfig(t.dir.prefix(), 2, 250, net);
+    SaveNetConfig(t.dir.prefix(), {2, 250}, net);
     t.state.config_buffer = net;
     t.state.current_net = common::ZoneNet{2, 250};
   }

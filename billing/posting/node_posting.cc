@@ -36,9 +36,9 @@ std::vector<uint8_t> Encoded(const common::NodeRecord& record) {
 std::optional<StoredNode> ReadStoredNode(const std::string& data_dir,
                                          const common::NodeAddress& address) {
   if (address.point == 0 && !common::HasNodeSlot(address.node)) return std::nullopt;
-  common::NodeDatabase database(data_dir, address.zone, address.net);
+  common::NodeDatabase database(data_dir, address.zone_net());
   StoredNode stored;
-  stored.file_name = common::NodeFileName("", address.zone, address.net);
+  stored.file_name = common::NodeFileName("", address.zone_net());
   stored.record_number =
       address.point == 0 ? database.SlotRecord(address.node) : database.FindPoint(address, nullptr);
   if (stored.record_number == 0) return std::nullopt;

@@ -45,22 +45,22 @@ ActionEnd ReportActionFailure(ReportView& view, std::string_view what, std::stri
   return view.printing_started ? ActionEnd::kBackToView : ActionEnd::kEndViewer;
 }
 
-// A netmail address typed at the action's prompt; false when the operator gave none.
-bool PromptNetmailAddress(ReportView& view) {
+// A netmail address typed at the action's prompt; nothing when the operator gave none.
+std::optional<common::TypedAddress> PromptNetmailAddress(ReportView& view) {
   for (;;) {
     std::string text = PromptText(view.state, kPromptRow, kPromptColumn, kPromptWidth);
-    if (text.empty()) return false;
-    if (ReadNetmailAddress(text, view.state.current_net, view.zone, view.net, view.node,
-                           view.point)) {
-      return true;
+    if (text.empty()) return std::nullopt;
+    if (std::optional<common::TypedAddress> address =
+            ReadNetmailAddress(text, view.state.current_net)) {
+      return address;
     }
     ShowStatusLine(view.state, kAddressRule);
   }
 }
 
-std::string TypedAddressText(const ReportView& view) {
-  return common::FormatAddress({static_cast<int16_t>(view.zone), static_cast<int16_t>(view.net),
-                                static_cast<int16_t>(view.node), static_cast<int16_t>(view.point)});
+// A netmail address's parts are whole and within a record's range: shown as a record's address.
+std::string TypedAddressText(const common::TypedAddress& address) {
+  return common::FormatAddress(common::ToNodeAddress(address));
 }
 
 bool ConfirmDestination(ReportView& view, int blank_column, int blank_count,
@@ -116,12 +116,10 @@ ActionEnd ScheduleReport(ReportView& view) {
     screen.PrintAt(13, 22, "  Enter the address to send it to  ");
     ShowStatusLine(state,
                    "Enter the network address of the system to periodically send this report to");
-    if (!PromptNetmailAddress(view)) return ActionEnd::kBackToView;
-    entry.zone = view.zone;
-    entry.net = view.net;
-    entry.node = view.node;
-    entry.point = view.point;
-    address_text = TypedAddressText(view);
+    std::optional<common::TypedAddress> address = PromptNetmailAddress(view);
+    if (!address) return ActionEnd::kBackToView;
+    entry.destination = *address;
+    address_text = TypedAddressText(*address);
   }
   if (!ConfirmDestination(view, 22, 37, address_text,
                           "Is this the correct node (or echomail) to forward to, yes or no?")) {
@@ -199,17 +197,15 @@ ActionEnd ForwardByNetmail(ReportView& view) {
   DrawActionBox(screen, "FORWARD REPORT", 33);
   screen.PrintAt(13, 24, "Enter the address to forward to");
   ShowStatusLine(state, "Enter the network address you would like to forward this report to");
-  if (!PromptNetmailAddress(view)) return ActionEnd::kBackToView;
-  if (!ConfirmDestination(view, 24, 33, TypedAddressText(view),
+  std::optional<common::TypedAddress> address = PromptNetmailAddress(view);
+  if (!address) return ActionEnd::kBackToView;
+  if (!ConfirmDestination(view, 24, 33, TypedAddressText(*address),
                           "Is this the correct network address to forward to?")) {
     return ActionEnd::kBackToView;
   }
   PendingEntry request;
-  request.zone = view.zone;
-  request.net = view.net;
-  request.node = view.node;
-  request.point = view.point;
-  return ForwardReport(view, {view.zone, view.net}, request);
+  request.address = *address;
+  return ForwardReport(view, address->zone_net(), request);
 }
 
 ActionEnd ForwardToEchomail(ReportView& view) {

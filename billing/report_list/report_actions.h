@@ -14,11 +14,6 @@ struct ReportView {
   BillingState& state;
   std::string program;
   std::vector<std::string> lines;
-  // The address values of the last typed address.
-  float zone = 0.0f;
-  float net = 0.0f;
-  float node = 0.0f;
-  float point = 0.0f;
   // Until printing has started in this run of the viewer, a file failure of an action ends the
   // viewer; from then on it only ends the action.
   bool printing_started = false;

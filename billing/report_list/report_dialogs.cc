@@ -64,21 +64,16 @@ std::string PromptText(BillingState& state, int row, int column, int width) {
   return text;
 }
 
-bool ReadNetmailAddress(std::string_view text, const common::ZoneNet& current_net, float& zone,
-                        float& net, float& node, float& point) {
+std::optional<common::TypedAddress> ReadNetmailAddress(std::string_view text,
+                                                       const common::ZoneNet& current_net) {
   const std::string trimmed = common::TrimBlanks(text);
-  if (!HasAddressForm(trimmed)) return false;
-  float z = 0, n = 0, f = 0, p = 0;
-  common::ParseAddress(trimmed, current_net, z, n, f, p);
-  if (!WholeIn(z, 1, 32767) || !WholeIn(n, 0, 32767) || !WholeIn(f, 0, 32767) ||
-      !WholeIn(p, 0, 32767)) {
-    return false;
+  if (!HasAddressForm(trimmed)) return std::nullopt;
+  const common::TypedAddress a = common::ParseAddress(trimmed, current_net);
+  if (!WholeIn(a.zone, 1, 32767) || !WholeIn(a.net, 0, 32767) || !WholeIn(a.node, 0, 32767) ||
+      !WholeIn(a.point, 0, 32767)) {
+    return std::nullopt;
   }
-  zone = z;
-  net = n;
-  node = f;
-  point = p;
-  return true;
+  return a;
 }
 
 void ShowFailureBox(BillingState& state, const std::vector<std::string>& lines) {

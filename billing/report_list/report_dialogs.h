@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,10 @@ std::string PromptText(BillingState& state, int row, int column, int width);
 
 // A netmail destination: node, node.point, net/node[.point] or zone:net/node[.point], read by
 // ParseAddress (missing parts from the current net), with whole parts, zone 1 to 32767 and net,
-// node and point 0 to 32767. False for any other text; zone 0 would turn a private report into
+// node and point 0 to 32767. Nothing for any other text; zone 0 would turn a private report into
 // an echomail posting.
-bool ReadNetmailAddress(std::string_view text, const common::ZoneNet& current_net, float& zone,
-                        float& net, float& node, float& point);
+std::optional<common::TypedAddress> ReadNetmailAddress(std::string_view text,
+                                                       const common::ZoneNet& current_net);
 inline constexpr char kAddressRule[] =
     "Type an address such as 2:250/5 (zone 1-32767; net, node, point 0-32767)";
 

@@ -94,8 +94,7 @@ std::optional<std::vector<std::string>> MakeReport(BillingState& state,
   if (state.program_runner == nullptr) {
     outcome.not_started_reason = "no way to start programs";
   } else {
-    outcome = state.program_runner->Run(
-        {program, common::ZoneNetText(state.current_net.zone, state.current_net.net)});
+    outcome = state.program_runner->Run({program, common::ZoneNetText(state.current_net)});
   }
   if (!outcome.succeeded()) {
     ShowReportProgramFailure(state, program, "It " + outcome.Describe() + ".");

@@ -190,7 +190,7 @@ TEST_F(RunReportTest, ForwardByNetmailWritesTheCopyAndQueuesItInTheNodesNet) {
   // 2:251 is key 4F1B: its queue, not the current net's, gets the request.
   const std::string path = t_.state.data_dir + "Z070509.TMZ";
   std::vector<testing::ParsedPendingEntry> queue =
-      testing::ReadPendingQueue(t_.state.data_dir, 2, 251);
+      testing::ReadPendingQueue(t_.state.data_dir, {2, 251});
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].zone, 2);
   EXPECT_EQ(queue[0].net, 251);
@@ -207,7 +207,7 @@ TEST_F(RunReportTest, ForwardIntoEchomailQueuesZerosInTheCurrentNet) {
   Run(KeyScript({"e", "Y", "{ESC}"}));
   const std::string path = t_.state.data_dir + "Z070509.TMZ";
   std::vector<testing::ParsedPendingEntry> queue =
-      testing::ReadPendingQueue(t_.state.data_dir, 2, 250);
+      testing::ReadPendingQueue(t_.state.data_dir, {2, 250});
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].zone + queue[0].net + queue[0].node + queue[0].point, 0);
   EXPECT_EQ(queue[0].keyword, "FIL*" + path);

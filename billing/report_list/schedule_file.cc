@@ -41,10 +41,11 @@ bool SameProgram(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string EncodeScheduleEntry(const ScheduleEntry& entry) {
-  std::vector<std::string> lines{common::PlainNumberText(entry.zone),
-                                 common::PlainNumberText(entry.net),
-                                 common::PlainNumberText(entry.node),
-                                 common::PlainNumberText(entry.point),
+  const common::TypedAddress& to = entry.destination;
+  std::vector<std::string> lines{common::PlainNumberText(to.zone),
+                                 common::PlainNumberText(to.net),
+                                 common::PlainNumberText(to.node),
+                                 common::PlainNumberText(to.point),
                                  entry.program_name,
                                  entry.days,
                                  common::PlainNumberText(entry.control_lines.size())};
@@ -53,7 +54,7 @@ std::string EncodeScheduleEntry(const ScheduleEntry& entry) {
 }
 
 std::string ScheduleFileName(const std::string& data_dir, const common::ZoneNet& net) {
-  return data_dir + "N" + common::NetFileKey(net.zone, net.net) + ".TMS";
+  return data_dir + "N" + common::NetFileKey(net) + ".TMS";
 }
 
 std::optional<std::vector<std::string>> ReadReportControlFile(const std::string& data_dir,

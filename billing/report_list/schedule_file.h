@@ -14,10 +14,7 @@ namespace billing {
 // Lines 1-4 the destination (0, 0, 0, 0 for the net's echomail forum), 5 the program name,
 // 6 the days of the month as typed, 7 the count of control lines, then the control lines.
 struct ScheduleEntry {
-  float zone = 0.0f;
-  float net = 0.0f;
-  float node = 0.0f;
-  float point = 0.0f;
+  common::TypedAddress destination;
   std::string program_name;
   std::string days;
   std::vector<std::string> control_lines;

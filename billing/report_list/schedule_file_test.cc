@@ -16,15 +16,15 @@ namespace {
 
 using testing_support::TempDir;
 
-ScheduleEntry Entry(float zone, float net, float node, std::string program, std::string days,
+ScheduleEntry Entry(common::TypedAddress destination, std::string program, std::string days,
                     std::vector<std::string> control = {}) {
-  return {zone, net, node, 0.0f, std::move(program), std::move(days), std::move(control)};
+  return {destination, std::move(program), std::move(days), std::move(control)};
 }
 
 TEST(EncodeScheduleEntry, SevenLinesThenTheControlLines) {
-  EXPECT_EQ(EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1,15")),
+  EXPECT_EQ(EncodeScheduleEntry(Entry({2, 251, 5, 0}, "TMR-0001", "1,15")),
             " 2 \r\n 251 \r\n 5 \r\n 0 \r\nTMR-0001\r\n1,15\r\n 0 \r\n");
-  EXPECT_EQ(EncodeScheduleEntry(Entry(0, 0, 0, "X", "1", {"A B", ""})),
+  EXPECT_EQ(EncodeScheduleEntry(Entry({0, 0, 0, 0}, "X", "1", {"A B", ""})),
             " 0 \r\n 0 \r\n 0 \r\n 0 \r\nX\r\n1\r\n 2 \r\nA B\r\n\r\n");
 }
 
@@ -64,16 +64,16 @@ class KillScheduledReportsTest : public ::testing::Test {
 };
 
 TEST_F(KillScheduledReportsTest, RemovesEveryEntryOfTheReportAndKeepsTheOthersInOrder) {
-  Append(Entry(2, 251, 5, "TMR-0001", "1"));
-  Append(Entry(2, 250, 7, "TMR-0002", "1,15", {"KEEP ME"}));
-  Append(Entry(0, 0, 0, "TMR-0001", "5", {"DROP ME"}));
-  Append(Entry(0, 0, 0, "TMR-0003", "31"));
+  Append(Entry({2, 251, 5, 0}, "TMR-0001", "1"));
+  Append(Entry({2, 250, 7, 0}, "TMR-0002", "1,15", {"KEEP ME"}));
+  Append(Entry({0, 0, 0, 0}, "TMR-0001", "5", {"DROP ME"}));
+  Append(Entry({0, 0, 0, 0}, "TMR-0003", "31"));
   KillResult result = KillScheduledReports(Tms(), "tmr-0001");
   EXPECT_EQ(result.outcome, KillResult::Outcome::kDone);
   EXPECT_EQ(result.removed, 2);
   EXPECT_EQ(dir_.Read("N4F1A.TMS"),
-            EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15", {"KEEP ME"})) +
-                EncodeScheduleEntry(Entry(0, 0, 0, "TMR-0003", "31")));
+            EncodeScheduleEntry(Entry({2, 250, 7, 0}, "TMR-0002", "1,15", {"KEEP ME"})) +
+                EncodeScheduleEntry(Entry({0, 0, 0, 0}, "TMR-0003", "31")));
   EXPECT_EQ(dir_.LeftTemporaries(), std::vector<std::string>{});
 }
 
@@ -85,10 +85,10 @@ TEST_F(KillScheduledReportsTest, APlantedLinkAtAnyTemporaryNameIsNeverWrittenThr
   for (const char* name : {"TMSCHED.NEW", "N4F1A.TMS.new~", "N4F1A.TMS.new~XXXXXX"}) {
     std::filesystem::create_symlink(elsewhere.File("victim"), dir_.File(name));
   }
-  Append(Entry(2, 251, 5, "TMR-0001", "1"));
-  Append(Entry(2, 250, 7, "TMR-0002", "1"));
+  Append(Entry({2, 251, 5, 0}, "TMR-0001", "1"));
+  Append(Entry({2, 250, 7, 0}, "TMR-0002", "1"));
   EXPECT_EQ(KillScheduledReports(Tms(), "TMR-0001").removed, 1);
-  EXPECT_EQ(dir_.Read("N4F1A.TMS"), EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1")));
+  EXPECT_EQ(dir_.Read("N4F1A.TMS"), EncodeScheduleEntry(Entry({2, 250, 7, 0}, "TMR-0002", "1")));
   EXPECT_FALSE(std::filesystem::is_symlink(dir_.File("N4F1A.TMS")));
   EXPECT_EQ(elsewhere.Read("victim"), "precious");
   for (const char* name : {"TMSCHED.NEW", "N4F1A.TMS.new~", "N4F1A.TMS.new~XXXXXX"}) {
@@ -99,12 +99,12 @@ TEST_F(KillScheduledReportsTest, APlantedLinkAtAnyTemporaryNameIsNeverWrittenThr
 TEST_F(KillScheduledReportsTest, NothingToKillWritesNothing) {
   EXPECT_EQ(KillScheduledReports(Tms(), "TMR-0001").removed, 0);
   EXPECT_FALSE(dir_.Exists("N4F1A.TMS"));
-  Append(Entry(2, 251, 5, "TMR-0002", "1"));
+  Append(Entry({2, 251, 5, 0}, "TMR-0002", "1"));
   EXPECT_EQ(KillScheduledReports(Tms(), "TMR-0001").removed, 0);
 }
 
 TEST_F(KillScheduledReportsTest, AFileOfBrokenEntriesIsLeftAsItIs) {
-  const std::string whole = EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1"));
+  const std::string whole = EncodeScheduleEntry(Entry({2, 251, 5, 0}, "TMR-0001", "1"));
   for (const std::string& bytes : {
            whole + " 2 \r\n 250 \r\n",                                      // cut short
            whole + " 2 \r\n 250 \r\n 1 \r\n 0 \r\nX\r\n1\r\n 3 \r\nA\r\n",  // count past the end
@@ -119,9 +119,9 @@ TEST_F(KillScheduledReportsTest, AFileOfBrokenEntriesIsLeftAsItIs) {
 }
 
 TEST_F(KillScheduledReportsTest, AFailureOrCrashAtAnyStepLeavesTheOldFileOrTheNew) {
-  const std::string old_bytes = EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1")) +
-                                EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15"));
-  const std::string new_bytes = EncodeScheduleEntry(Entry(2, 250, 7, "TMR-0002", "1,15"));
+  const std::string old_bytes = EncodeScheduleEntry(Entry({2, 251, 5, 0}, "TMR-0001", "1")) +
+                                EncodeScheduleEntry(Entry({2, 250, 7, 0}, "TMR-0002", "1,15"));
+  const std::string new_bytes = EncodeScheduleEntry(Entry({2, 250, 7, 0}, "TMR-0002", "1,15"));
   std::optional<TempDir> dir;
   auto setup = [&] {
     dir.emplace();
@@ -144,12 +144,12 @@ TEST(AppendScheduleEntry, OneWritePerEntry) {
   TempDir dir;
   const std::string tms = ScheduleFileName(dir.prefix(), {2, 250});
   platform::ScopedFileFaults faults;
-  AppendScheduleEntry(tms, Entry(2, 251, 5, "TMR-0001", "1", {"A", "B"}));
+  AppendScheduleEntry(tms, Entry({2, 251, 5, 0}, "TMR-0001", "1", {"A", "B"}));
   EXPECT_EQ(faults.operations(), 1);
   faults.FailAt(2, ENOSPC);
-  EXPECT_THROW(AppendScheduleEntry(tms, Entry(2, 251, 6, "TMR-0001", "1")), platform::Failure);
+  EXPECT_THROW(AppendScheduleEntry(tms, Entry({2, 251, 6, 0}, "TMR-0001", "1")), platform::Failure);
   EXPECT_EQ(dir.Read("N4F1A.TMS"),
-            EncodeScheduleEntry(Entry(2, 251, 5, "TMR-0001", "1", {"A", "B"})));
+            EncodeScheduleEntry(Entry({2, 251, 5, 0}, "TMR-0001", "1", {"A", "B"})));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace billing {
 
 namespace {
 
-bool KeyEquals(std::span<const uint8_t> key_bytes, float zone, float net) {
-  return common::GetInt16(key_bytes, 0) == zone && common::GetInt16(key_bytes, 2) == net;
+bool KeyEquals(std::span<const uint8_t> key_bytes, const common::ZoneNet& net) {
+  return common::GetInt16(key_bytes, 0) == net.zone && common::GetInt16(key_bytes, 2) == net.net;
 }
 
 // Where the key of a record starts in the file.
@@ -22,41 +22,41 @@ int64_t KeyPosition(int64_t record_number) {
          static_cast<int64_t>(common::kNetConfigKeyOffset);
 }
 
-// The record number a store of zone:net writes: the record keyed zone:net, or the one after the
-// last. Record 1 matches only the global key, unless it is the file's only record. Only the key
-// of each record is read; the buffer is restored from the park file afterwards anyway.
-int64_t FindStoreTarget(const platform::RecordFile& file, float zone, float net) {
+// The record number a store of net writes: the record keyed net, or the one after the last. Record
+// 1 matches only the global key, unless it is the file's only record. Only the key of each record
+// is read; the buffer is restored from the park file afterwards anyway.
+int64_t FindStoreTarget(const platform::RecordFile& file, const common::ZoneNet& net) {
   int64_t count = file.RecordCount();
   if (count == 0) return 1;
   std::array<uint8_t, 8> key{};
   int64_t r = 1;
   for (;; ++r) {
     file.ReadBytes(KeyPosition(r), key);
-    bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
-    if (r == count || (KeyEquals(key, zone, net) && (r > 1 || global_key))) break;
+    bool global_key = net.zone + net.net == 0.0f || net.zone + net.net == 9999.0f;
+    if (r == count || (KeyEquals(key, net) && (r > 1 || global_key))) break;
   }
-  return KeyEquals(key, zone, net) ? r : r + 1;
+  return KeyEquals(key, net) ? r : r + 1;
 }
 
 // FindStoreTarget through the cache: the global key or the only record may be record 1, any
 // other key the first record after it; the record named is confirmed from the file. 0 when the
 // file does not hold what the cache says.
-int64_t FindCachedStoreTarget(const platform::RecordFile& file, float zone, float net,
+int64_t FindCachedStoreTarget(const platform::RecordFile& file, const common::ZoneNet& net,
                               common::ConfigRecordCache& cache) {
-  const int64_t count = file.RecordCount();
+  const int64_t count = cache.RecordCount();
   if (count == 0) return 1;
-  const bool global_key = zone + net == 0.0f || zone + net == 9999.0f;
-  int64_t target = cache.FindKey(file, zone, net, 1);
-  if (target == 1 && !global_key && count > 1) target = cache.FindKey(file, zone, net, 2);
+  const bool global_key = net.zone + net.net == 0.0f || net.zone + net.net == 9999.0f;
+  int64_t target = cache.FindKey(net, 1);
+  if (target == 1 && !global_key && count > 1) target = cache.FindKey(net, 2);
   if (target == 0) return count + 1;
   std::array<uint8_t, 8> key{};
   file.ReadBytes(KeyPosition(target), key);
-  return KeyEquals(key, zone, net) ? target : 0;
+  return KeyEquals(key, net) ? target : 0;
 }
 
 }  // namespace
 
-void SaveNetConfig(const std::string& data_dir, float zone, float net,
+void SaveNetConfig(const std::string& data_dir, const common::ZoneNet& net,
                    common::NetConfigRecord& buffer, common::ConfigRecordCache* cache) {
   if (buffer.net_address.zone == 0) {
     buffer.net_address.net = 9999;
@@ -66,24 +66,46 @@ void SaveNetConfig(const std::string& data_dir, float zone, float net,
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   common::EncodeNetConfigRecord(buffer, bytes);
   if (cache != nullptr) {
-    platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
-    int64_t target = FindCachedStoreTarget(config, zone, net, *cache);
+    platform::RecordFile& config = cache->File(data_dir);
+    int64_t target = FindCachedStoreTarget(config, net, *cache);
     if (target == 0) {
       cache->Forget();
-      target = FindStoreTarget(config, zone, net);
+      target = FindStoreTarget(config, net);
     }
     buffer = common::DecodeNetConfigRecord(bytes);
     config.WriteRecord(target, bytes);
-    cache->Remember(config, target, buffer.key);
+    cache->Remember(target, buffer.key);
     return;
   }
   platform::RecordFile config(data_dir + common::kConfigFileName, common::kNetConfigRecordSize);
-  const int64_t target = FindStoreTarget(config, zone, net);
+  const int64_t target = FindStoreTarget(config, net);
   buffer = common::DecodeNetConfigRecord(bytes);
   config.WriteRecord(target, bytes);
 }
 
-void CompactConfigFile(const std::string& data_dir, float zone, float net,
+void StoreLastNodelistNumber(const std::string& data_dir, const common::ZoneNet& net, float number,
+                             common::ConfigRecordCache& cache) {
+  platform::RecordFile& config = cache.File(data_dir);
+  int64_t target = FindCachedStoreTarget(config, net, cache);
+  if (target == 0) {
+    cache.Forget();
+    target = FindStoreTarget(config, net);
+  }
+  if (target > cache.RecordCount()) {
+    common::NetConfigRecord record;
+    common::ReadNetConfig(data_dir, net, record, &cache);
+    record.last_nodelist_number = number;
+    SaveNetConfig(data_dir, net, record, &cache);
+    return;
+  }
+  std::array<uint8_t, 4> field{};
+  common::PutSingle(field, 0, number);
+  config.WriteBytes((target - 1) * common::kNetConfigRecordSize +
+                        static_cast<int64_t>(common::kLastNodelistNumberOffset),
+                    field);
+}
+
+void CompactConfigFile(const std::string& data_dir, const common::ZoneNet& net,
                        common::NetConfigRecord& buffer) {
   const std::string config_name = data_dir + common::kConfigFileName;
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
@@ -98,7 +120,7 @@ void CompactConfigFile(const std::string& data_dir, float zone, float net,
     }
     for (int64_t i = 2; i <= count; ++i) {
       config.ReadRecord(i, bytes);
-      if (!KeyEquals(std::span(bytes).subspan(common::kNetConfigKeyOffset, 8), zone, net)) keep();
+      if (!KeyEquals(std::span(bytes).subspan(common::kNetConfigKeyOffset, 8), net)) keep();
     }
   }
   buffer = common::DecodeNetConfigRecord(bytes);

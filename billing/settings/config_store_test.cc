@@ -40,7 +40,7 @@ std::vector<std::string> Markers(const TempDir& dir) {
 }
 
 void Store(const TempDir& dir, NetConfigRecord record) {
-  SaveNetConfig(dir.prefix(), record.key.zone, record.key.net, record);
+  SaveNetConfig(dir.prefix(), record.key.zone_net(), record);
 }
 
 TEST(SaveNetConfig, AppendsNewNetsAndReplacesInPlace) {
@@ -84,10 +84,10 @@ TEST(SaveNetConfig, RecordOneMatchesOnlyTheGlobalKey) {
 TEST(SaveNetConfig, ZoneZeroAddressIsStoredAsNet9999) {
   TempDir dir;
   NetConfigRecord global = Keyed(0, 0, "global");
-  SaveNetConfig(dir.prefix(), 0, 0, global);
+  SaveNetConfig(dir.prefix(), {0, 0}, global);
   EXPECT_EQ(global.net_address, (NodeAddress{0, 9999, 0, 0}));
   NetConfigRecord read;
-  ASSERT_TRUE(common::ReadNetConfig(dir.prefix(), 0, 0, read));
+  ASSERT_TRUE(common::ReadNetConfig(dir.prefix(), {0, 0}, read));
   EXPECT_EQ(read.net_address, (NodeAddress{0, 9999, 0, 0}));
 }
 
@@ -112,18 +112,19 @@ TEST(SaveNetConfig, LeavesOtherRecordsAndAPartialTailAlone) {
 
 // The cache changes how a store finds its record, never which one: the same stores with and
 // without it leave the same file and the same buffers, record 1's rule included, also when the
-// file is rewritten between them.
+// file is compacted between two operations.
 TEST(SaveNetConfig, StoresThroughTheCacheAsWithout) {
   TempDir plain_dir;
   TempDir cached_dir;
-  common::ConfigRecordCache cache;
+  std::optional<common::ConfigRecordCache> operation(std::in_place);
   auto both = [&](NetConfigRecord record) {
+    common::ConfigRecordCache& cache = *operation;
     NetConfigRecord cached = record;
     Store(plain_dir, record);
-    SaveNetConfig(cached_dir.prefix(), cached.key.zone, cached.key.net, cached, &cache);
+    SaveNetConfig(cached_dir.prefix(), cached.key.zone_net(), cached, &cache);
     Store(plain_dir, Keyed(0, 0, "unused"));  // keeps the two buffers comparable below
     NetConfigRecord again = Keyed(0, 0, "unused");
-    SaveNetConfig(cached_dir.prefix(), 0, 0, again, &cache);
+    SaveNetConfig(cached_dir.prefix(), {0, 0}, again, &cache);
   };
   both(Keyed(2, 250, "only"));
   both(Keyed(2, 250, "replaced"));
@@ -134,8 +135,9 @@ TEST(SaveNetConfig, StoresThroughTheCacheAsWithout) {
   EXPECT_FALSE(cached_dir.Exists("TCFGTEMP.TMP"));
 
   NetConfigRecord buffer;
-  CompactConfigFile(plain_dir.prefix(), 1, 105, buffer);
-  CompactConfigFile(cached_dir.prefix(), 1, 105, buffer);
+  CompactConfigFile(plain_dir.prefix(), {1, 105}, buffer);
+  CompactConfigFile(cached_dir.prefix(), {1, 105}, buffer);
+  operation.emplace();
   both(Keyed(1, 105, "c"));
   both(Keyed(2, 250, "d"));
   EXPECT_EQ(cached_dir.Read("TALLYMAN.CFG"), plain_dir.Read("TALLYMAN.CFG"));
@@ -153,13 +155,13 @@ TEST(CompactConfigFile, DropsTheNetAndKeepsTheOrder) {
   }
   dir.Write("TALLYMAN.CFG", bytes);
   NetConfigRecord buffer;
-  CompactConfigFile(dir.prefix(), 1, 105, buffer);
+  CompactConfigFile(dir.prefix(), {1, 105}, buffer);
   EXPECT_EQ(Markers(dir), (std::vector<std::string>{"g", "keep"}));
   EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{});
 
-  CompactConfigFile(dir.prefix(), 2, 250, buffer);
+  CompactConfigFile(dir.prefix(), {2, 250}, buffer);
   EXPECT_EQ(Markers(dir), (std::vector<std::string>{"g"}));
-  CompactConfigFile(dir.prefix(), 0, 0, buffer);
+  CompactConfigFile(dir.prefix(), {0, 0}, buffer);
   EXPECT_EQ(Markers(dir), (std::vector<std::string>{"g"}));
 }
 
@@ -177,10 +179,10 @@ TEST(CompactConfigFile, AFailureBetweenItsWritesLeavesTheOldFile) {
   limited.rlim_cur = common::kNetConfigRecordSize * 3 / 2;
   setrlimit(RLIMIT_FSIZE, &limited);
   NetConfigRecord buffer;
-  EXPECT_THROW(CompactConfigFile(dir.prefix(), 9, 9, buffer), platform::Failure);
+  EXPECT_THROW(CompactConfigFile(dir.prefix(), {9, 9}, buffer), platform::Failure);
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(dir.Read("TALLYMAN.CFG"), before);
-  EXPECT_TRUE(common::ReadNetConfig(dir.prefix(), 2, 250, buffer));
+  EXPECT_TRUE(common::ReadNetConfig(dir.prefix(), {2, 250}, buffer));
 }
 
 // Every step of a compaction failing or stopping in turn: TALLYMAN.CFG is always the old file or
@@ -195,7 +197,7 @@ TEST(CompactConfigFile, EveryStepFailingOrStoppingLeavesTheOldOrTheNewFile) {
     Store(*dir, Keyed(2, 250, "y"));
     Store(*dir, Keyed(1, 105, "z"));
   };
-  auto compact = [&] { CompactConfigFile(dir->prefix(), 1, 105, buffer); };
+  auto compact = [&] { CompactConfigFile(dir->prefix(), {1, 105}, buffer); };
   setup();
   const std::string before = dir->Read("TALLYMAN.CFG");
   compact();

@@ -1,9 +1,8 @@
-// Exact decimal digits of binary numbers, taken from printf's and to_chars' exact conversions.
+// Exact decimal digits of binary numbers, taken from to_chars' exact conversions.
 #include "common/numbers/decimal_digits.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +19,16 @@ Decimal ParseScientific(const char* text, bool negative) {
   }
   decimal.exponent = std::atoi(p + 1) + 1;
   return decimal;
+}
+
+// The digits of magnitude with `decimals` digits after the point of "d.ddde+XX", exact: to_chars
+// with a precision converts as printf does, without printf's cost.
+Decimal ScientificDigits(double magnitude, int decimals, bool negative) {
+  char buffer[820];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                              std::chars_format::scientific, decimals);
+  *result.ptr = '\0';
+  return ParseScientific(buffer, negative);
 }
 
 void StripTrailingZeros(Decimal& decimal) {
@@ -59,17 +68,13 @@ Decimal RoundedDecimal(double value, int significant) {
   if (magnitude == 0.0) return Decimal{};
   // 24 digits beyond the kept ones decide every case but one that prints as an exact half.
   constexpr int kGuardDigits = 24;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", significant + kGuardDigits - 1, magnitude);
-  Decimal decimal = ParseScientific(buffer, value < 0.0);
+  Decimal decimal = ScientificDigits(magnitude, significant + kGuardDigits - 1, value < 0.0);
   bool looks_like_half = decimal.digits[static_cast<size_t>(significant)] == '5' &&
                          decimal.digits.find_first_not_of(
                              '0', static_cast<size_t>(significant) + 1) == std::string::npos;
   if (looks_like_half) {
     // A double's exact decimal expansion has at most 767 significant digits.
-    char exact[820];
-    std::snprintf(exact, sizeof exact, "%.780e", magnitude);
-    decimal = ParseScientific(exact, value < 0.0);
+    decimal = ScientificDigits(magnitude, 780, value < 0.0);
   }
   bool round_up = decimal.digits[static_cast<size_t>(significant)] >= '5';
   decimal.digits.resize(static_cast<size_t>(significant));

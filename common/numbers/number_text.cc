@@ -234,11 +234,18 @@ std::string FormatPictureDecimal(std::string_view picture, const Decimal& decima
 
 std::string PlainNumberText(float value) { return WithBlanks(NumberText(value)); }
 std::string PlainNumberText(double value) { return WithBlanks(NumberText(value)); }
+std::string PlainNumberText(int64_t value) { return WithBlanks(NumberText(value)); }
 
 std::string NumberText(float value) {
   return NumberTextOf(static_cast<double>(value), kSingleDigits, 'E');
 }
 std::string NumberText(double value) { return NumberTextOf(value, kDoubleDigits, 'D'); }
+std::string NumberText(int64_t value) {
+  if (value > kLargestExactWhole || value < -kLargestExactWhole) {
+    return NumberText(static_cast<double>(value));
+  }
+  return std::to_string(value);
+}
 
 void AdvanceToNextPrintZone(std::string& line) {
   constexpr size_t kZoneWidth = 14;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace common {
 
@@ -20,15 +21,29 @@ namespace common {
 // every 16- and 32-bit value whole.
 std::string PlainNumberText(float value);
 std::string PlainNumberText(double value);
+// Whole numbers up to 2^53 either way, which a double holds exactly, print all their digits:
+// their text is made without the decimal conversion, which a counter printed for every line
+// would pay for nothing.
+inline constexpr int64_t kLargestExactWhole = int64_t{1} << 53;
+std::string PlainNumberText(int64_t value);
 template <std::integral T>
 std::string PlainNumberText(T value) {
+  if (std::cmp_less_equal(value, kLargestExactWhole) &&
+      std::cmp_greater_equal(value, -kLargestExactWhole)) {
+    return PlainNumberText(static_cast<int64_t>(value));
+  }
   return PlainNumberText(static_cast<double>(value));
 }
 // The same text without its leading and trailing blanks ("12.5", "-3", ".5").
 std::string NumberText(float value);
 std::string NumberText(double value);
+std::string NumberText(int64_t value);
 template <std::integral T>
 std::string NumberText(T value) {
+  if (std::cmp_less_equal(value, kLargestExactWhole) &&
+      std::cmp_greater_equal(value, -kLargestExactWhole)) {
+    return NumberText(static_cast<int64_t>(value));
+  }
   return NumberText(static_cast<double>(value));
 }
 

@@ -81,6 +81,19 @@ TEST(PlainNumberText, DoubleUses16DigitsAndD) {
   EXPECT_EQ(PlainNumberText(int32_t{2147483647}), " 2147483647 ");
 }
 
+// Whole numbers print as the double they convert to, also past the digits a double holds.
+TEST(PlainNumberText, WholeNumbersAsTheirDouble) {
+  const int64_t exact = int64_t{1} << 53;
+  for (int64_t value : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{9999999}, int64_t{10000000},
+                        exact - 1, exact, exact + 1, -exact, -exact - 1, int64_t{99999999999999999},
+                        std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+    EXPECT_EQ(PlainNumberText(value), PlainNumberText(static_cast<double>(value))) << value;
+    EXPECT_EQ(NumberText(value), NumberText(static_cast<double>(value))) << value;
+  }
+  EXPECT_EQ(PlainNumberText(uint64_t{18446744073709551615u}), " 1.844674407370955D+19 ");
+  EXPECT_EQ(PlainNumberText(uint16_t{65535}), " 65535 ");
+}
+
 TEST(NumberText, DropsTheBlanks) {
   EXPECT_EQ(NumberText(12.5f), "12.5");
   EXPECT_EQ(NumberText(-3.0f), "-3");

@@ -40,36 +40,42 @@ TEST(ConfigRecordCache, ReadsFillTheBufferAsTheFileSearchDoes) {
   WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(2, 5020, "big"), Keyed(2, 5020, "twin"),
                     Keyed(1, 105, "last")});
   ConfigRecordCache cache;
-  struct Case {
-    float zone, net;
-  };
-  for (Case c : std::vector<Case>{{2, 5020}, {1, 105}, {0, 0}, {3, 712}, {2, 5020.5f}, {0, 3}}) {
+  for (ZoneNet c :
+       std::vector<ZoneNet>{{2, 5020}, {1, 105}, {0, 0}, {3, 712}, {2, 5020.5f}, {0, 3}}) {
     NetConfigRecord plain = Keyed(9, 9, "before");
     NetConfigRecord cached = plain;
-    bool plain_found = ReadNetConfig(dir.prefix(), c.zone, c.net, plain);
-    bool cached_found = ReadNetConfig(dir.prefix(), c.zone, c.net, cached, &cache);
+    bool plain_found = ReadNetConfig(dir.prefix(), c, plain);
+    bool cached_found = ReadNetConfig(dir.prefix(), c, cached, &cache);
     EXPECT_EQ(cached_found, plain_found) << c.zone << ":" << c.net;
     EXPECT_EQ(cached, plain) << c.zone << ":" << c.net;
   }
 }
 
-// The cache never names a record the file no longer holds: a file rewritten behind its back
-// (another length, or the same length with other keys) is learnt again or read without it.
-TEST(ConfigRecordCache, FollowsAFileChangedBehindItsBack) {
+// The cache holds the file open for its operation and follows every store made through it; a
+// record it names that no longer has its key (the file written by someone else) is found by a
+// search of the file instead.
+TEST(ConfigRecordCache, FollowsItsOwnStoresAndChecksEveryKey) {
   TempDir dir;
   WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(2, 5020, "big"), Keyed(1, 105, "small")});
   ConfigRecordCache cache;
   NetConfigRecord buffer;
-  ASSERT_TRUE(ReadNetConfig(dir.prefix(), 1, 105, buffer, &cache));
+  ASSERT_TRUE(ReadNetConfig(dir.prefix(), {1, 105}, buffer, &cache));
+  EXPECT_EQ(cache.RecordCount(), 3);
+  EXPECT_EQ(cache.FindKey({1, 105}, 1), 3);
 
-  WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(1, 105, "moved")});
-  ASSERT_TRUE(ReadNetConfig(dir.prefix(), 1, 105, buffer, &cache));
+  // Keys swapped in place behind its back: the key of the record named is checked.
+  WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(1, 105, "moved"), Keyed(2, 5020, "big")});
+  ASSERT_TRUE(ReadNetConfig(dir.prefix(), {1, 105}, buffer, &cache));
   EXPECT_EQ(TrimText(buffer.net_text_a), "moved");
+  EXPECT_EQ(cache.FindKey({1, 105}, 1), 2);
 
-  WriteConfig(dir, {Keyed(0, 0, "global"), Keyed(3, 712, "other")});
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), 1, 105, buffer, &cache));
-  EXPECT_TRUE(ReadNetConfig(dir.prefix(), 3, 712, buffer, &cache));
+  // Another directory is another file.
+  TempDir other;
+  WriteConfig(other, {Keyed(0, 0, "global"), Keyed(3, 712, "other")});
+  EXPECT_FALSE(ReadNetConfig(other.prefix(), {1, 105}, buffer, &cache));
+  EXPECT_TRUE(ReadNetConfig(other.prefix(), {3, 712}, buffer, &cache));
   EXPECT_EQ(TrimText(buffer.net_text_a), "other");
+  EXPECT_EQ(cache.RecordCount(), 2);
 }
 
 }  // namespace

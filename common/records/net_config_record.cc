@@ -40,10 +40,10 @@ namespace {
 //                                         864 1348  reserved bytes
 // clang-format on
 
-void BuildDefaults(float zone, float net, NetConfigRecord& record) {
-  int16_t key_zone = RoundToInt16(zone);
-  record.key = NodeAddress{key_zone, key_zone == 0 ? int16_t{0} : RoundToInt16(net), 0, 0};
-  record.domain_name = FixedText(zone > 0 && zone < 7 ? "FIDONET" : "", 40);
+void BuildDefaults(const ZoneNet& net, NetConfigRecord& record) {
+  int16_t key_zone = RoundToInt16(net.zone);
+  record.key = NodeAddress{key_zone, key_zone == 0 ? int16_t{0} : RoundToInt16(net.net), 0, 0};
+  record.domain_name = FixedText(net.zone > 0 && net.zone < 7 ? "FIDONET" : "", 40);
   record.net_directory = FixedText("", 40);
   record.reserved_text_104 = FixedText("", 30);
   for (std::string* text :
@@ -118,7 +118,7 @@ NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
   r.net_text_d = GetText(b, 262, 40);
   r.net_text_e = GetText(b, 302, 40);
   r.reserved_342 = GetInt16(b, 342);
-  r.last_nodelist_number = GetSingle(b, 344);
+  r.last_nodelist_number = GetSingle(b, kLastNodelistNumberOffset);
   r.reserved_348 = GetSingle(b, 348);
   r.net_number_a = GetSingle(b, 352);
   r.data_version = GetText(b, 356, 10);
@@ -164,7 +164,7 @@ void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
   PutText(b, 262, 40, r.net_text_d);
   PutText(b, 302, 40, r.net_text_e);
   PutInt16(b, 342, r.reserved_342);
-  PutSingle(b, 344, r.last_nodelist_number);
+  PutSingle(b, kLastNodelistNumberOffset, r.last_nodelist_number);
   PutSingle(b, 348, r.reserved_348);
   PutSingle(b, 352, r.net_number_a);
   PutText(b, 356, 10, r.data_version);
@@ -197,10 +197,10 @@ namespace {
 // The key search with the cache: the record it names, confirmed by its key, or the last record
 // when none has the key, which a search of the file would have left in the buffer. Returns
 // nullopt when the file does not hold what the cache says.
-std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, float zone, float net,
+std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, const ZoneNet& net,
                                     NetConfigRecord& buffer, ConfigRecordCache& cache) {
-  const int64_t record_count = file.RecordCount();
-  const int64_t record_number = cache.FindKey(file, zone, net, 1);
+  const int64_t record_count = cache.RecordCount();
+  const int64_t record_number = cache.FindKey(net, 1);
   std::vector<uint8_t> bytes(kNetConfigRecordSize);
   if (record_number == 0) {
     if (record_count > 0) {
@@ -211,29 +211,31 @@ std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, float zone
   }
   file.ReadRecord(record_number, bytes);
   NetConfigRecord record = DecodeNetConfigRecord(bytes);
-  if (record.key.zone != zone || record.key.net != net) return std::nullopt;
+  if (record.key.zone != net.zone || record.key.net != net.net) return std::nullopt;
   buffer = std::move(record);
   return true;
 }
 
 }  // namespace
 
-bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfigRecord& buffer,
+bool ReadNetConfig(const std::string& data_dir, const ZoneNet& net, NetConfigRecord& buffer,
                    ConfigRecordCache* cache) {
-  platform::RecordFile file(data_dir + kConfigFileName, kNetConfigRecordSize);
-  int64_t record_count = file.RecordCount();
+  std::optional<platform::RecordFile> own_file;
+  if (cache == nullptr) own_file.emplace(data_dir + kConfigFileName, kNetConfigRecordSize);
+  const platform::RecordFile& file = cache != nullptr ? cache->File(data_dir) : *own_file;
   std::vector<uint8_t> bytes(kNetConfigRecordSize);
   bool found = false;
   std::optional<bool> cached;
-  const bool record_number_mode = zone == 0.0f && net != 0.0f;
+  const bool record_number_mode = net.zone == 0.0f && net.net != 0.0f;
   if (cache != nullptr && !record_number_mode) {
-    cached = ReadByCachedKey(file, zone, net, buffer, *cache);
+    cached = ReadByCachedKey(file, net, buffer, *cache);
     if (!cached) cache->Forget();
   }
+  const int64_t record_count = cached ? 0 : file.RecordCount();
   if (cached) {
     found = *cached;
   } else if (record_number_mode) {
-    int64_t record_number = RoundToInt32(net);
+    int64_t record_number = RoundToInt32(net.net);
     if (record_number >= 1 && record_number <= record_count) {
       file.ReadRecord(record_number, bytes);
       buffer = DecodeNetConfigRecord(bytes);
@@ -245,7 +247,7 @@ bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfig
     for (int64_t r = 1; r <= record_count; ++r) {
       file.ReadRecord(r, bytes);
       const NodeAddress key = GetNodeAddress(bytes, kNetConfigKeyOffset);
-      found = key.zone == zone && key.net == net;
+      found = key.zone == net.zone && key.net == net.net;
       if (found || r == record_count) {
         buffer = DecodeNetConfigRecord(bytes);
         break;
@@ -256,7 +258,7 @@ bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfig
     if (buffer.default_cost_basis == 0) buffer.default_cost_basis = 1;
     if (buffer.default_fixed_fee_flag == 0) buffer.default_fixed_fee_flag = 1;
   } else {
-    BuildDefaults(zone, net, buffer);
+    BuildDefaults(net, buffer);
   }
   return found;
 }

@@ -15,6 +15,8 @@ namespace common {
 inline constexpr int64_t kNetConfigRecordSize = 2212;
 // Where a record's Key lies: searches by key read only these 8 bytes of each record.
 inline constexpr size_t kNetConfigKeyOffset = 716;
+// The one field a compilation stores on its own once a net's files are on disk.
+inline constexpr size_t kLastNodelistNumberOffset = 344;
 inline constexpr char kConfigFileName[] = "TALLYMAN.CFG";
 inline constexpr char kDataVersion[] = "2.10";
 
@@ -72,13 +74,13 @@ struct NetConfigRecord {
 NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> bytes);
 void EncodeNetConfigRecord(const NetConfigRecord& record, std::span<uint8_t> bytes);
 
-// Fills buffer with the record of zone:net from data_dir + TALLYMAN.CFG and returns true, or
-// builds the defaults in it and returns false. Zone 0 with a net other than 0 reads record
-// number `net` whatever its key. A missing file is created empty. Fields the defaults do not set
+// Fills buffer with the record of net from data_dir + TALLYMAN.CFG and returns true, or builds
+// the defaults in it and returns false. Zone 0 with a net other than 0 reads record number
+// net.net whatever its key. A missing file is created empty. Fields the defaults do not set
 // (NetAddress, NetTextA, NetTextI, the never-written reserved bytes) keep what the buffer held:
 // after a search that found nothing, the file's last record. cache: see ConfigRecordCache; may be
 // null.
-bool ReadNetConfig(const std::string& data_dir, float zone, float net, NetConfigRecord& buffer,
+bool ReadNetConfig(const std::string& data_dir, const ZoneNet& net, NetConfigRecord& buffer,
                    ConfigRecordCache* cache = nullptr);
 
 }  // namespace common

@@ -45,7 +45,7 @@ NetConfigRecord Keyed(int16_t zone, int16_t net, const std::string& marker) {
 TEST(NetConfigRecord, PinnedBytesOfTheDefaults) {
   TempDir dir;
   NetConfigRecord record;
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), 1, 105, record));
+  EXPECT_FALSE(ReadNetConfig(dir.prefix(), {1, 105}, record));
   std::vector<uint8_t> bytes = Encoded(record);
   // Key 1:105 at offset 716, DataVersion at 356, the defaults' reserved i16 at 342.
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 716, bytes.begin() + 724),
@@ -75,7 +75,7 @@ TEST(NetConfigRecord, RoundTripKeepsReservedBytes) {
 TEST(ReadNetConfig, AbsentFileBuildsDefaultsAndCreatesIt) {
   TempDir dir;
   NetConfigRecord record;
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), 0, 0, record));
+  EXPECT_FALSE(ReadNetConfig(dir.prefix(), {0, 0}, record));
   EXPECT_TRUE(dir.Exists("TALLYMAN.CFG"));
   EXPECT_EQ(dir.Size("TALLYMAN.CFG"), 0);
   EXPECT_EQ(record.key, (NodeAddress{0, 0, 0, 0}));
@@ -83,13 +83,13 @@ TEST(ReadNetConfig, AbsentFileBuildsDefaultsAndCreatesIt) {
   EXPECT_EQ(TrimText(record.domain_name), "");
 
   struct Case {
-    float zone;
-    float net;
+    ZoneNet net;
     const char* domain;
-  } cases[] = {{1, 105, "FIDONET"}, {6, 1, "FIDONET"}, {7, 1, ""}, {21, 1, ""}, {0, 0, ""}};
+  } cases[] = {
+      {{1, 105}, "FIDONET"}, {{6, 1}, "FIDONET"}, {{7, 1}, ""}, {{21, 1}, ""}, {{0, 0}, ""}};
   for (const Case& c : cases) {
-    EXPECT_FALSE(ReadNetConfig(dir.prefix(), c.zone, c.net, record));
-    EXPECT_EQ(TrimText(record.domain_name), c.domain) << c.zone;
+    EXPECT_FALSE(ReadNetConfig(dir.prefix(), c.net, record));
+    EXPECT_EQ(TrimText(record.domain_name), c.domain) << c.net.zone;
   }
 }
 
@@ -100,11 +100,11 @@ TEST(ReadNetConfig, KeyModeFindsTheRecordAndFixesZeroDefaults) {
   b.default_fixed_fee_flag = 0;
   WriteConfig(dir, {a, b, c});
   NetConfigRecord record;
-  EXPECT_TRUE(ReadNetConfig(dir.prefix(), 2, 250, record));
+  EXPECT_TRUE(ReadNetConfig(dir.prefix(), {2, 250}, record));
   EXPECT_EQ(TrimText(record.net_text_a), "b");
   EXPECT_EQ(record.default_cost_basis, 1);
   EXPECT_EQ(record.default_fixed_fee_flag, 1);
-  EXPECT_TRUE(ReadNetConfig(dir.prefix(), 0, 0, record));
+  EXPECT_TRUE(ReadNetConfig(dir.prefix(), {0, 0}, record));
   EXPECT_EQ(TrimText(record.net_text_a), "global");
 }
 
@@ -112,9 +112,9 @@ TEST(ReadNetConfig, RecordNumberModeIgnoresTheKey) {
   TempDir dir;
   WriteConfig(dir, {Keyed(0, 0, "g"), Keyed(2, 250, "second"), Keyed(1, 105, "third")});
   NetConfigRecord record;
-  EXPECT_TRUE(ReadNetConfig(dir.prefix(), 0, 2, record));
+  EXPECT_TRUE(ReadNetConfig(dir.prefix(), {0, 2}, record));
   EXPECT_EQ(TrimText(record.net_text_a), "second");
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), 0, 9999, record));
+  EXPECT_FALSE(ReadNetConfig(dir.prefix(), {0, 9999}, record));
   EXPECT_EQ(record.key, (NodeAddress{0, 0, 0, 0}));
 }
 
@@ -122,7 +122,7 @@ TEST(ReadNetConfig, AMissKeepsTheLastRecordsUntouchedFields) {
   TempDir dir;
   WriteConfig(dir, {Keyed(0, 0, "g"), Keyed(2, 250, "last")}, 100);
   NetConfigRecord record;
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), 3, 633, record));
+  EXPECT_FALSE(ReadNetConfig(dir.prefix(), {3, 633}, record));
   EXPECT_EQ(record.key, (NodeAddress{3, 633, 0, 0}));
   EXPECT_EQ(TrimText(record.net_text_a), "last");
   EXPECT_EQ(TrimText(record.net_text_i), "last-I");
@@ -135,8 +135,8 @@ TEST(ReadNetConfig, TrailingPartialRecordDoesNotCount) {
   TempDir dir;
   WriteConfig(dir, {Keyed(0, 0, "g"), Keyed(2, 250, "b"), Keyed(1, 105, "c")}, 100);
   NetConfigRecord record;
-  EXPECT_TRUE(ReadNetConfig(dir.prefix(), 0, 3, record));
-  EXPECT_FALSE(ReadNetConfig(dir.prefix(), 0, 4, record));
+  EXPECT_TRUE(ReadNetConfig(dir.prefix(), {0, 3}, record));
+  EXPECT_FALSE(ReadNetConfig(dir.prefix(), {0, 4}, record));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
@@ -19,45 +22,22 @@ constexpr int64_t kRecordsPerBlock = 64;
 // a megabyte of records is as good as any more for the writes.
 constexpr size_t kHeldRecordBytes = 256 * kNodeRecordSize;
 
-std::string NetFileName(std::string_view data_dir, float zone, float net,
-                        std::string_view extension) {
-  return std::string(data_dir) + "N" + NetFileKey(zone, net) + std::string(extension);
-}
-
-// The index file as the node file says it should be.
-std::string IndexFileBytesFromNodeFile(const platform::RecordFile& node_file) {
-  IndexBuilder builder;
-  ForEachNodeRecord(node_file, [&builder](int64_t record_number, std::span<uint8_t> bytes) {
-    builder.Add(record_number, GetNodeAddress(bytes.subspan(kNodeAddressOffset), 0),
-                GetInt16(bytes, kDeletedFlagOffset));
-  });
-  return builder.FileBytes();
-}
-
-platform::RecordFile OpenIndex(const std::string& index_name,
-                               const platform::RecordFile& node_file) {
-  platform::RecordFile index(index_name, kIndexWordSize);
-  if (index.length_bytes() >= kNodeSlotBytes) return index;
-  // Written over the short file in place, without a flush: the index is made from the node
-  // file, and a crash that leaves it short only makes the next open make it again. A new net's
-  // files are created this way by the hundred when a whole network is compiled.
-  const std::string bytes = IndexFileBytesFromNodeFile(node_file);
-  index.WriteBytes(0, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  return index;
+std::string NetFileName(std::string_view data_dir, const ZoneNet& net, std::string_view extension) {
+  return std::string(data_dir) + "N" + NetFileKey(net) + std::string(extension);
 }
 
 }  // namespace
 
-std::string NodeFileName(std::string_view data_dir, float zone, float net) {
-  return NetFileName(data_dir, zone, net, ".NOD");
+std::string NodeFileName(std::string_view data_dir, const ZoneNet& net) {
+  return NetFileName(data_dir, net, ".NOD");
 }
 
-std::string NodeIndexFileName(std::string_view data_dir, float zone, float net) {
-  return NetFileName(data_dir, zone, net, ".IDX");
+std::string NodeIndexFileName(std::string_view data_dir, const ZoneNet& net) {
+  return NetFileName(data_dir, net, ".IDX");
 }
 
-std::string ReferenceListFileName(std::string_view data_dir, float zone, float net) {
-  return NetFileName(data_dir, zone, net, ".REF");
+std::string ReferenceListFileName(std::string_view data_dir, const ZoneNet& net) {
+  return NetFileName(data_dir, net, ".REF");
 }
 
 int64_t IndexWordRecord(int16_t word, int64_t record_count) {
@@ -86,8 +66,13 @@ void IndexBuilder::Add(int64_t record_number, const NodeAddress& address, int16_
 
 std::string IndexBuilder::FileBytes() const {
   std::string bytes(words_.size() * kIndexWordSize, '\0');
-  auto out = std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-  for (size_t i = 0; i < words_.size(); ++i) PutInt16(out, i * kIndexWordSize, words_[i]);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The words are already in the file's byte order.
+    std::memcpy(bytes.data(), words_.data(), bytes.size());
+  } else {
+    auto out = std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+    for (size_t i = 0; i < words_.size(); ++i) PutInt16(out, i * kIndexWordSize, words_[i]);
+  }
   return bytes;
 }
 
@@ -109,15 +94,47 @@ void RecordKeyCache::Remember(int64_t record_number, const NodeAddress& address,
   keys_[i] = Key{address, deleted_flag, true};
 }
 
-NodeDatabase::NodeDatabase(std::string_view data_dir, float zone, float net)
-    : node_file_(NodeFileName(data_dir, zone, net), kNodeRecordSize),
-      index_(OpenIndex(NodeIndexFileName(data_dir, zone, net), node_file_)),
-      record_count_(node_file_.RecordCount()),
-      // A trailing odd byte is no word; the next point written goes over it.
-      point_words_((index_.length_bytes() - kNodeSlotBytes) / kIndexWordSize),
-      index_words_(static_cast<size_t>(kNodeSlotBytes + point_words_ * kIndexWordSize)),
-      file_record_count_(record_count_) {
-  index_.ReadBytes(0, index_words_);
+NodeDatabase::NodeDatabase(std::string_view data_dir, const ZoneNet& net)
+    : NodeDatabase(platform::RecordFile(NodeFileName(data_dir, net), kNodeRecordSize),
+                   platform::RecordFile(NodeIndexFileName(data_dir, net), kIndexWordSize),
+                   Reads::kFromFile) {}
+
+NodeDatabase::NodeDatabase(platform::RecordFile node_file, platform::RecordFile index, Reads reads)
+    : node_file_(std::move(node_file)), index_(std::move(index)), reads_(reads) {
+  record_count_ = node_file_.RecordCount();
+  file_record_count_ = record_count_;
+  memory_first_ = record_count_ + 1;
+  if (reads_ == Reads::kFromMemory) {
+    memory_first_ = 1;
+    records_.resize(static_cast<size_t>(record_count_ * kNodeRecordSize));
+    node_file_.ReadBytes(0, records_);
+  }
+  index_length_ = index_.length_bytes();
+  if (index_length_ < kNodeSlotBytes) {
+    // Written over the short file in place, without a flush: the index is made from the node
+    // file, and a crash that leaves it short only makes the next open make it again. A new net's
+    // files are created this way by the hundred when a whole network is compiled.
+    if (record_count_ == 0) {
+      index_words_.assign(static_cast<size_t>(kNodeSlotBytes), 0);
+    } else {
+      IndexBuilder builder;
+      ForEachRecord([&builder](int64_t record_number, std::span<const uint8_t> bytes) {
+        builder.Add(record_number, GetNodeAddress(bytes, kNodeAddressOffset),
+                    GetInt16(bytes, kDeletedFlagOffset));
+      });
+      const std::string bytes = builder.FileBytes();
+      index_words_.assign(bytes.begin(), bytes.end());
+    }
+    index_.WriteBytes(0, index_words_);
+    index_length_ = static_cast<int64_t>(index_words_.size());
+    index_made_at_open_ = true;
+  } else {
+    index_words_.resize(static_cast<size_t>(index_length_));
+    index_.ReadBytes(0, index_words_);
+  }
+  // A trailing odd byte is no word; the next point written goes over it.
+  point_words_ = (static_cast<int64_t>(index_words_.size()) - kNodeSlotBytes) / kIndexWordSize;
+  index_words_.resize(static_cast<size_t>(kNodeSlotBytes + point_words_ * kIndexWordSize));
 }
 
 int64_t NodeDatabase::NextRecordNumber() const {
@@ -140,6 +157,7 @@ void NodeDatabase::WriteIndexWord(size_t offset, int64_t record_number) {
   }
   index_.WriteBytes(static_cast<int64_t>(offset),
                     std::span<const uint8_t>(index_words_).subspan(offset, kIndexWordSize));
+  index_length_ = std::max(index_length_, static_cast<int64_t>(offset + kIndexWordSize));
 }
 
 void NodeDatabase::SetSlot(int node_number, int64_t record_number) {
@@ -147,16 +165,22 @@ void NodeDatabase::SetSlot(int node_number, int64_t record_number) {
                  record_number);
 }
 
-const uint8_t* NodeDatabase::HeldRecord(int64_t record_number) const {
-  if (record_number <= file_record_count_) return nullptr;
-  const auto offset =
-      static_cast<size_t>((record_number - file_record_count_ - 1) * kNodeRecordSize);
-  return offset < held_records_.size() ? held_records_.data() + offset : nullptr;
+int64_t NodeDatabase::MemoryEnd() const {
+  return memory_first_ + static_cast<int64_t>(records_.size()) / kNodeRecordSize;
+}
+
+const uint8_t* NodeDatabase::InMemory(int64_t record_number) const {
+  if (record_number < memory_first_ || record_number >= MemoryEnd()) return nullptr;
+  return records_.data() + static_cast<size_t>((record_number - memory_first_) * kNodeRecordSize);
+}
+
+uint8_t* NodeDatabase::InMemory(int64_t record_number) {
+  return const_cast<uint8_t*>(std::as_const(*this).InMemory(record_number));
 }
 
 void NodeDatabase::ReadRecordBytes(int64_t record_number, size_t offset,
                                    std::span<uint8_t> out) const {
-  if (const uint8_t* held = HeldRecord(record_number)) {
+  if (const uint8_t* held = InMemory(record_number)) {
     std::copy_n(held + offset, out.size(), out.begin());
     return;
   }
@@ -218,7 +242,7 @@ void NodeDatabase::AppendPointWord(int64_t record_number) {
 }
 
 void NodeDatabase::ReadRecord(int64_t record_number, NodeRecord& record) const {
-  if (const uint8_t* held = HeldRecord(record_number)) {
+  if (const uint8_t* held = InMemory(record_number)) {
     record = DecodeNodeRecord(std::span<const uint8_t>(held, kNodeRecordSize));
     return;
   }
@@ -227,30 +251,94 @@ void NodeDatabase::ReadRecord(int64_t record_number, NodeRecord& record) const {
   record = DecodeNodeRecord(bytes);
 }
 
+std::span<const uint8_t> NodeDatabase::RecordBytes(int64_t record_number,
+                                                   std::span<uint8_t> buffer) const {
+  if (const uint8_t* held = InMemory(record_number)) return {held, kNodeRecordSize};
+  node_file_.ReadRecord(record_number, buffer);
+  return buffer.first(kNodeRecordSize);
+}
+
 void NodeDatabase::WriteRecord(int64_t record_number, const NodeRecord& record,
                                RecordKeyCache* keys) {
-  std::vector<uint8_t> bytes(kNodeRecordSize);
+  std::array<uint8_t, kNodeRecordSize> bytes;
   EncodeNodeRecord(record, bytes);
-  const auto held_offset =
-      static_cast<size_t>((record_number - file_record_count_ - 1) * kNodeRecordSize);
-  if (holding_ && record_number > file_record_count_ && held_offset <= held_records_.size()) {
-    if (held_offset == held_records_.size()) {
-      held_records_.insert(held_records_.end(), bytes.begin(), bytes.end());
-    } else {
-      std::copy(bytes.begin(), bytes.end(),
-                held_records_.begin() + static_cast<ptrdiff_t>(held_offset));
-    }
-  } else {
+  WriteRecordBytes(record_number, bytes, keys);
+}
+
+void NodeDatabase::WriteRecordBytes(int64_t record_number, std::span<const uint8_t> bytes,
+                                    RecordKeyCache* keys) {
+  bytes = bytes.first(kNodeRecordSize);
+  const bool held_back =
+      holding_ && record_number > file_record_count_ && record_number <= MemoryEnd();
+  if (!held_back) {
     node_file_.WriteRecord(record_number, bytes);
+    if (record_number > file_record_count_) {
+      file_record_count_ = record_number;
+      if (reads_ == Reads::kFromFile) memory_first_ = file_record_count_ + 1;
+    }
+  }
+  if (uint8_t* copy = InMemory(record_number)) {
+    std::copy(bytes.begin(), bytes.end(), copy);
+  } else if (record_number == MemoryEnd() && (held_back || reads_ == Reads::kFromMemory)) {
+    records_.insert(records_.end(), bytes.begin(), bytes.end());
   }
   record_count_ = std::max(record_count_, record_number);
   if (keys != nullptr) {
     keys->Bind(node_file_.host_path());
-    keys->Remember(record_number, record.address, record.deleted_flag);
+    keys->Remember(record_number, GetNodeAddress(bytes, kNodeAddressOffset),
+                   GetInt16(bytes, kDeletedFlagOffset));
   }
 }
 
-bool NodeDatabase::FlushDue() const { return held_records_.size() >= kHeldRecordBytes; }
+void NodeDatabase::WriteRecordField(int64_t record_number, size_t offset,
+                                    std::span<const uint8_t> bytes) {
+  uint8_t* copy = InMemory(record_number);
+  if (copy != nullptr) std::copy(bytes.begin(), bytes.end(), copy + offset);
+  // A record held back reaches the file whole, with the field, when it is flushed.
+  if (copy == nullptr || record_number <= file_record_count_) {
+    node_file_.WriteBytes((record_number - 1) * kNodeRecordSize + static_cast<int64_t>(offset),
+                          bytes);
+  }
+}
+
+void NodeDatabase::ReplaceIndex(std::span<const uint8_t> bytes) {
+  if (index_length_ == static_cast<int64_t>(bytes.size()) &&
+      std::equal(bytes.begin(), bytes.end(), index_words_.begin(), index_words_.end())) {
+    return;
+  }
+  index_.WriteBytes(0, bytes);
+  if (index_length_ > static_cast<int64_t>(bytes.size())) {
+    index_.Truncate(static_cast<int64_t>(bytes.size()));
+  }
+  index_words_.assign(bytes.begin(), bytes.end());
+  index_length_ = static_cast<int64_t>(bytes.size());
+  point_words_ = (index_length_ - kNodeSlotBytes) / kIndexWordSize;
+  index_words_.resize(static_cast<size_t>(kNodeSlotBytes + point_words_ * kIndexWordSize));
+  index_changed_ = false;
+}
+
+void NodeDatabase::ForEachRecord(
+    const std::function<void(int64_t, std::span<const uint8_t>)>& visit) const {
+  if (reads_ == Reads::kFromFile) {
+    ForEachNodeRecord(node_file_, [&visit](int64_t record_number, std::span<uint8_t> bytes) {
+      visit(record_number, bytes);
+    });
+    return;
+  }
+  for (int64_t record_number = 1; record_number <= file_record_count_; ++record_number) {
+    visit(record_number, std::span<const uint8_t>(InMemory(record_number), kNodeRecordSize));
+  }
+}
+
+void NodeDatabase::HoldWrites() {
+  holding_ = true;
+  records_.reserve(records_.size() + kHeldRecordBytes);
+}
+
+bool NodeDatabase::FlushDue() const {
+  return (record_count_ - file_record_count_) * kNodeRecordSize >=
+         static_cast<int64_t>(kHeldRecordBytes);
+}
 
 bool NodeDatabase::IndexIsSound() const {
   for (size_t offset = 0; offset + kIndexWordSize <= index_words_.size();
@@ -281,13 +369,24 @@ bool NodeDatabase::IndexNamesEveryRecord(const IndexBuilder& rebuilt) const {
 }
 
 void NodeDatabase::Flush() {
-  if (!held_records_.empty()) {
-    node_file_.WriteBytes(file_record_count_ * kNodeRecordSize, held_records_);
-    file_record_count_ += static_cast<int64_t>(held_records_.size()) / kNodeRecordSize;
-    held_records_.clear();
+  if (record_count_ > file_record_count_) {
+    const auto from =
+        static_cast<size_t>((file_record_count_ + 1 - memory_first_) * kNodeRecordSize);
+    const std::span<const uint8_t> held = std::span<const uint8_t>(records_).subspan(from);
+    node_file_.WriteBytes(file_record_count_ * kNodeRecordSize, held);
+    // An operation that holds its writes adds records by the thousand; the disk starts on them
+    // now, while it goes on, so that its flush at the end has less to wait for.
+    node_file_.StartWriteBack(file_record_count_ * kNodeRecordSize,
+                              static_cast<int64_t>(held.size()));
+    file_record_count_ = record_count_;
+    if (reads_ == Reads::kFromFile) {
+      records_.clear();
+      memory_first_ = file_record_count_ + 1;
+    }
   }
   if (index_changed_) {
     index_.WriteBytes(0, index_words_);
+    index_length_ = std::max(index_length_, static_cast<int64_t>(index_words_.size()));
     index_changed_ = false;
   }
 }
@@ -296,7 +395,7 @@ bool FindNodeRecord(std::string_view data_dir, const NodeRecord& work, NodeRecor
                     RecordKeyCache* keys) {
   const NodeAddress& address = work.address;
   if (address.point == 0 && !HasNodeSlot(address.node)) return false;
-  NodeDatabase database(data_dir, address.zone, address.net);
+  NodeDatabase database(data_dir, address.zone_net());
   return FindNodeRecord(database, work, compare, keys);
 }
 

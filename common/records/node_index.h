@@ -25,9 +25,9 @@ inline constexpr int kHighestNodeNumber = 9999;
 inline constexpr int64_t kHighestRecordNumber = 32767;
 
 // Data directory + "N" + NetKey + ".NOD", ".IDX", ".REF".
-std::string NodeFileName(std::string_view data_dir, float zone, float net);
-std::string NodeIndexFileName(std::string_view data_dir, float zone, float net);
-std::string ReferenceListFileName(std::string_view data_dir, float zone, float net);
+std::string NodeFileName(std::string_view data_dir, const ZoneNet& net);
+std::string NodeIndexFileName(std::string_view data_dir, const ZoneNet& net);
+std::string ReferenceListFileName(std::string_view data_dir, const ZoneNet& net);
 
 // Only node numbers 0 to 9999 have a slot. A node outside that range is never found and never
 // stored: its word would lie in the point area or past the end of the slots.
@@ -91,13 +91,27 @@ class RecordKeyCache {
 
 // One net's node file and index, open for one operation. Opening creates a missing node file
 // and makes sure the index holds all its slots: an index shorter than 20,000 bytes is rebuilt
-// from the node file (20,000 zero bytes when the node file holds no record) and replaced whole,
-// so that a damaged index never hides existing records behind new ones.
+// from the node file (20,000 zero bytes when the node file holds no record) and written over the
+// short one, so that a damaged index never hides existing records behind new ones.
 class NodeDatabase {
  public:
-  NodeDatabase(std::string_view data_dir, float zone, float net);
+  NodeDatabase(std::string_view data_dir, const ZoneNet& net);
+
+  // Where the records are read from.
+  enum class Reads {
+    kFromFile,
+    // The whole node file is read once, when the database opens, and every later read is
+    // served from memory, which every write keeps in step: an operation that reads every
+    // record of the net several times (a compilation checks, rebuilds and marks them) reads
+    // the file once. It holds the net's records in memory, 4 KB each.
+    kFromMemory,
+  };
+  // The node file and index, opened by the caller.
+  NodeDatabase(platform::RecordFile node_file, platform::RecordFile index, Reads reads);
 
   int64_t record_count() const { return record_count_; }
+  const platform::RecordFile& node_file() const { return node_file_; }
+  const platform::RecordFile& index_file() const { return index_; }
   // Number of the record the next append writes; a node file that cannot be indexed any more
   // is an overflow failure, raised before anything is written.
   int64_t NextRecordNumber() const;
@@ -118,9 +132,27 @@ class NodeDatabase {
       const std::function<void(int64_t, const NodeAddress&, int16_t)>& visit) const;
 
   void ReadRecord(int64_t record_number, NodeRecord& record) const;
+  // The bytes of a record without decoding it: the copy in memory when the database holds one,
+  // else the record read into buffer (kNodeRecordSize bytes).
+  std::span<const uint8_t> RecordBytes(int64_t record_number, std::span<uint8_t> buffer) const;
   // Writes over record_number or appends it as the next record.
   void WriteRecord(int64_t record_number, const NodeRecord& record, RecordKeyCache* keys);
+  // The same with the record already encoded (kNodeRecordSize bytes).
+  void WriteRecordBytes(int64_t record_number, std::span<const uint8_t> bytes,
+                        RecordKeyCache* keys);
+  // Writes one field of a record in place (a state, a deleted flag): bytes at offset within it.
+  void WriteRecordField(int64_t record_number, size_t offset, std::span<const uint8_t> bytes);
 
+  // The whole index as held: the 10,000 slots, then the point area.
+  std::span<const uint8_t> index_bytes() const { return index_words_; }
+  // Writes the index whole, in place, when it differs from the one held (a longer file is cut to
+  // its length). A stop in the middle leaves it torn: its writers rebuild it under the net's
+  // RebuildFlag, which makes the next compilation or start-up build it again.
+  void ReplaceIndex(std::span<const uint8_t> bytes);
+
+  // Whether the index was missing or short when the database opened and was made from the node
+  // file then: it names every record as a rebuild would.
+  bool index_made_at_open() const { return index_made_at_open_; }
   // Whether every index word is empty or names a record of the node file: a word past its end
   // (a node file put back from an older copy) or a negative one would make a lookup miss the
   // node's record and a write add a second one.
@@ -131,11 +163,9 @@ class NodeDatabase {
   // a write would add a second record for its address.
   bool IndexNamesEveryRecord(const IndexBuilder& rebuilt) const;
 
-  // Calls visit(record_number, bytes) for every whole record of the node file in record order
-  // (see ForEachNodeRecord); records held in memory are not visited.
-  void ForEachRecord(const std::function<void(int64_t, std::span<uint8_t>)>& visit) const {
-    ForEachNodeRecord(node_file_, visit);
-  }
+  // Calls visit(record_number, bytes) for every record in the node file, in record order;
+  // records held back by HoldWrites and not flushed yet are not visited.
+  void ForEachRecord(const std::function<void(int64_t, std::span<const uint8_t>)>& visit) const;
 
   // From here on, appended records and every change of the index are held in memory and
   // written by Flush, the records first: an operation that adds a whole net's records makes a
@@ -144,13 +174,15 @@ class NodeDatabase {
   // database. What a failure leaves unflushed is lost, and since the index is written after the
   // records, no index word ever names a record the file does not hold. Records written over
   // ones already in the file are written at once.
-  void HoldWrites() { holding_ = true; }
+  void HoldWrites();
   bool FlushDue() const;
   void Flush();
 
  private:
-  // The bytes of a record held in memory, or null for one in the file.
-  const uint8_t* HeldRecord(int64_t record_number) const;
+  // The bytes of a record held in memory, or null for one only in the file.
+  const uint8_t* InMemory(int64_t record_number) const;
+  uint8_t* InMemory(int64_t record_number);
+  int64_t MemoryEnd() const;  // the record number after the last one in memory
   // The bytes of record record_number from offset on, held or from the file, into out.
   void ReadRecordBytes(int64_t record_number, size_t offset, std::span<uint8_t> out) const;
   NodeAddress ReadAddress(int64_t record_number) const;
@@ -159,15 +191,20 @@ class NodeDatabase {
 
   platform::RecordFile node_file_;
   platform::RecordFile index_;
-  int64_t record_count_;
-  int64_t point_words_;
+  Reads reads_;
+  int64_t record_count_ = 0;
+  int64_t point_words_ = 0;
+  int64_t index_length_ = 0;  // of the index file
   // The whole index, slots and point area, read once: an operation over a whole net looks up
   // and sets a slot for every entry.
   std::vector<uint8_t> index_words_;
+  bool index_made_at_open_ = false;
   bool holding_ = false;
   bool index_changed_ = false;
-  int64_t file_record_count_;          // records in the file itself
-  std::vector<uint8_t> held_records_;  // the records after them, while holding
+  int64_t file_record_count_ = 0;  // records in the file itself
+  // Records memory_first_ on: all of them when reading from memory, else the ones held back.
+  int64_t memory_first_ = 1;
+  std::vector<uint8_t> records_;
 };
 
 // Looks up the record whose address is work.address in the files of its zone:net. Returns true

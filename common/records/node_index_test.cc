@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <vector>
 
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/record_file.h"
 #include "testing/temp_dir.h"
 
 namespace common {
@@ -65,9 +68,9 @@ Lookup Find(const TempDir& dir, NodeAddress address, RecordKeyCache* keys = null
 }
 
 TEST(NodeFileNames, AreNetKeyNamesInTheDataDirectory) {
-  EXPECT_EQ(NodeFileName("C:\\TALLY\\", 2, 250), "C:\\TALLY\\N4F1A.NOD");
-  EXPECT_EQ(NodeIndexFileName("/d/", 1, 105), "/d/N2779.IDX");
-  EXPECT_EQ(ReferenceListFileName("", 2, 250), "N4F1A.REF");
+  EXPECT_EQ(NodeFileName("C:\\TALLY\\", {2, 250}), "C:\\TALLY\\N4F1A.NOD");
+  EXPECT_EQ(NodeIndexFileName("/d/", {1, 105}), "/d/N2779.IDX");
+  EXPECT_EQ(ReferenceListFileName("", {2, 250}), "N4F1A.REF");
 }
 
 TEST(FindNodeRecord, MissingIndexIsCreatedAsTwentyThousandZeroBytes) {
@@ -241,42 +244,105 @@ TEST(NodeDatabase, AppendedPointWordGoesOverATrailingOddByte) {
   dir.Write(kNodeFile, NodeFileBytes({Record(Point(1, 1)), Record(Point(1, 2))}));
   dir.Write(kIndexFile, IndexBytes({}, {1}) + '\x05');
   {
-    NodeDatabase database(dir.prefix(), kZone, kNet);
+    NodeDatabase database(dir.prefix(), {kZone, kNet});
     database.AppendPointWord(2);
   }
   EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({}, {1, 2}));
   EXPECT_TRUE(Find(dir, Point(1, 2)).found);
 }
 
+NodeDatabase Open(const TempDir& dir, NodeDatabase::Reads reads) {
+  return NodeDatabase(
+      platform::RecordFile(NodeFileName(dir.prefix(), {kZone, kNet}), kNodeRecordSize),
+      platform::RecordFile(NodeIndexFileName(dir.prefix(), {kZone, kNet}), 2), reads);
+}
+
+std::string SysopOf(std::span<const uint8_t> record) {
+  return TrimText(GetText(record, kSysopNameOffset, kNameWidth));
+}
+
 // Held writes reach the files only at Flush, records before the index, and read back from
-// memory meanwhile: a lookup, a replacement and a point search all see the held records.
+// memory meanwhile: a lookup, a replacement and a point search all see the held records. A
+// database that reads from memory sees every write the same way, and leaves the same files.
 TEST(NodeDatabase, HeldWritesReadBackAndReachTheFilesAtFlush) {
+  for (NodeDatabase::Reads reads :
+       {NodeDatabase::Reads::kFromFile, NodeDatabase::Reads::kFromMemory}) {
+    const bool memory = reads == NodeDatabase::Reads::kFromMemory;
+    TempDir dir;
+    dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "STORED")}));
+    dir.Write(kIndexFile, IndexBytes({{2, 1}}, {}));
+    NodeDatabase database = Open(dir, reads);
+    database.HoldWrites();
+    database.WriteRecord(2, Record(Node(7), "HELD"), nullptr);
+    database.SetSlot(7, 2);
+    database.WriteRecord(3, Record(Point(7, 1), "POINT"), nullptr);
+    database.AppendPointWord(3);
+    database.WriteRecord(2, Record(Node(7), "REPLACED"), nullptr);
+    database.WriteRecord(1, Record(Node(1), "IN PLACE"), nullptr);
+    const std::array<uint8_t, 2> deleted{0xFF, 0xFF};
+    database.WriteRecordField(3, kDeletedFlagOffset, deleted);  // held: reaches the file at Flush
+    EXPECT_EQ(dir.Size(kNodeFile), kNodeRecordSize) << memory;
+    EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({{2, 1}}, {})) << memory;
+
+    NodeRecord work = Record(Node(7));
+    NodeRecord compare;
+    ASSERT_TRUE(FindNodeRecord(database, work, compare)) << memory;
+    EXPECT_EQ(TrimText(compare.sysop_name), "REPLACED") << memory;
+    EXPECT_EQ(database.FindPoint(Point(7, 1), nullptr), 0) << memory;
+    EXPECT_EQ(database.NextRecordNumber(), 4) << memory;
+    std::array<uint8_t, kNodeRecordSize> buffer{};
+    EXPECT_EQ(SysopOf(database.RecordBytes(1, buffer)), "IN PLACE") << memory;
+    EXPECT_EQ(SysopOf(database.RecordBytes(2, buffer)), "REPLACED") << memory;
+
+    database.Flush();
+    NodeRecord deleted_point = Record(Point(7, 1), "POINT", -1);
+    EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({{2, 1}, {8, 2}}, {3})) << memory;
+    EXPECT_EQ(dir.Read(kNodeFile), NodeFileBytes({Record(Node(1), "IN PLACE"),
+                                                  Record(Node(7), "REPLACED"), deleted_point}))
+        << memory;
+    std::vector<std::string> visited;
+    database.ForEachRecord([&visited](int64_t, std::span<const uint8_t> record) {
+      visited.push_back(SysopOf(record));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"IN PLACE", "REPLACED", "POINT"})) << memory;
+  }
+}
+
+// A database that reads from memory reads the node file once, when it opens: what another
+// writer changes afterwards is not seen, while a database reading from the file sees it.
+TEST(NodeDatabase, ReadsFromMemoryTheFileAsItWasOpened) {
   TempDir dir;
-  dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "STORED")}));
+  dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "FIRST")}));
   dir.Write(kIndexFile, IndexBytes({{2, 1}}, {}));
-  NodeDatabase database(dir.prefix(), kZone, kNet);
-  database.HoldWrites();
-  database.WriteRecord(2, Record(Node(7), "HELD"), nullptr);
-  database.SetSlot(7, 2);
-  database.WriteRecord(3, Record(Point(7, 1), "POINT"), nullptr);
-  database.AppendPointWord(3);
-  database.WriteRecord(2, Record(Node(7), "REPLACED"), nullptr);
-  database.WriteRecord(1, Record(Node(1), "IN PLACE"), nullptr);
-  EXPECT_EQ(dir.Size(kNodeFile), kNodeRecordSize);
-  EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({{2, 1}}, {}));
+  NodeDatabase memory = Open(dir, NodeDatabase::Reads::kFromMemory);
+  NodeDatabase file = Open(dir, NodeDatabase::Reads::kFromFile);
+  dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "CHANGED")}));
+  std::array<uint8_t, kNodeRecordSize> buffer{};
+  EXPECT_EQ(SysopOf(memory.RecordBytes(1, buffer)), "FIRST");
+  EXPECT_EQ(SysopOf(file.RecordBytes(1, buffer)), "CHANGED");
+}
 
-  NodeRecord work = Record(Node(7));
-  NodeRecord compare;
-  ASSERT_TRUE(FindNodeRecord(database, work, compare));
-  EXPECT_EQ(TrimText(compare.sysop_name), "REPLACED");
-  EXPECT_EQ(database.FindPoint(Point(7, 1), nullptr), 3);
-  EXPECT_EQ(database.NextRecordNumber(), 4);
-
-  database.Flush();
-  EXPECT_EQ(dir.Read(kIndexFile), IndexBytes({{2, 1}, {8, 2}}, {3}));
-  EXPECT_EQ(dir.Read(kNodeFile),
-            NodeFileBytes({Record(Node(1), "IN PLACE"), Record(Node(7), "REPLACED"),
-                           Record(Point(7, 1), "POINT")}));
+// The index is written whole only when it differs from the one held, and a shorter one cuts the
+// file to its length.
+TEST(NodeDatabase, ReplaceIndexWritesOnlyADifferentIndex) {
+  TempDir dir;
+  dir.Write(kNodeFile, NodeFileBytes({Record(Point(1, 1)), Record(Point(1, 2))}));
+  const std::string two_points = IndexBytes({}, {1, 2});
+  dir.Write(kIndexFile, two_points);
+  NodeDatabase database = Open(dir, NodeDatabase::Reads::kFromMemory);
+  auto bytes = [](const std::string& text) {
+    return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  {
+    platform::ScopedFileFaults faults;
+    database.ReplaceIndex(bytes(two_points));
+    EXPECT_EQ(faults.operations(), 0);
+  }
+  const std::string one_point = IndexBytes({}, {2});
+  database.ReplaceIndex(bytes(one_point));
+  EXPECT_EQ(dir.Read(kIndexFile), one_point);
+  EXPECT_EQ(database.FindPoint(Point(1, 1), nullptr), 0);
+  EXPECT_EQ(database.FindPoint(Point(1, 2), nullptr), 2);
 }
 
 }  // namespace

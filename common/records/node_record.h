@@ -28,6 +28,10 @@ inline constexpr size_t kSystemNameOffset = 8;
 inline constexpr size_t kSysopNameOffset = 33;
 inline constexpr size_t kNameWidth = 25;
 inline constexpr size_t kSystemStateOffset = 3035;
+// What the compiler compares of a known entry, and sets in a new one.
+inline constexpr size_t kHubFlagOffset = 3079;
+inline constexpr size_t kNodelistLineOffset = 3099;
+inline constexpr size_t kNodelistLineWidth = 120;
 // What an index rebuild checks of every record for the empty defaults it repairs.
 inline constexpr size_t kAlternateAddressOffset = 2977;
 inline constexpr size_t kContactAddressOffset = 2985;

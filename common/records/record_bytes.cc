@@ -23,14 +23,6 @@ void PutLittleEndian(std::span<uint8_t> bytes, size_t offset, size_t width, uint
 
 }  // namespace
 
-int16_t GetInt16(std::span<const uint8_t> bytes, size_t offset) {
-  return static_cast<int16_t>(static_cast<uint16_t>(GetLittleEndian(bytes, offset, 2)));
-}
-
-void PutInt16(std::span<uint8_t> bytes, size_t offset, int16_t value) {
-  PutLittleEndian(bytes, offset, 2, static_cast<uint16_t>(value));
-}
-
 int32_t GetInt32(std::span<const uint8_t> bytes, size_t offset) {
   return static_cast<int32_t>(static_cast<uint32_t>(GetLittleEndian(bytes, offset, 4)));
 }
@@ -53,18 +45,6 @@ double GetDouble(std::span<const uint8_t> bytes, size_t offset) {
 
 void PutDouble(std::span<uint8_t> bytes, size_t offset, double value) {
   PutLittleEndian(bytes, offset, 8, std::bit_cast<uint64_t>(value));
-}
-
-NodeAddress GetNodeAddress(std::span<const uint8_t> bytes, size_t offset) {
-  return NodeAddress{GetInt16(bytes, offset), GetInt16(bytes, offset + 2),
-                     GetInt16(bytes, offset + 4), GetInt16(bytes, offset + 6)};
-}
-
-void PutNodeAddress(std::span<uint8_t> bytes, size_t offset, const NodeAddress& address) {
-  PutInt16(bytes, offset, address.zone);
-  PutInt16(bytes, offset + 2, address.net);
-  PutInt16(bytes, offset + 4, address.node);
-  PutInt16(bytes, offset + 6, address.point);
 }
 
 std::string GetText(std::span<const uint8_t> bytes, size_t offset, size_t width) {

@@ -2,6 +2,7 @@
 // they follow the old programs step by step.
 #include "common/values/value_routines.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -29,19 +30,13 @@ std::optional<float> NumberFrom(std::string_view text, size_t k) {
 
 }  // namespace
 
-bool ParseAddressInRange(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
-                         float& node, float& point) {
+std::optional<TypedAddress> ParseAddressInRange(std::string_view text, const ZoneNet& current_net,
+                                                float node_before) {
   std::string t = TrimText(text);
-  if (t.empty() || UpperCase(t) == "N/A") {
-    zone = 0.0f;
-    net = 0.0f;
-    node = -1.0f;
-    point = 0.0f;
-    return true;
-  }
+  if (t.empty() || UpperCase(t) == "N/A") return TypedAddress{0.0f, 0.0f, -1.0f, 0.0f};
   std::optional<float> z = current_net.zone;
   std::optional<float> n = current_net.net;
-  std::optional<float> f = node;
+  std::optional<float> f = node_before;
   size_t colon = PositionOf(t, ':');
   size_t slash = PositionOf(t, '/');
   size_t dot = PositionOf(t, '.');
@@ -62,26 +57,36 @@ bool ParseAddressInRange(std::string_view text, const ZoneNet& current_net, floa
     f = NumberFrom(t, 1);
   }
   std::optional<float> p = NumberFrom(t, dot + 1);
-  if (!z || !n || !f || !p) return false;
-  zone = *z;
-  net = *n;
-  node = *f;
-  point = *p;
-  return true;
+  if (!z || !n || !f || !p) return std::nullopt;
+  return TypedAddress{*z, *n, *f, *p};
 }
 
-void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
-                  float& node, float& point) {
-  if (!ParseAddressInRange(text, current_net, zone, net, node, point)) {
+TypedAddress ParseAddress(std::string_view text, const ZoneNet& current_net, float node_before) {
+  std::optional<TypedAddress> address = ParseAddressInRange(text, current_net, node_before);
+  if (!address) {
     throw platform::Failure(platform::kOverflow,
                             "address part beyond the number range: " + std::string(text));
   }
+  return *address;
 }
 
 std::string FormatAddress(const NodeAddress& address) {
   if (address.node == -1) return "";
-  return std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-         std::to_string(address.node) + "." + std::to_string(address.point);
+  // Made in place, without a string for each part: the compiler formats an address several
+  // times per entry, and most addresses fit a string's inline buffer.
+  std::string text;
+  char part[8];
+  auto append = [&text, &part](int16_t value) {
+    text.append(part, std::to_chars(part, part + sizeof part, value).ptr);
+  };
+  append(address.zone);
+  text += ':';
+  append(address.net);
+  text += '/';
+  append(address.node);
+  text += '.';
+  append(address.point);
+  return text;
 }
 
 // The key is HEX$ of zone x 10000 + net. The sum is exact in a double for every zone and net a
@@ -89,11 +94,11 @@ std::string FormatAddress(const NodeAddress& address) {
 // (only a typed "-1:..." gives one) is written as HEX$ wrote it, in two's complement of 16 bits
 // when it fits an integer and of 32 bits otherwise, so the file names match the old program's;
 // beyond the 32-bit range HEX$ failed with an overflow, and so does this.
-std::string NetFileKey(float zone, float net) {
-  double sum = std::nearbyint(static_cast<double>(zone) * 10000.0 + static_cast<double>(net));
+std::string NetFileKey(const ZoneNet& net) {
+  double sum =
+      std::nearbyint(static_cast<double>(net.zone) * 10000.0 + static_cast<double>(net.net));
   if (!(sum >= -2147483648.0 && sum <= 2147483647.0)) {
-    throw platform::Failure(platform::kOverflow,
-                            "net key beyond range: " + NumberText(zone) + ":" + NumberText(net));
+    throw platform::Failure(platform::kOverflow, "net key beyond range: " + ZoneNetText(net));
   }
   int64_t key = static_cast<int64_t>(sum);
   uint32_t bits = static_cast<uint32_t>(key);
@@ -123,17 +128,19 @@ float DateToDayNumber(std::string_view date_text) {
   return static_cast<float>(days);
 }
 
-std::string TrimText(std::string_view text) {
+std::string TrimText(std::string_view text) { return std::string(TrimTextView(text)); }
+
+std::string_view TrimTextView(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return {};
   std::string_view rest = text.substr(first, text.find_last_not_of(' ') - first + 1);
   unsigned char lead = static_cast<unsigned char>(rest[0]);
   // A field that was never written holds one filler byte repeated (zero bytes, mostly).
   if (rest.size() > 3 && (lead < 32 || lead > 126) &&
       rest.find_first_not_of(rest[0]) == std::string_view::npos) {
-    return "";
+    return {};
   }
-  return std::string(rest);
+  return rest;
 }
 
 std::string TrimBlanks(std::string_view text) {
@@ -150,7 +157,9 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
-std::string ZoneNetText(float zone, float net) { return NumberText(zone) + ":" + NumberText(net); }
+std::string ZoneNetText(const ZoneNet& net) {
+  return NumberText(net.zone) + ":" + NumberText(net.net);
+}
 
 std::string AddTrailingBackslash(std::string_view path) {
   if (!path.empty() && path.back() == '\\') return std::string(path);

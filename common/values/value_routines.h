@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,20 +11,20 @@
 
 namespace common {
 
-// Reads an address text. Missing zone and net come from current_net; `node` keeps its old value
-// for a text that gives only a point (".3").
-void ParseAddress(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
-                  float& node, float& point);
-// The same for outside input, without the overflow failure: false, with all four parts left as
-// they were, when a part is a number beyond the single range.
-bool ParseAddressInRange(std::string_view text, const ZoneNet& current_net, float& zone, float& net,
-                         float& node, float& point);
+// Reads an address text. Missing zone and net come from current_net; a text that gives only a
+// point (".3") names a point of node_before, the node of the address read before it.
+TypedAddress ParseAddress(std::string_view text, const ZoneNet& current_net,
+                          float node_before = 0.0f);
+// The same for outside input, without the overflow failure: nothing when a part is a number
+// beyond the single range.
+std::optional<TypedAddress> ParseAddressInRange(std::string_view text, const ZoneNet& current_net,
+                                                float node_before = 0.0f);
 
 // zone:net/node.point; the empty text when node is -1 (no address).
 std::string FormatAddress(const NodeAddress& address);
 
 // Upper-case hexadecimal of zone * 10000 + net, computed in exact integers.
-std::string NetFileKey(float zone, float net);
+std::string NetFileKey(const ZoneNet& net);
 
 // Day count from 01-01-1900 = 1, every year divisible by 4 a leap year, two-digit years.
 float DateToDayNumber(std::string_view date_text);
@@ -31,6 +32,8 @@ float DateToDayNumber(std::string_view date_text);
 // Blanks (32 only) removed at both ends; a rest of more than 3 characters that is one character
 // below 32 or above 126 repeated (a never-written field) becomes empty.
 std::string TrimText(std::string_view text);
+// The same as a part of text, without a copy.
+std::string_view TrimTextView(std::string_view text);
 
 std::string AddTrailingBackslash(std::string_view path);
 
@@ -42,6 +45,6 @@ std::string TrimBlanks(std::string_view text);
 std::string UpperCase(std::string_view text);
 
 // zone ":" net, each the plain number text without blanks (2:250).
-std::string ZoneNetText(float zone, float net);
+std::string ZoneNetText(const ZoneNet& net);
 
 }  // namespace common

@@ -14,58 +14,60 @@ TEST(ParseAddress, AcceptedForms) {
   constexpr float kOldNode = 77.0f;
   struct Case {
     const char* text;
-    float zone, net, node, point;
+    TypedAddress address;
   } cases[] = {
-      {"2:250/100.5", 2, 250, 100, 5},
-      {"2:250/100", 2, 250, 100, 0},
-      {"2:250", 2, 250, 2, 0},  // the zone is read again as the node
-      {"250/100.5", 3, 250, 100, 5},
-      {"250/100", 3, 250, 100, 0},
-      {"100.7", 3, 333, 100, 7},
-      {"100", 3, 333, 100, 0},
-      {".3", 3, 333, kOldNode, 3},  // only the point is given
-      {"2:250/100.1.2", 2, 250, 100, 1.2f},
-      {"  1:2/3.4  ", 1, 2, 3, 4},
-      {"2:-5/-1", 2, -5, -1, 0},
-      {"abc", 3, 333, 0, 0},
-      {"", 0, 0, -1, 0},
-      {"   ", 0, 0, -1, 0},
-      {"N/A", 0, 0, -1, 0},
-      {"n/a", 0, 0, -1, 0},
-      {" n/A ", 0, 0, -1, 0},
+      {"2:250/100.5", {2, 250, 100, 5}},
+      {"2:250/100", {2, 250, 100, 0}},
+      {"2:250", {2, 250, 2, 0}},  // the zone is read again as the node
+      {"250/100.5", {3, 250, 100, 5}},
+      {"250/100", {3, 250, 100, 0}},
+      {"100.7", {3, 333, 100, 7}},
+      {"100", {3, 333, 100, 0}},
+      {".3", {3, 333, kOldNode, 3}},  // only the point is given
+      {"2:250/100.1.2", {2, 250, 100, 1.2f}},
+      {"  1:2/3.4  ", {1, 2, 3, 4}},
+      {"2:-5/-1", {2, -5, -1, 0}},
+      {"abc", {3, 333, 0, 0}},
+      {"", {0, 0, -1, 0}},
+      {"   ", {0, 0, -1, 0}},
+      {"N/A", {0, 0, -1, 0}},
+      {"n/a", {0, 0, -1, 0}},
+      {" n/A ", {0, 0, -1, 0}},
   };
   for (const Case& c : cases) {
-    float zone = -9, net = -9, node = kOldNode, point = -9;
-    ParseAddress(c.text, current, zone, net, node, point);
-    EXPECT_EQ(zone, c.zone) << '"' << c.text << '"';
-    EXPECT_EQ(net, c.net) << '"' << c.text << '"';
-    EXPECT_EQ(node, c.node) << '"' << c.text << '"';
-    EXPECT_EQ(point, c.point) << '"' << c.text << '"';
+    const TypedAddress a = ParseAddress(c.text, current, kOldNode);
+    EXPECT_EQ(a, c.address) << '"' << c.text << "\" gives " << a.zone << ":" << a.net << "/"
+                            << a.node << "." << a.point;
   }
 }
 
 TEST(ParseAddress, ANumberBeyondASingleIsAnOverflow) {
-  float zone, net, node, point;
   try {
-    ParseAddress("1E50/1", ZoneNet{2.0f, 250.0f}, zone, net, node, point);
+    ParseAddress("1E50/1", ZoneNet{2.0f, 250.0f});
     FAIL() << "no failure";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), platform::kOverflow);
   }
 }
 
-TEST(ParseAddressInRange, FalseAndNothingChangedWhereParseAddressFails) {
+TEST(ParseAddressInRange, NothingWhereParseAddressFails) {
   for (const char* text : {"1E50/1", "2:1E99/17", "2:250/1D400", "2:250/5.9E40", "1E999"}) {
-    float zone = 7, net = 7, node = 7, point = 7;
-    EXPECT_FALSE(ParseAddressInRange(text, ZoneNet{2.0f, 250.0f}, zone, net, node, point)) << text;
-    EXPECT_EQ(zone + net + node + point, 28.0f) << text;
+    EXPECT_EQ(ParseAddressInRange(text, ZoneNet{2.0f, 250.0f}, 7), std::nullopt) << text;
   }
-  float zone = 0, net = 0, node = 9, point = 0;
-  EXPECT_TRUE(ParseAddressInRange(".3", ZoneNet{2.0f, 250.0f}, zone, net, node, point));
-  EXPECT_EQ(zone, 2.0f);
-  EXPECT_EQ(net, 250.0f);
-  EXPECT_EQ(node, 9.0f);
-  EXPECT_EQ(point, 3.0f);
+  EXPECT_EQ(ParseAddressInRange(".3", ZoneNet{2.0f, 250.0f}, 9), (TypedAddress{2, 250, 9, 3}));
+}
+
+TEST(TypedAddress, ToARecordAddressAndBack) {
+  EXPECT_EQ(ToNodeAddress({2, 250, 100, 5}), (NodeAddress{2, 250, 100, 5}));
+  // Stored as a record stores numbers: to the nearest, a half to the even neighbour.
+  EXPECT_EQ(ToNodeAddress({2, 250.5f, 100.5f, 4.6f}), (NodeAddress{2, 250, 100, 5}));
+  EXPECT_EQ(ToTypedAddress({-1, 32767, -32768, 0}), (TypedAddress{-1, 32767, -32768, 0}));
+  try {
+    ToNodeAddress({2, 250, 32768, 0});
+    FAIL() << "no failure";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.code(), platform::kOverflow);
+  }
 }
 
 TEST(FormatAddress, JoinsTheFourNumbers) {
@@ -78,30 +80,30 @@ TEST(FormatAddress, JoinsTheFourNumbers) {
 
 TEST(NetFileKey, HexOfZoneTimes10000PlusNet) {
   struct Case {
-    float zone, net;
+    ZoneNet net;
     const char* key;
   } cases[] = {
-      {2, 250, "4F1A"},
-      {1, 1, "2711"},
-      {0, 0, "0"},
-      {2, 250.4f, "4F1A"},
+      {{2, 250}, "4F1A"},
+      {{1, 1}, "2711"},
+      {{0, 0}, "0"},
+      {{2, 250.4f}, "4F1A"},
       // In single precision 1678:1 rounded onto the key of 1678:0.
-      {1678, 0, "1000AE0"},
-      {1678, 1, "1000AE1"},
-      {32767, 32767, "138858EF"},
+      {{1678, 0}, "1000AE0"},
+      {{1678, 1}, "1000AE1"},
+      {{32767, 32767}, "138858EF"},
       // Negative sums in two's complement, 16 bits while they fit, as HEX$ wrote them.
-      {0, -1, "FFFF"},
-      {-1, 0, "D8F0"},
-      {-10, 0, "FFFE7960"},
+      {{0, -1}, "FFFF"},
+      {{-1, 0}, "D8F0"},
+      {{-10, 0}, "FFFE7960"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NetFileKey(c.zone, c.net), c.key) << c.zone << ":" << c.net;
+    EXPECT_EQ(NetFileKey(c.net), c.key) << ZoneNetText(c.net);
   }
 }
 
 TEST(NetFileKey, BeyondThe32BitRangeIsAnOverflow) {
   try {
-    NetFileKey(300000.0f, 0.0f);
+    NetFileKey({300000.0f, 0.0f});
     FAIL() << "no failure";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), platform::kOverflow);
@@ -181,8 +183,8 @@ TEST(UpperCase, OnlyAToZ) {
 }
 
 TEST(ZoneNetText, PlainNumbersWithoutBlanks) {
-  EXPECT_EQ(ZoneNetText(2, 250), "2:250");
-  EXPECT_EQ(ZoneNetText(0, 9999), "0:9999");
+  EXPECT_EQ(ZoneNetText({2, 250}), "2:250");
+  EXPECT_EQ(ZoneNetText({0, 9999}), "0:9999");
 }
 
 }  // namespace

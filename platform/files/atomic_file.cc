@@ -112,7 +112,7 @@ mode_t ModeForReplacement(const std::string& target) {
 
 // Every step's failure throws; the temporary goes with the stack, so a failure at any step leaves
 // the old file as it was and nothing beside it.
-void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flush) {
+void WriteAndRename(std::string_view dos_name, std::string_view bytes) {
   const std::string target = ResolveLinks(HostPath(dos_name));
   const mode_t mode = ModeForReplacement(target);
   NewFile temporary;
@@ -122,8 +122,7 @@ void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flus
   if (int error = WriteWhole(temporary.file(), FileOperation::kWrite, path, bytes)) {
     ThrowErrnoFailure(error, "write", path);
   }
-  if (flush &&
-      (FileFaultFailsCall(FileOperation::kSync, path) || fsync(temporary.file().get()) != 0)) {
+  if (FileFaultFailsCall(FileOperation::kSync, path) || fsync(temporary.file().get()) != 0) {
     ThrowErrnoFailure(errno, "flush", path);
   }
   if (temporary.file().Close() != 0) ThrowErrnoFailure(errno, "flush", path);
@@ -132,41 +131,13 @@ void WriteAndRename(std::string_view dos_name, std::string_view bytes, bool flus
     ThrowErrnoFailure(errno, "rename", path);
   }
   temporary.Keep();
-  if (flush) SyncDirectoryOf(target);
+  SyncDirectoryOf(target);
 }
 
 }  // namespace
 
 void ReplaceFile(std::string_view dos_name, std::string_view bytes) {
-  WriteAndRename(dos_name, bytes, true);
-}
-
-void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes) {
-  std::string target = HostPath(dos_name);
-  FileDescriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
-  if (!file.is_open()) {
-    if (errno != ENOENT) ThrowErrnoFailure(errno, "open", target);
-    WriteAndRename(dos_name, bytes, false);
-    return;
-  }
-  struct stat info;
-  if (fstat(file.get(), &info) != 0) ThrowErrnoFailure(errno, "stat", target);
-  const auto length = static_cast<size_t>(info.st_size);
-  if (length == bytes.size() && length > 0) {
-    std::string current(length, '\0');
-    ssize_t got = pread(file.get(), current.data(), length, 0);
-    if (got == static_cast<ssize_t>(length) && current == bytes) return;
-  }
-  if (length == 0) {
-    // An empty file holds nothing a crash could lose.
-    if (int error = WriteWhole(file, FileOperation::kWrite, target, bytes)) {
-      ThrowErrnoFailure(error, "write", target);
-    }
-    if (file.Close() != 0) ThrowErrnoFailure(errno, "close", target);
-    return;
-  }
-  file.Close();
-  WriteAndRename(dos_name, bytes, false);
+  WriteAndRename(dos_name, bytes);
 }
 
 bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes) {

@@ -12,14 +12,6 @@ namespace platform {
 // run killed outright between its creation and the rename leaves it behind.
 void ReplaceFile(std::string_view dos_name, std::string_view bytes);
 
-// The same for a file that can always be made again from others (a node index and reference
-// list, from the node file), without the flush: a crash of the program still leaves the old or
-// the new file, and a power loss at worst a file the next rebuild makes again. A file that
-// already holds the bytes is not written, and an empty one, which holds nothing to lose, is
-// written in place. A compilation of a whole network replaces two such files for each of
-// hundreds of nets; flushes and renames would cost many times the compilation itself.
-void ReplaceDerivedFile(std::string_view dos_name, std::string_view bytes);
-
 // Creates dos_name with bytes, flushed, only when no file of that name exists: returns false
 // and touches nothing when one does. A failure leaves no partial file behind.
 bool CreateFileExclusively(std::string_view dos_name, std::string_view bytes);

@@ -46,34 +46,6 @@ TEST(ReplaceFile, FailedWriteKeepsTheOldFileAndNoTemporary) {
             1);
 }
 
-// A derived file is replaced by rename as ReplaceFile does, except that one already holding the
-// bytes is left untouched and an empty one is written in place: neither gets a new inode.
-TEST(ReplaceDerivedFile, WritesOnlyWhatChangesAndRenamesOverContents) {
-  testing_support::TempDir dir;
-  struct stat before, after;
-  dir.Write("N4F1A.REF", "");
-  ::stat(dir.File("N4F1A.REF").c_str(), &before);
-  ReplaceDerivedFile(dir.File("N4F1A.REF"), "first");
-  ::stat(dir.File("N4F1A.REF").c_str(), &after);
-  EXPECT_EQ(dir.Read("N4F1A.REF"), "first");
-  EXPECT_EQ(after.st_ino, before.st_ino);
-
-  ReplaceDerivedFile(dir.File("N4F1A.REF"), "first");
-  ::stat(dir.File("N4F1A.REF").c_str(), &before);
-  EXPECT_EQ(before.st_ino, after.st_ino);
-
-  ReplaceDerivedFile(dir.File("N4F1A.REF"), "second");
-  ::stat(dir.File("N4F1A.REF").c_str(), &after);
-  EXPECT_EQ(dir.Read("N4F1A.REF"), "second");
-  EXPECT_NE(after.st_ino, before.st_ino);
-
-  ReplaceDerivedFile(dir.File("N4F1A.IDX"), "new");
-  EXPECT_EQ(dir.Read("N4F1A.IDX"), "new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            2);
-}
-
 size_t EntryCount(const std::string& directory) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(directory),
                                            std::filesystem::directory_iterator()));
@@ -160,14 +132,6 @@ TEST(AtomicFileFaults, EveryStepOfEveryWriteLeavesOldOrNewAndNothingElse) {
        nullptr,
        {"create", "write", "flush", "rename"},
        [&](const std::string& name) { ReplaceFile(name, new_bytes); }},
-      {"replace a derived file",
-       "old",
-       {"create", "write", "rename"},
-       [&](const std::string& name) { ReplaceDerivedFile(name, new_bytes); }},
-      {"fill an empty derived file",
-       "",
-       {"write"},
-       [&](const std::string& name) { ReplaceDerivedFile(name, new_bytes); }},
       {"create exclusively",
        nullptr,
        {"create", "write", "flush"},

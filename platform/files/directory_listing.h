@@ -4,8 +4,10 @@
 // cost more than writing the files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace platform {
@@ -16,14 +18,23 @@ class DirectoryListing {
  public:
   explicit DirectoryListing(std::string_view dos_directory);
 
-  // Creates name in the directory as an empty regular file, with exactly this name, unless an
-  // entry has the name in any case already. Opening the name afterwards finds it without a
-  // search (or finds the other spelling, as HostPath always did).
-  void CreateIfAbsent(std::string_view name);
+  // The host path under which name is opened, as HostPath finds it: the entry of exactly that
+  // name, else the one that has it in another case, else the name as given, which the caller
+  // then creates; the listing counts it as present from here on. Nothing on disk is looked at.
+  std::string PathToOpen(std::string_view name);
+
+  // Removes the file the name stands for (in any case), when the listing has it.
+  void DeleteIfPresent(std::string_view name);
 
  private:
+  // The entry that name stands for, as HostPath chooses it; none when the listing has no
+  // spelling of it.
+  std::optional<std::string> Spelling(std::string_view name) const;
+
   std::string host_directory_;  // with a trailing "/", or empty for the current directory
-  std::unordered_set<std::string> upper_names_;
+  std::unordered_set<std::string> names_;
+  // Upper-case name -> the spelling on disk; of several spellings the first in name order.
+  std::unordered_map<std::string, std::string> spellings_;
 };
 
 }  // namespace platform

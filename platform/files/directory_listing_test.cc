@@ -10,20 +10,22 @@
 namespace platform {
 namespace {
 
-// A name the directory has in any spelling is left alone, and later opens find that spelling;
-// a new name is created empty under exactly its name.
-TEST(DirectoryListing, CreatesOnlyNamesNoSpellingHas) {
+// The path a name is opened under is the one HostPath finds: the exact name, else another
+// spelling of it, else the name as given, which then counts as there.
+TEST(DirectoryListing, PathToOpenIsTheSpellingHostPathFinds) {
   testing_support::TempDir dir;
   dir.Write("n4f1a.nod", "records");
+  dir.Write("N4F1A.IDX", "exact");
+  dir.Write("n4f1a.idx", "other spelling");
+  dir.Write("n4f1a.Ref", "first in name order");
+  dir.Write("n4f1a.ref", "later in name order");
   DirectoryListing listing(dir.prefix());
-  listing.CreateIfAbsent("N4F1A.NOD");
-  listing.CreateIfAbsent("N4F1A.NLR");
-  listing.CreateIfAbsent("N4F1A.NLR");
-  EXPECT_EQ(dir.Read("n4f1a.nod"), "records");
-  EXPECT_FALSE(std::filesystem::exists(dir.File("N4F1A.NOD")));
-  EXPECT_EQ(HostPath(dir.prefix() + "N4F1A.NOD"), dir.File("n4f1a.nod"));
-  EXPECT_TRUE(dir.Exists("N4F1A.NLR"));
-  EXPECT_EQ(dir.Size("N4F1A.NLR"), 0);
+  for (const char* name : {"N4F1A.NOD", "N4F1A.IDX", "N4F1A.REF"}) {
+    EXPECT_EQ(listing.PathToOpen(name), HostPath(dir.prefix() + name)) << name;
+  }
+  EXPECT_EQ(listing.PathToOpen("N4F1A.NLR"), dir.File("N4F1A.NLR"));
+  EXPECT_EQ(listing.PathToOpen("n4f1a.nlr"), dir.File("N4F1A.NLR"));
+  EXPECT_FALSE(dir.Exists("N4F1A.NLR"));
 }
 
 }  // namespace

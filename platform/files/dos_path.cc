@@ -54,12 +54,15 @@ std::string Slashed(std::string_view dos_name) {
   return name;
 }
 
+// The "C" locale's toupper, without a call per character: a directory of thousands of packets
+// is matched name by name.
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool MatchFrom(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' || std::toupper(static_cast<unsigned char>(pattern[p])) ==
-                                  std::toupper(static_cast<unsigned char>(name[n])))) {
+        (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -74,6 +77,16 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+// The directory entry's own type says "regular file" on most file systems; a link, and an entry
+// of a file system that gives no type, is looked at through stat, which follows links.
+bool IsRegularFile(const std::string& host_directory, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  const std::string full = host_directory + "/" + entry.d_name;
+  return stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -141,9 +154,7 @@ std::vector<std::string> FindMatchingFiles(std::string_view dos_pattern) {
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !MatchesWildcard(pattern, name)) continue;
-    struct stat info;
-    std::string full = host_directory + "/" + std::string(name);
-    if (stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(name);
+    if (IsRegularFile(host_directory, *entry)) names.emplace_back(name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end());

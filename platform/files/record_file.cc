@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/files/dos_path.h"
@@ -17,6 +18,19 @@ namespace platform {
 
 RecordFile::RecordFile(std::string_view dos_name, int64_t record_size, Mode mode)
     : record_size_(record_size), host_path_(HostPath(dos_name)) {
+  Open(mode);
+}
+
+RecordFile::RecordFile(std::string host_path, int64_t record_size, Mode mode, bool)
+    : record_size_(record_size), host_path_(std::move(host_path)) {
+  Open(mode);
+}
+
+RecordFile RecordFile::AtHostPath(std::string host_path, int64_t record_size, Mode mode) {
+  return RecordFile(std::move(host_path), record_size, mode, true);
+}
+
+void RecordFile::Open(Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kOpenOrCreate:
@@ -96,10 +110,23 @@ void RecordFile::ForEachRecord(
   }
 }
 
+void RecordFile::Truncate(int64_t length) {
+  if (FileFaultFailsCall(FileOperation::kTruncate, host_path_) ||
+      ftruncate(file_.get(), static_cast<off_t>(length)) != 0) {
+    ThrowErrnoFailure(errno, "truncate", host_path_);
+  }
+}
+
 void RecordFile::Sync() {
   if (FileFaultFailsCall(FileOperation::kSync, host_path_) || fsync(file_.get()) != 0) {
     ThrowErrnoFailure(errno, "flush", host_path_);
   }
+}
+
+void RecordFile::StartWriteBack(int64_t offset, int64_t length) {
+  // A hint: where the file system cannot, the later flush does all the work.
+  sync_file_range(file_.get(), static_cast<off_t>(offset), static_cast<off_t>(length),
+                  SYNC_FILE_RANGE_WRITE);
 }
 
 }  // namespace platform

@@ -17,6 +17,10 @@ class RecordFile {
   enum class Mode { kOpenOrCreate, kCreateEmpty, kReadOnly };
 
   RecordFile(std::string_view dos_name, int64_t record_size, Mode mode = Mode::kOpenOrCreate);
+  // A file whose host path is known already (a directory listing found its spelling): opened
+  // under that path without looking the name up again.
+  static RecordFile AtHostPath(std::string host_path, int64_t record_size,
+                               Mode mode = Mode::kOpenOrCreate);
 
   int64_t length_bytes() const;
   // Whole records only; a trailing part of a record does not count.
@@ -35,11 +39,19 @@ class RecordFile {
   // written back.
   void ForEachRecord(int64_t records_per_read,
                      const std::function<void(int64_t, std::span<uint8_t>)>& visit) const;
+  void Truncate(int64_t length_bytes);
   void Sync();
+  // Starts writing the bytes from offset on (length of them) to disk and returns at once: a
+  // flush later waits only for what is still on its way. Nothing is promised by it alone.
+  void StartWriteBack(int64_t offset, int64_t length);
 
   const std::string& host_path() const { return host_path_; }
+  const FileDescriptor& descriptor() const { return file_; }
 
  private:
+  RecordFile(std::string host_path, int64_t record_size, Mode mode, bool);
+  void Open(Mode mode);
+
   FileDescriptor file_;
   int64_t record_size_;
   std::string host_path_;

@@ -24,7 +24,7 @@ bool EndsInsideALine(const FileDescriptor& file) {
   return pread(file.get(), &last, 1, status.st_size - 1) == 1 && last != '\n';
 }
 
-void AppendToOpenFile(FileDescriptor& file, const std::string& path, std::string_view bytes) {
+void AppendToOpenFile(const FileDescriptor& file, const std::string& path, std::string_view bytes) {
   const int64_t allowed = FileFaultWriteAllowance(FileOperation::kAppend, path, bytes.size());
   if (allowed >= 0 && static_cast<size_t>(allowed) < bytes.size()) {
     // A planned tear: half of the entry reaches the file, then the run stops.
@@ -50,7 +50,22 @@ void AppendToOpenFile(FileDescriptor& file, const std::string& path, std::string
     }
     ThrowErrnoFailure(ENOSPC, "write", path);
   }
-  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+}
+
+// Read and write: a line append looks at the last byte first.
+FileDescriptor OpenForAppending(const std::string& path) {
+  FileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+  return file;
+}
+
+// A run stopped in the middle of an earlier append (a power cut) can leave a last line without
+// its line end: it is closed first, so that it never swallows the line that follows.
+std::string LineEntry(const FileDescriptor& file, std::string_view line) {
+  std::string entry = EndsInsideALine(file) ? "\r\n" : "";
+  entry += line;
+  entry += "\r\n";
+  return entry;
 }
 
 }  // namespace
@@ -96,22 +111,43 @@ std::vector<std::string> ReadTextLines(std::string_view dos_name) {
 
 void AppendTextLine(std::string_view dos_name, std::string_view line) {
   std::string path = HostPath(dos_name);
-  FileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
-  std::string entry;
-  // A run stopped in the middle of an earlier append (a power cut) can leave a last line without
-  // its line end: it is closed first, so that it never swallows the line that follows.
-  if (EndsInsideALine(file)) entry = "\r\n";
-  entry += line;
-  entry += "\r\n";
-  AppendToOpenFile(file, path, entry);
+  FileDescriptor file = OpenForAppending(path);
+  AppendToOpenFile(file, path, LineEntry(file, line));
+  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
 }
 
 void AppendBytes(std::string_view dos_name, std::string_view bytes) {
   std::string path = HostPath(dos_name);
-  FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (!file.is_open()) ThrowErrnoFailure(errno, "open", path);
+  FileDescriptor file = OpenForAppending(path);
   AppendToOpenFile(file, path, bytes);
+  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+}
+
+void AppendFile::Open() {
+  host_path_ = HostPath(dos_name_);
+  file_ = OpenForAppending(host_path_);
+}
+
+void AppendFile::Append(std::string_view bytes) {
+  if (!file_.is_open()) Open();
+  AppendToOpenFile(file_, host_path_, bytes);
+}
+
+void AppendFile::AppendLine(std::string_view line) {
+  if (!file_.is_open()) {
+    Open();
+    // Only what this holder appends follows, each entry whole or cut back off: a line left
+    // open can only stand before the first.
+    AppendToOpenFile(file_, host_path_, LineEntry(file_, line));
+    return;
+  }
+  std::string entry(line);
+  entry += "\r\n";
+  AppendToOpenFile(file_, host_path_, entry);
+}
+
+void AppendFile::Close() {
+  if (file_.is_open() && file_.Close() != 0) ThrowErrnoFailure(errno, "close", host_path_);
 }
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {

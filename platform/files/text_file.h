@@ -3,7 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/files/file_descriptor.h"
 
 namespace platform {
 
@@ -23,6 +26,29 @@ void AppendTextLine(std::string_view dos_name, std::string_view line);
 // part of them (a full disk, a file size limit) is cut back off before the failure is thrown, so
 // that a torn record never shifts what later appends write after it.
 void AppendBytes(std::string_view dos_name, std::string_view bytes);
+
+// A file held open for appending while one operation adds many entries to it (a compilation of
+// a whole network logs a line per net): one open instead of one per entry. Each entry is
+// appended as AppendBytes appends it, with one write, a torn one cut back off.
+class AppendFile {
+ public:
+  // Opens (creating) the file at the first Append.
+  explicit AppendFile(std::string dos_name) : dos_name_(std::move(dos_name)) {}
+  void Append(std::string_view bytes);
+  // line + CR LF; a last line the file was left with without its line end is closed first, as
+  // AppendTextLine closes it.
+  void AppendLine(std::string_view line);
+  // Closes the file, reporting what a file system reports only there; the destructor closes it
+  // without a word.
+  void Close();
+
+ private:
+  void Open();
+
+  std::string dos_name_;
+  std::string host_path_;
+  FileDescriptor file_;
+};
 
 // The lines joined, each with CR LF.
 std::string JoinCrLfLines(const std::vector<std::string>& lines);

@@ -28,7 +28,7 @@ TEST(AppendTextLine, CreatesAndAppendsWithCrLf) {
 }
 
 // A power cut in the middle of an append leaves half a line: the next line starts on a line of
-// its own instead of being joined onto it.
+// its own instead of being joined onto it, also when the file is held open for many lines.
 TEST(AppendTextLine, ClosesALastLineLeftWithoutItsLineEnd) {
   struct Case {
     std::string before;
@@ -47,6 +47,14 @@ TEST(AppendTextLine, ClosesALastLineLeftWithoutItsLineEnd) {
     AppendTextLine(dir.File("LOG"), "new");
     EXPECT_EQ(dir.Read("LOG"), c.after) << "after " << testing::PrintToString(c.before);
     EXPECT_EQ(SplitTextLines(dir.Read("LOG")).back(), "new");
+
+    if (!c.before.empty()) dir.Write("HELD", c.before);
+    AppendFile held(dir.File("HELD"));
+    held.AppendLine("new");
+    held.AppendLine("next");
+    held.Close();
+    EXPECT_EQ(dir.Read("HELD"), c.after + "next\r\n")
+        << "held " << testing::PrintToString(c.before);
   }
 }
 
@@ -83,6 +91,25 @@ TEST(AppendBytes, AWriteThatStoresNothingLeavesTheFile) {
     EXPECT_NE(failure.code(), 0);
   }
   EXPECT_EQ(dir.Read("QUEUE"), "old entry\r\n");
+}
+
+// Held open for many lines, each appended with one write as AppendBytes appends it: a short
+// write is cut back off, and the lines after it go on from the old end.
+TEST(AppendFile, AppendsEachLineWithOneWriteThroughOneOpen) {
+  testing_support::TempDir dir;
+  dir.Write("LOG", "old line\r\n");
+  AppendFile log(dir.File("LOG"));
+  log.AppendLine("first");
+  try {
+    testing_support::ScopedFileSizeLimit limit(22);
+    log.AppendLine("a line the disk cuts");
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDiskFull);
+  }
+  log.Append("second\r\n");
+  log.Close();
+  EXPECT_EQ(dir.Read("LOG"), "old line\r\nfirst\r\nsecond\r\n");
 }
 
 TEST(ReadTextLines, MissingFileIsFileNotFound) {

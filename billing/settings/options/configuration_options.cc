@@ -174,7 +174,7 @@ void EditGlobalSettings(BillingState& state) {
   ReadMenuPage(state, kGlobalSettingsMenuPage);
   common::NetConfigRecord& buffer = state.config_buffer;
   for (;;) {
-    common::ReadNetConfig(state.data_dir, 0.0f, 0.0f, buffer);
+    common::ReadNetConfig(state.data_dir, {0.0f, 0.0f}, buffer);
     FillGlobalSettingsPage(state.page_buffer, buffer);
     DrawForm(state);
     EditFormFields(state);
@@ -189,14 +189,13 @@ void EditGlobalSettings(BillingState& state) {
     buffer.net_address.zone = common::RoundToInt16(net->zone);
     buffer.net_address.net = common::RoundToInt16(net->net);
     state.configured_default_net = *net;
-    SaveNetConfig(state.data_dir, 0.0f, 0.0f, buffer);
+    SaveNetConfig(state.data_dir, {0.0f, 0.0f}, buffer);
     if (state.last_key != "ESC") continue;
 
     const common::NodeAddress& stored = buffer.net_address;
     if (stored.zone != 0 && stored.net != 0 && stored.net != 9999 &&
         state.current_net.zone == 0.0f) {
-      state.current_net =
-          common::ZoneNet{static_cast<float>(stored.zone), static_cast<float>(stored.net)};
+      state.current_net = stored.zone_net();
     }
     return;
   }

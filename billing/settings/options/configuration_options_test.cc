@@ -63,7 +63,7 @@ TEST(ConfigurationOptions, NetSettingsWithoutADefaultNetSendTheOperatorToTheGlob
 TEST(ConfigurationOptions, NetSettingsRefuseAZoneZeroCurrentNet) {
   // A default net of 2:0 is set, but it never becomes the net worked on.
   OptionsState t({"N"});
-  t.SetDefaultNet(2, 0);
+  t.SetDefaultNet({2, 0});
   t.state.current_net = {};
   EXPECT_FALSE(t.Run(ConfigurationOptions));
   EXPECT_TRUE(t.Shows("No net to work on"));
@@ -75,7 +75,7 @@ TEST(GlobalSettings, DefaultNetBecomesTheCurrentNet) {
   ASSERT_FALSE(t.Run(ConfigurationOptions));
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
   EXPECT_EQ(t.state.configured_default_net, (common::ZoneNet{2, 250}));
-  EXPECT_EQ(t.Record(0, 0).net_address, (common::NodeAddress{2, 250, 0, 0}));
+  EXPECT_EQ(t.Record({0, 0}).net_address, (common::NodeAddress{2, 250, 0, 0}));
   // Back in the menu, the header shows the net.
   EXPECT_EQ(t.state.screen.TextAt(2, 48, 5), "2:250");
   EXPECT_EQ(HighlightedEntry(t.state.screen), 1);
@@ -83,18 +83,18 @@ TEST(GlobalSettings, DefaultNetBecomesTheCurrentNet) {
 
 TEST(GlobalSettings, AnotherDefaultNetLeavesTheCurrentNet) {
   OptionsState t(Keys({Typed("1:105"), {"ENTER", "ESC"}}));
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   EditGlobalSettings(t.state);
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
   EXPECT_EQ(t.state.configured_default_net, (common::ZoneNet{1, 105}));
-  EXPECT_EQ(t.Record(0, 0).net_address, (common::NodeAddress{1, 105, 0, 0}));
+  EXPECT_EQ(t.Record({0, 0}).net_address, (common::NodeAddress{1, 105, 0, 0}));
 }
 
 TEST(GlobalSettings, NoDefaultNetIsStoredAs9999AndShownAsZero) {
   OptionsState t(Keys({Typed("0:0"), {"ENTER"}}));
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   EXPECT_FALSE(t.Run(EditGlobalSettings));
-  EXPECT_EQ(t.Record(0, 0).net_address, (common::NodeAddress{0, 9999, 0, 0}));
+  EXPECT_EQ(t.Record({0, 0}).net_address, (common::NodeAddress{0, 9999, 0, 0}));
   EXPECT_EQ(t.state.configured_default_net, common::ZoneNet{});
   EXPECT_EQ(common::FieldValue(t.state.page_buffer, 1), "0:0");
   EXPECT_NE(t.Row(13).find("Default Net (zone:net): 0:0"), std::string::npos);
@@ -103,15 +103,15 @@ TEST(GlobalSettings, NoDefaultNetIsStoredAs9999AndShownAsZero) {
 TEST(GlobalSettings, TextThatIsNoNetIsRefused) {
   for (const char* text : {"250", "2:250/1", "abc", "0:5", "99999:1", "1e39"}) {
     OptionsState shown(Keys({Typed(text), {"ENTER"}}));
-    shown.SetDefaultNet(2, 250);
+    shown.SetDefaultNet({2, 250});
     EXPECT_FALSE(shown.Run(EditGlobalSettings)) << text;
     EXPECT_TRUE(shown.Shows("Type the default net as zone:net")) << text;
 
     // The key after the message leads back into the field, which shows the stored net.
     OptionsState t(Keys({Typed(text), {"ENTER", "x", "ESC"}}));
-    t.SetDefaultNet(2, 250);
+    t.SetDefaultNet({2, 250});
     EXPECT_TRUE(t.Run(EditGlobalSettings)) << text;
-    EXPECT_EQ(t.Record(0, 0).net_address, (common::NodeAddress{2, 250, 0, 0})) << text;
+    EXPECT_EQ(t.Record({0, 0}).net_address, (common::NodeAddress{2, 250, 0, 0})) << text;
     EXPECT_EQ(t.state.configured_default_net, (common::ZoneNet{2, 250})) << text;
   }
 }

@@ -59,15 +59,14 @@ void EditExcludedEcho(BillingState& state, ListFile& file, int item) {
 
 }  // namespace
 
-std::string EchoExcludeFileName(const std::string& data_dir, float zone, float net) {
-  return data_dir + "N" + common::NetFileKey(zone, net) + ".ESK";
+std::string EchoExcludeFileName(const std::string& data_dir, const common::ZoneNet& net) {
+  return data_dir + "N" + common::NetFileKey(net) + ".ESK";
 }
 
 void EditEchoExcludeList(BillingState& state) {
   state.screen.CopyPage(0, kListPage);
   DrawListBox(state);
-  const std::string file_name =
-      EchoExcludeFileName(state.data_dir, state.current_net.zone, state.current_net.net);
+  const std::string file_name = EchoExcludeFileName(state.data_dir, state.current_net);
   if (!platform::FileExists(file_name)) platform::ReplaceFile(file_name, "");
   ListEditorLayout layout{"Move highlight bar, 'D' to Delete Entry, 'ENTER' to edit/create entry",
                           9, 22, 37, kEchoExcludeCreateEntry};

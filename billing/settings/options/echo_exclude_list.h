@@ -11,7 +11,7 @@ namespace billing {
 inline constexpr char kEchoExcludeCreateEntry[] = "     <Create new echo-exclude>";
 
 // Data directory + "N" + NetKey + ".ESK".
-std::string EchoExcludeFileName(const std::string& data_dir, float zone, float net);
+std::string EchoExcludeFileName(const std::string& data_dir, const common::ZoneNet& net);
 
 // F1 of the net settings: the exclude list of CurrentNet, edited until ESC. An absent file is
 // created empty first; each edit and each delete rewrites it whole.

@@ -73,33 +73,33 @@ TEST(NetOfText, TakesWholeZoneAndNetInRange) {
   struct Case {
     const char* text;
     bool names_a_net;
-    float zone, net;
+    common::ZoneNet net;
   };
   const Case cases[] = {
-      {"1:105", true, 1, 105},
-      {" 2:250 ", true, 2, 250},
-      {"1:0105", true, 1, 105},
-      {"32767:32767", true, 32767, 32767},
-      {"1:0", true, 1, 0},
-      {"250", false, 0, 0},
-      {"0:5", false, 0, 0},
-      {"32768:1", false, 0, 0},
-      {"1:32768", false, 0, 0},
-      {"1:-1", false, 0, 0},
-      {"-1:1", false, 0, 0},
-      {"1:105/0", false, 0, 0},
-      {"1.5:2", false, 0, 0},
-      {"a:b", false, 0, 0},
-      {"", false, 0, 0},
-      {":", false, 0, 0},
-      {"1:000000000000000105", true, 1, 105},
-      {"1:99999999999999999999", false, 0, 0},
+      {"1:105", true, {1, 105}},
+      {" 2:250 ", true, {2, 250}},
+      {"1:0105", true, {1, 105}},
+      {"32767:32767", true, {32767, 32767}},
+      {"1:0", true, {1, 0}},
+      {"250", false, {0, 0}},
+      {"0:5", false, {0, 0}},
+      {"32768:1", false, {0, 0}},
+      {"1:32768", false, {0, 0}},
+      {"1:-1", false, {0, 0}},
+      {"-1:1", false, {0, 0}},
+      {"1:105/0", false, {0, 0}},
+      {"1.5:2", false, {0, 0}},
+      {"a:b", false, {0, 0}},
+      {"", false, {0, 0}},
+      {":", false, {0, 0}},
+      {"1:000000000000000105", true, {1, 105}},
+      {"1:99999999999999999999", false, {0, 0}},
   };
   for (const Case& c : cases) {
     std::optional<common::ZoneNet> net = NetOfText(c.text);
     ASSERT_EQ(net.has_value(), c.names_a_net) << c.text;
     if (net) {
-      EXPECT_EQ(*net, (common::ZoneNet{c.zone, c.net})) << c.text;
+      EXPECT_EQ(*net, c.net) << c.text;
     }
   }
   EXPECT_EQ(DefaultNetOfText("0"), common::ZoneNet{});
@@ -115,7 +115,7 @@ class SettingsPages : public ::testing::Test {
  protected:
   void SetUp() override {
     t.dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
-    common::ReadNetConfig(t.state.data_dir, 2.0f, 250.0f, record);
+    common::ReadNetConfig(t.state.data_dir, {2.0f, 250.0f}, record);
     record.net_address = common::NodeAddress{2, 250, 3, 0};
   }
   common::MenuPage Page(int number) {

@@ -46,10 +46,10 @@ void DrawQuestion(BillingState& state, const std::string& net_text) {
 // or nothing.
 std::optional<common::NodeAddress> NetSharingFiles(const std::string& data_dir,
                                                    const common::ZoneNet& net) {
-  const std::string key = common::NetFileKey(net.zone, net.net);
+  const std::string key = common::NetFileKey(net);
   for (const common::NodeAddress& other : ConfiguredNetKeys(data_dir)) {
     if (other.zone == net.zone && other.net == net.net) continue;
-    if (common::NetFileKey(other.zone, other.net) == key) return other;
+    if (common::NetFileKey(other.zone_net()) == key) return other;
   }
   return std::nullopt;
 }
@@ -67,8 +67,8 @@ void ShowWorking(platform::Screen& screen) {
 
 }  // namespace
 
-std::vector<std::string> NetOwnFiles(const std::string& data_dir, float zone, float net) {
-  return platform::FindMatchingFiles(data_dir + "N" + common::NetFileKey(zone, net) + ".*");
+std::vector<std::string> NetOwnFiles(const std::string& data_dir, const common::ZoneNet& net) {
+  return platform::FindMatchingFiles(data_dir + "N" + common::NetFileKey(net) + ".*");
 }
 
 bool DeleteNetwork(BillingState& state) {
@@ -77,7 +77,7 @@ bool DeleteNetwork(BillingState& state) {
     ShowSettingsMessage(state, "This is the default net: choose another default net first");
     return false;
   }
-  const std::string net_text = common::ZoneNetText(net.zone, net.net);
+  const std::string net_text = common::ZoneNetText(net);
   DrawQuestion(state, net_text);
   if (YesNoOrEsc(state) != "Y") return false;
   platform::Screen& screen = state.screen;
@@ -88,7 +88,7 @@ bool DeleteNetwork(BillingState& state) {
   if (with_files == "ESC") return false;
   if (with_files == "Y") {
     if (std::optional<common::NodeAddress> other = NetSharingFiles(state.data_dir, net)) {
-      ShowSettingsMessage(state, "Net " + common::ZoneNetText(other->zone, other->net) +
+      ShowSettingsMessage(state, "Net " + common::ZoneNetText(other->zone_net()) +
                                      " has the same files: delete " + net_text + " with N");
       return false;
     }
@@ -96,19 +96,16 @@ bool DeleteNetwork(BillingState& state) {
   ShowWorking(screen);
 
   if (with_files == "Y") {
-    for (const std::string& name : NetOwnFiles(state.data_dir, net.zone, net.net)) {
+    for (const std::string& name : NetOwnFiles(state.data_dir, net)) {
       platform::DeleteFileIfPresent(state.data_dir + name);
     }
   }
-  CompactConfigFile(state.data_dir, net.zone, net.net, state.config_buffer);
+  CompactConfigFile(state.data_dir, net, state.config_buffer);
 
-  const bool global_found = common::ReadNetConfig(state.data_dir, 0.0f, 0.0f, state.config_buffer);
-  state.current_net =
-      global_found ? common::ZoneNet{static_cast<float>(state.config_buffer.net_address.zone),
-                                     static_cast<float>(state.config_buffer.net_address.net)}
-                   : common::ZoneNet{};
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  const bool global_found =
+      common::ReadNetConfig(state.data_dir, {0.0f, 0.0f}, state.config_buffer);
+  state.current_net = global_found ? state.config_buffer.net_address.zone_net() : common::ZoneNet{};
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   state.last_key.clear();
   ShowDefaultNet(state);
   return true;

@@ -9,9 +9,9 @@
 
 namespace billing {
 
-// The files of the net zone:net that a deletion with its files removes: every N<NetKey>.* of the
+// The files of net that a deletion with its files removes: every N<NetKey>.* of the
 // data directory (the adjustment notes <NetKey>.TNX have no "N" and stay). Names as found.
-std::vector<std::string> NetOwnFiles(const std::string& data_dir, float zone, float net);
+std::vector<std::string> NetOwnFiles(const std::string& data_dir, const common::ZoneNet& net);
 
 // Asks twice, then deletes. Refuses, with a message, the default net, and the files of a net
 // whose NetKey another configured net shares. After a deletion CurrentNet is the default net

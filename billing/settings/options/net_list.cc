@@ -35,13 +35,13 @@ void DrawListBox(platform::Screen& screen) {
 
 std::string HostName(const std::string& data_dir, const common::NodeAddress& key) {
   // A damaged key names no net whose files could be looked at (or created).
-  if (!IsWorkableNet({static_cast<float>(key.zone), static_cast<float>(key.net)})) {
+  if (!IsWorkableNet(key.zone_net())) {
     return kNotCompiled;
   }
   common::NodeRecord work;
   work.address = common::NodeAddress{key.zone, key.net, 0, 0};
   common::NodeRecord host;
-  common::NodeDatabase database(data_dir, key.zone, key.net);
+  common::NodeDatabase database(data_dir, key.zone_net());
   if (!common::FindNodeRecord(database, work, host)) return kNotCompiled;
   return common::TrimText(host.system_name);
 }
@@ -66,8 +66,8 @@ std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir) {
   nets.reserve(keys.size());
   for (const common::NodeAddress& key : keys) {
     std::string address = common::FormatAddress(common::NodeAddress{key.zone, key.net, 0, 0});
-    nets.push_back({common::ZoneNet{static_cast<float>(key.zone), static_cast<float>(key.net)},
-                    common::FixedText(address, kAddressColumns) + HostName(data_dir, key)});
+    nets.push_back(
+        {key.zone_net(), common::FixedText(address, kAddressColumns) + HostName(data_dir, key)});
   }
   return nets;
 }
@@ -75,7 +75,7 @@ std::vector<NetListLine> ListConfiguredNets(const std::string& data_dir) {
 void SelectNetwork(BillingState& state) {
   if (state.current_net.zone == 0.0f) return;
   DrawListBox(state.screen);
-  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
+  SaveNetConfig(state.data_dir, state.current_net, state.config_buffer);
   const std::vector<NetListLine> nets = ListConfiguredNets(state.data_dir);
   std::vector<std::string> lines;
   lines.reserve(nets.size());
@@ -91,8 +91,7 @@ void SelectNetwork(BillingState& state) {
       ShowSettingsMessage(state, "That record names no net of zone 1-32767: the net stays");
     }
   }
-  common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                        state.config_buffer);
+  common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
   state.last_key.clear();
 }
 

@@ -24,7 +24,7 @@ namespace {
 enum class Outcome { kShowPage, kReload, kLeave };
 
 void SaveCurrentNet(BillingState& state) {
-  SaveNetConfig(state.data_dir, state.current_net.zone, state.current_net.net, state.config_buffer);
+  SaveNetConfig(state.data_dir, state.current_net, state.config_buffer);
 }
 
 void DrawPageTitle(platform::Screen& screen, std::string_view title) {
@@ -155,8 +155,7 @@ void EditNetSettings(BillingState& state) {
   std::string switch_request;
   for (;;) {
     int page_number = 1;
-    common::ReadNetConfig(state.data_dir, state.current_net.zone, state.current_net.net,
-                          state.config_buffer);
+    common::ReadNetConfig(state.data_dir, state.current_net, state.config_buffer);
     Outcome outcome = Outcome::kShowPage;
     while (outcome == Outcome::kShowPage) {
       if (page_number == 1) {

@@ -36,28 +36,28 @@ struct OptionsState : TestState {
     dir.Write(common::kMenuFileName, testing_support::ReadFileBytes(TALLYMAN_MENU_FILE));
   }
 
-  void SetDefaultNet(float zone, float net) {
+  void SetDefaultNet(const common::ZoneNet& net) {
     common::NetConfigRecord global;
-    common::ReadNetConfig(state.data_dir, 0.0f, 0.0f, global);
+    common::ReadNetConfig(state.data_dir, {0.0f, 0.0f}, global);
     global.net_address =
-        common::NodeAddress{static_cast<int16_t>(zone), static_cast<int16_t>(net), 0, 0};
-    SaveNetConfig(state.data_dir, 0.0f, 0.0f, global);
-    state.configured_default_net = common::ZoneNet{zone, net};
-    state.current_net = common::ZoneNet{zone, net};
+        common::NodeAddress{static_cast<int16_t>(net.zone), static_cast<int16_t>(net.net), 0, 0};
+    SaveNetConfig(state.data_dir, {0.0f, 0.0f}, global);
+    state.configured_default_net = net;
+    state.current_net = net;
   }
 
   // Stores a net record built from the defaults, changed by `change`.
-  void AddNet(float zone, float net,
+  void AddNet(const common::ZoneNet& net,
               const std::function<void(common::NetConfigRecord&)>& change = nullptr) {
     common::NetConfigRecord record;
-    common::ReadNetConfig(state.data_dir, zone, net, record);
+    common::ReadNetConfig(state.data_dir, net, record);
     if (change) change(record);
-    SaveNetConfig(state.data_dir, zone, net, record);
+    SaveNetConfig(state.data_dir, net, record);
   }
 
-  common::NetConfigRecord Record(float zone, float net) {
+  common::NetConfigRecord Record(const common::ZoneNet& net) {
     common::NetConfigRecord record;
-    EXPECT_TRUE(common::ReadNetConfig(state.data_dir, zone, net, record)) << zone << ":" << net;
+    EXPECT_TRUE(common::ReadNetConfig(state.data_dir, net, record)) << net.zone << ":" << net.net;
     return record;
   }
 

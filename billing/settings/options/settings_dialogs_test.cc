@@ -22,9 +22,9 @@ constexpr char kCreateLine[] = "     <Create new echo-exclude>\r\n";
 
 // A node file for zone:net holding the host record zone:net/0 named system_name.
 void CompileHost(const OptionsState& t, int16_t zone, int16_t net, const char* system_name) {
-  common::NodeDatabase database(t.state.data_dir, zone, net);
   common::NodeRecord host;
   host.address = common::NodeAddress{zone, net, 0, 0};
+  common::NodeDatabase database(t.state.data_dir, host.address.zone_net());
   host.system_name = common::FixedText(system_name, 25);
   const int64_t number = database.NextRecordNumber();
   database.WriteRecord(number, host, nullptr);
@@ -35,7 +35,7 @@ void CompileHost(const OptionsState& t, int16_t zone, int16_t net, const char* s
 
 TEST(EchoExcludeList, FirstEntryOnAnEmptyListWritesTheCreateLineAndTheTag) {
   OptionsState t(Keys({{"F1", "ENTER"}, Typed("boats_sale"), {"ENTER", "ESC", "ESC"}}));
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   ASSERT_TRUE(t.Run(EditNetSettings));
   EXPECT_EQ(t.dir.Read("N4F1A.ESK"), std::string(kCreateLine) + "BOATS_SALE\r\n");
   EXPECT_EQ(t.console.keys_left(), 0u);
@@ -43,12 +43,12 @@ TEST(EchoExcludeList, FirstEntryOnAnEmptyListWritesTheCreateLineAndTheTag) {
 
 TEST(EchoExcludeList, AbsentFileIsCreatedEmptyAndEscWritesTheCreateLine) {
   OptionsState t({"ESC"});
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   EXPECT_TRUE(t.Run(EditEchoExcludeList));
   EXPECT_EQ(t.dir.Read("N4F1A.ESK"), "");
 
   OptionsState shown({"F1"});
-  shown.SetDefaultNet(2, 250);
+  shown.SetDefaultNet({2, 250});
   EXPECT_FALSE(shown.Run(EditNetSettings));
   EXPECT_TRUE(shown.Shows("EXCLUDE ECHOS FROM BILLING"));
   EXPECT_EQ(shown.state.screen.TextAt(9, 22, 30), "     <Create new echo-exclude>");
@@ -58,7 +58,7 @@ TEST(EchoExcludeList, AbsentFileIsCreatedEmptyAndEscWritesTheCreateLine) {
 TEST(EchoExcludeList, DeletesAnyEntryButTheFirst) {
   const std::string file = std::string(kCreateLine) + "FIRST\r\nSECOND\r\n";
   OptionsState t({"DOWN", "D", "UP", "D", "ESC"});
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   t.dir.Write("N4F1A.ESK", file);
   ASSERT_TRUE(t.Run(EditEchoExcludeList));
   EXPECT_EQ(t.dir.Read("N4F1A.ESK"), std::string(kCreateLine) + "SECOND\r\n");
@@ -68,7 +68,7 @@ TEST(EchoExcludeList, EditsAnEntryInPlaceAndEscOnThePromptKeepsIt) {
   const std::string file = std::string(kCreateLine) + "FIRST\r\n";
   OptionsState t(
       Keys({{"DOWN", "ENTER"}, Typed("renamed"), {"ENTER", "DOWN", "ENTER", "x", "ESC", "ESC"}}));
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   t.dir.Write("N4F1A.ESK", file);
   ASSERT_TRUE(t.Run(EditEchoExcludeList));
   EXPECT_EQ(t.dir.Read("N4F1A.ESK"), std::string(kCreateLine) + "RENAMED\r\n");
@@ -78,7 +78,7 @@ TEST(EchoExcludeList, AFullListSaysSo) {
   std::string file = kCreateLine;
   for (int i = 2; i <= 300; ++i) file += "ECHO" + std::to_string(i) + "\r\n";
   OptionsState t(Keys({{"ENTER"}, Typed("one_more"), {"ENTER"}}));
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   t.dir.Write("N4F1A.ESK", file);
   EXPECT_FALSE(t.Run(EditEchoExcludeList));
   EXPECT_TRUE(t.Shows("The exclude list is full"));
@@ -92,7 +92,7 @@ TEST(EchoExcludeList, LinesPastTheListAreWrittenBack) {
   for (int i = 2; i <= 300; ++i) head += "ECHO" + std::to_string(i) + "\r\n";
   const std::string tail = "PAST1\r\nPAST2\r\n";
   OptionsState t({"DOWN", "D", "ESC"});
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   t.dir.Write("N4F1A.ESK", head + tail);
   ASSERT_TRUE(t.Run(EditEchoExcludeList));
   std::string expected = head;
@@ -104,10 +104,10 @@ TEST(EchoExcludeList, LinesPastTheListAreWrittenBack) {
 
 TEST(SelectNetwork, ListsEveryNetAndMarksTheOnesNotCompiled) {
   OptionsState t({"ESC"});
-  t.SetDefaultNet(2, 250);
-  t.AddNet(2, 250);
-  t.AddNet(1, 105);
-  t.AddNet(3, 640);
+  t.SetDefaultNet({2, 250});
+  t.AddNet({2, 250});
+  t.AddNet({1, 105});
+  t.AddNet({3, 640});
   CompileHost(t, 2, 250, "Moscow Hub");
   CompileHost(t, 3, 640, "  Sydney  ");
   std::vector<NetListLine> nets = ListConfiguredNets(t.state.data_dir);
@@ -120,21 +120,21 @@ TEST(SelectNetwork, ListsEveryNetAndMarksTheOnesNotCompiled) {
   EXPECT_TRUE(t.dir.Exists("N2779.IDX"));
 
   t.state.current_net = {2, 250};
-  common::ReadNetConfig(t.state.data_dir, 2, 250, t.state.config_buffer);
+  common::ReadNetConfig(t.state.data_dir, {2, 250}, t.state.config_buffer);
   t.state.config_buffer.net_text_b = common::FixedText("edited", 40);
   ASSERT_TRUE(t.Run(SelectNetwork));
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{2, 250}));
   // The edited record was stored before the list.
-  EXPECT_EQ(common::TrimText(t.Record(2, 250).net_text_b), "edited");
+  EXPECT_EQ(common::TrimText(t.Record({2, 250}).net_text_b), "edited");
   EXPECT_EQ(t.state.screen.TextAt(11, 20, 25), "2:250/0.0      Moscow Hub");
 }
 
 TEST(SelectNetwork, EnterLoadsThePickedNet) {
   OptionsState t({"F2", "DOWN", "DOWN", "ENTER"});
-  t.SetDefaultNet(2, 250);
-  t.AddNet(2, 250);
-  t.AddNet(1, 105);
-  t.AddNet(3, 640,
+  t.SetDefaultNet({2, 250});
+  t.AddNet({2, 250});
+  t.AddNet({1, 105});
+  t.AddNet({3, 640},
            [](common::NetConfigRecord& r) { r.domain_name = common::FixedText("ZNET", 40); });
   EXPECT_FALSE(t.Run(EditNetSettings));
   EXPECT_EQ(t.state.current_net, (common::ZoneNet{3, 640}));
@@ -147,13 +147,13 @@ TEST(SelectNetwork, ListsMoreNetsThanSharedListHolds) {
   std::vector<std::string> keys(kNets - 1, "DOWN");
   keys.push_back("ENTER");
   OptionsState t(keys);
-  t.SetDefaultNet(1, 100);
+  t.SetDefaultNet({1, 100});
   // The records straight into the file: one write instead of a store per net.
   std::string config = t.dir.Read("TALLYMAN.CFG");
   std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
   for (int i = 0; i < kNets; ++i) {
     common::NetConfigRecord record;
-    common::ReadNetConfig(t.state.data_dir, 1, static_cast<float>(100 + i), record);
+    common::ReadNetConfig(t.state.data_dir, {1, static_cast<float>(100 + i)}, record);
     common::EncodeNetConfigRecord(record, bytes);
     config.append(bytes.begin(), bytes.end());
   }
@@ -166,10 +166,10 @@ TEST(SelectNetwork, ListsMoreNetsThanSharedListHolds) {
 
 TEST(SelectNetwork, ARecordOfNoWorkableNetIsRefused) {
   OptionsState t({"DOWN", "ENTER"});
-  t.SetDefaultNet(2, 250);
-  t.AddNet(2, 250);
+  t.SetDefaultNet({2, 250});
+  t.AddNet({2, 250});
   // A damaged record keyed 0:0 after the nets.
-  t.AddNet(5, 5, [](common::NetConfigRecord& r) { r.key = common::NodeAddress{}; });
+  t.AddNet({5, 5}, [](common::NetConfigRecord& r) { r.key = common::NodeAddress{}; });
   ASSERT_EQ(ListConfiguredNets(t.state.data_dir).size(), 2u);
   EXPECT_FALSE(t.Run(SelectNetwork));
   EXPECT_TRUE(t.Shows("names no net"));
@@ -184,16 +184,16 @@ TEST(SelectNetwork, ARecordOfNoWorkableNetIsRefused) {
 struct DeletionCase {
   OptionsState t;
   explicit DeletionCase(std::vector<std::string> keys) : t(std::move(keys)) {
-    t.SetDefaultNet(2, 250);
-    t.AddNet(2, 250);
-    t.AddNet(1, 105);
-    t.AddNet(3, 640);
+    t.SetDefaultNet({2, 250});
+    t.AddNet({2, 250});
+    t.AddNet({1, 105});
+    t.AddNet({3, 640});
     for (const char* name :
          {"N2779.NOD", "N2779.IDX", "N2779.ESK", "N2779", "2779.TNX", "N4F1A.NOD", "N27790.NOD"}) {
       t.dir.Write(name, "x");
     }
     t.state.current_net = {1, 105};
-    common::ReadNetConfig(t.state.data_dir, 1, 105, t.state.config_buffer);
+    common::ReadNetConfig(t.state.data_dir, {1, 105}, t.state.config_buffer);
   }
   std::vector<common::NodeAddress> Keys() { return ConfiguredNetKeys(t.state.data_dir); }
 };
@@ -261,8 +261,8 @@ TEST(DeleteNetwork, RefusesTheDefaultNet) {
 TEST(DeleteNetwork, RefusesTheFilesOfANetKeyAnotherNetShares) {
   // 1:15000 and 2:5000 both have the files N61A8.*.
   DeletionCase c({"Y", "Y", "x"});
-  c.t.AddNet(1, 15000);
-  c.t.AddNet(2, 5000);
+  c.t.AddNet({1, 15000});
+  c.t.AddNet({2, 5000});
   c.t.dir.Write("N61A8.NOD", "x");
   c.t.state.current_net = {1, 15000};
   std::string before = c.t.dir.Read("TALLYMAN.CFG");
@@ -314,7 +314,7 @@ TEST(EchoExcludeList, InterruptedWriteKeepsTheOldOrTheNewList) {
   std::optional<OptionsState> t;
   auto setup = [&] {
     t.emplace(keys);
-    t->SetDefaultNet(2, 250);
+    t->SetDefaultNet({2, 250});
     t->dir.Write("N4F1A.ESK", old_file);
   };
   auto edit = [&] { ASSERT_TRUE(t->Run(EditEchoExcludeList)); };
@@ -342,8 +342,8 @@ TEST(TotalOfText, TakesPlainNumbersOfFifteenDigits) {
 
 TEST(CostInformation, TypedTotalsAreStoredAndShownAsMoney) {
   OptionsState t(Keys({Typed("1234.56"), {"ENTER"}, Typed("-5"), {"ENTER"}}));
-  t.SetDefaultNet(2, 250);
-  common::ReadNetConfig(t.state.data_dir, 2, 250, t.state.config_buffer);
+  t.SetDefaultNet({2, 250});
+  common::ReadNetConfig(t.state.data_dir, {2, 250}, t.state.config_buffer);
   EXPECT_FALSE(t.Run(EditCostInformation));
   EXPECT_EQ(t.state.config_buffer.volume_share_cost, 1234.56);
   EXPECT_EQ(t.state.config_buffer.shared_cost, -5.0);
@@ -357,8 +357,8 @@ TEST(CostInformation, TypedTotalsAreStoredAndShownAsMoney) {
 
 TEST(CostInformation, APassWithoutTypingKeepsEveryBit) {
   OptionsState t({"ENTER", "DOWN", "UP", "TAB", "BACKTAB", "ESC"});
-  t.SetDefaultNet(2, 250);
-  common::ReadNetConfig(t.state.data_dir, 2, 250, t.state.config_buffer);
+  t.SetDefaultNet({2, 250});
+  common::ReadNetConfig(t.state.data_dir, {2, 250}, t.state.config_buffer);
   const double volume = 0.1 + 0.2;  // no short text reads back as this double
   const double shared = -1234567.891234567;
   t.state.config_buffer.volume_share_cost = volume;
@@ -371,8 +371,8 @@ TEST(CostInformation, APassWithoutTypingKeepsEveryBit) {
 
 TEST(CostInformation, TextThatIsNoAmountIsNotStored) {
   OptionsState t(Keys({Typed("9E999"), {"ENTER", "x", "ESC"}}));
-  t.SetDefaultNet(2, 250);
-  common::ReadNetConfig(t.state.data_dir, 2, 250, t.state.config_buffer);
+  t.SetDefaultNet({2, 250});
+  common::ReadNetConfig(t.state.data_dir, {2, 250}, t.state.config_buffer);
   t.state.config_buffer.volume_share_cost = 100;
   ASSERT_TRUE(t.Run(EditCostInformation));
   EXPECT_EQ(t.state.config_buffer.volume_share_cost, 100.0);
@@ -380,9 +380,9 @@ TEST(CostInformation, TextThatIsNoAmountIsNotStored) {
 
 TEST(CostInformation, TotalsReachTheFileWithTheNextStore) {
   OptionsState t(Keys({{"F4"}, Typed("100"), {"ENTER"}, Typed("50"), {"ENTER", "ESC", "ESC"}}));
-  t.SetDefaultNet(2, 250);
+  t.SetDefaultNet({2, 250});
   ASSERT_TRUE(t.Run(EditNetSettings));
-  common::NetConfigRecord stored = t.Record(2, 250);
+  common::NetConfigRecord stored = t.Record({2, 250});
   EXPECT_EQ(stored.volume_share_cost, 100.0);
   EXPECT_EQ(stored.shared_cost, 50.0);
 }

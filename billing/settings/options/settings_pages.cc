@@ -64,10 +64,9 @@ void FillNetSettingsPage1(MenuPage& page, const NetConfigRecord& r,
   SetFieldValue(page, 16, FillText(r.net_text_c));
   SetFieldValue(page, 17, FillText(r.net_text_d));
   SetFieldValue(page, 18, FillText(r.net_text_e));
-  SetFieldValue(page, kNetKeyField, common::ZoneNetText(current_net.zone, current_net.net));
+  SetFieldValue(page, kNetKeyField, common::ZoneNetText(current_net));
   SetFieldValue(page, 21, FillArea(r.message_area_b));
-  SetFieldValue(page, kFilePrefixField,
-                "N" + common::NetFileKey(current_net.zone, current_net.net));
+  SetFieldValue(page, kFilePrefixField, "N" + common::NetFileKey(current_net));
   FillChoice(page.field(23), r.default_cost_basis);
   FillChoice(page.field(24), r.default_fixed_fee_flag);
 }
@@ -133,8 +132,9 @@ void StoreNetSettingsPage2(const MenuPage& page, NetConfigRecord& r) {
 }
 
 void FillGlobalSettingsPage(MenuPage& page, const NetConfigRecord& r) {
-  int16_t net = r.net_address.net == 9999 ? int16_t{0} : r.net_address.net;
-  SetFieldValue(page, kDefaultNetField, common::ZoneNetText(r.net_address.zone, net));
+  common::ZoneNet net = r.net_address.zone_net();
+  if (r.net_address.net == 9999) net.net = 0.0f;
+  SetFieldValue(page, kDefaultNetField, common::ZoneNetText(net));
 }
 
 std::optional<common::ZoneNet> DefaultNetOfText(std::string_view text) {

@@ -17,8 +17,8 @@ using testing_support::RunToKeyWait;
 // The net 2:250 as default and current net, with a few settings of its own.
 struct GoldenState : OptionsState {
   explicit GoldenState(std::vector<std::string> keys) : OptionsState(std::move(keys)) {
-    SetDefaultNet(2, 250);
-    AddNet(2, 250, [](common::NetConfigRecord& r) {
+    SetDefaultNet({2, 250});
+    AddNet({2, 250}, [](common::NetConfigRecord& r) {
       r.net_address = common::NodeAddress{2, 250, 1, 0};
       r.message_area_a = common::FixedText("150", 40);
       r.net_directory = common::FixedText("C:\\MAIL\\", 40);
@@ -29,12 +29,12 @@ struct GoldenState : OptionsState {
       r.volume_share_cost = 1234.56;
       r.shared_cost = -5;
     });
-    AddNet(1, 105, [](common::NetConfigRecord& r) {
+    AddNet({1, 105}, [](common::NetConfigRecord& r) {
       r.volume_share_cost = 1234.56;
       r.shared_cost = -5;
     });
     // As start-up leaves it: the header reads the global record.
-    common::ReadNetConfig(state.data_dir, 0, 0, state.config_buffer);
+    common::ReadNetConfig(state.data_dir, {0, 0}, state.config_buffer);
   }
   void Expect(std::string_view name, GoldenPlanes planes = GoldenPlanes::kText) {
     ExpectScreenGolden(state.screen, "billing/settings/options/testdata/" + std::string(name),
@@ -96,7 +96,7 @@ TEST(SettingsScreens, NetSettingsDialogs) {
 TEST(SettingsScreens, CostInformationOfANetWithoutTotals) {
   GoldenState t({"F4"});
   t.state.current_net = {3, 640};
-  t.AddNet(3, 640);
+  t.AddNet({3, 640});
   ASSERT_TRUE(RunToKeyWait([&] { EditNetSettings(t.state); }));
   EXPECT_EQ(t.state.screen.TextAt(14, 53, 10), "$0.00     ");
   t.Expect("cost_information_zero");
