@@ -44,10 +44,12 @@ bench:
 	bench/run-all.sh build/release
 
 # One clang tree serves both: every source built under clang with the same warnings (errors) and
-# with AddressSanitizer, UBSan and the fuzzer's coverage, and the libFuzzer targets in it.
+# with AddressSanitizer, UBSan and the fuzzer's coverage, the tests run there, and the libFuzzer
+# targets in it.
 clang:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset clang
+	ctest --preset clang -j $(TEST_JOBS)
 
 fuzz:
 	cmake --preset fuzz >/dev/null
