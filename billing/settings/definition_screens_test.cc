@@ -43,12 +43,12 @@ TEST(DefinitionScreens, NetworkDefinitionsList) {
                      GoldenPlanes::kTextAndColours);
 }
 
-TEST(DefinitionScreens, NetworkDefinitionAskingForTheNodelistSpec) {
+TEST(DefinitionScreens, NetworkDefinitionAskingForTheNodelistName) {
   TestState t({"DOWN", "DOWN", "ENTER", "ENTER"});
   ClearToHeader(t);
   t.dir.Write(kNetworkDefinitionFileName, kDomainFile);
   EXPECT_TRUE(RunToKeyWait([&] { EditNetworkDefinitions(t.state); }));
-  ExpectScreenGolden(t.state.screen, "billing/settings/testdata/network_definition_spec",
+  ExpectScreenGolden(t.state.screen, "billing/settings/testdata/network_definition_nodelist_name",
                      GoldenPlanes::kTextAndColours);
 }
 
