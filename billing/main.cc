@@ -10,6 +10,7 @@
 #include "billing/frame/failure_screen.h"
 #include "billing/frame/menu_file.h"
 #include "billing/startup.h"
+#include "platform/files/background_flushes.h"
 #include "platform/files/dos_path.h"
 #include "platform/processes/clock.h"
 #include "platform/processes/environment.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
       platform::EnvironmentVariable("TALLYMAN_PRINTER"), search_path, not_searched);
   state.program_runner = &program_runner;
   state.printer = printer.get();
+  platform::BackgroundFlushes background_flushes;
+  state.background_flushes = &background_flushes;
 
   int status;
   try {

@@ -662,6 +662,42 @@ TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
   EXPECT_EQ(config.last_nodelist_number, 0.0f);
 }
 
+// One flusher serves every compilation of a run: a compilation stopped at any step, or failing
+// there, leaves none of its flushes held, and the next compilation with it runs to the end.
+TEST(CompileSafety, AnEndedCompilationLeavesNoFlushHeldForTheNext) {
+  platform::BackgroundFlushes flushes;
+  auto compile_network = [&flushes](const TestState& t) {
+    TestState run({}, "NODELIST FIDONET");
+    run.state.data_dir = t.dir.prefix();
+    run.state.background_flushes = &flushes;
+    CompileNodelistGroup(run.state, "FIDONET");
+  };
+  for (const bool stop : {true, false}) {
+    for (int64_t k = 1;; ++k) {
+      TestState t;
+      SetUpNet(t);
+      ConfigureNet(t, 2, 251, "FIDONET");
+      PutWeek(t, 1);
+      platform::ScopedFileFaults faults;
+      stop ? faults.StopAt(k) : faults.FailAt(k, EIO);
+      try {
+        compile_network(t);
+      } catch (const platform::SimulatedCrash&) {
+      } catch (const platform::Failure&) {
+      }
+      ASSERT_EQ(flushes.held(), 0u) << (stop ? "stop " : "failure ") << k;
+      if (faults.operations() < k) break;
+    }
+  }
+  TestState t;
+  SetUpNet(t);
+  PutWeek(t, 1);
+  compile_network(t);
+  common::NetConfigRecord config;
+  common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+  EXPECT_EQ(config.last_nodelist_number, 362.0f);
+}
+
 std::string WithoutCarriageReturns(std::string text) {
   std::erase(text, '\r');
   return text;

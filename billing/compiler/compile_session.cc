@@ -6,6 +6,12 @@
 
 namespace billing {
 
+CompileSession::~CompileSession() {
+  for (const FlushingNet& net : flushing_nets) {
+    for (const int64_t flush : net.flushes) flushes.Abandon(flush);
+  }
+}
+
 bool CompileProgressDue(const BillingState& state, const CompileSession& session) {
   if (!state.console->interactive()) return false;
   return !session.last_shown_ms ||

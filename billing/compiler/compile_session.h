@@ -21,7 +21,14 @@ namespace billing {
 // It holds the files every net uses open for the whole operation: TALLYMAN.CFG (in the cache)
 // and TALLYMAN.LOG.
 struct CompileSession {
-  explicit CompileSession(const BillingState& state) : log(state.data_dir) {}
+  explicit CompileSession(const BillingState& state)
+      : log(state.data_dir),
+        flushes(state.background_flushes != nullptr ? *state.background_flushes
+                                                    : own_flushes.emplace()) {}
+  // The flushes of nets never counted as compiled (the operation failed first) go on unwaited.
+  ~CompileSession();
+  CompileSession(const CompileSession&) = delete;
+  CompileSession& operator=(const CompileSession&) = delete;
 
   // Every net's record is read and stored several times while a network is compiled.
   common::ConfigRecordCache config_records;
@@ -35,7 +42,8 @@ struct CompileSession {
 
   // Each net's files are flushed to disk when the net is done, while the next nets are compiled;
   // a net counts as compiled (its nodelist number stored) only once its flush has ended.
-  platform::BackgroundFlushes flushes;
+  std::optional<platform::BackgroundFlushes> own_flushes;
+  platform::BackgroundFlushes& flushes;
   // A net whose files are being flushed: a nodelist segment, whose number waits for the flush,
   // or a pointlist (nodelist number 0), which stores none.
   struct FlushingNet {

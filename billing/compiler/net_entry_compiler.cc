@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "billing/compiler/compile_report.h"
@@ -632,9 +633,13 @@ constexpr size_t kNetsFlushingAtOnce = 16;
 // a nodelist segment's number is stored. A net whose flush failed is dropped with its failure.
 void StoreFlushedNets(BillingState& state, CompileSession& session, size_t nets_left_flushing) {
   while (session.flushing_nets.size() > nets_left_flushing) {
+    // The net stays in the queue while its flushes are waited for, so that a failed wait leaves
+    // the rest for the session to abandon.
+    for (int64_t& flush : session.flushing_nets.front().flushes) {
+      session.flushes.Wait(std::exchange(flush, 0));
+    }
     const CompileSession::FlushingNet done = std::move(session.flushing_nets.front());
     session.flushing_nets.pop_front();
-    for (const int64_t flush : done.flushes) session.flushes.Wait(flush);
     if (done.nodelist_number == 0) continue;
     const common::ZoneNet net = done.net;
     const auto number = static_cast<float>(done.nodelist_number);
@@ -649,14 +654,16 @@ void StoreFlushedNets(BillingState& state, CompileSession& session, size_t nets_
 // after their last change, and its nodelist number (0 for a pointlist) waits for that flush.
 void FlushNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net,
                    int nodelist_number, const NetFiles& files) {
-  CompileSession::FlushingNet flushing{net, nodelist_number, {}};
-  platform::BackgroundFlushes& flushes = session.flushes;
+  // Queued before its flushes start, so that a failed start leaves the started ones for the
+  // session to abandon.
+  std::vector<int64_t>& flushes =
+      session.flushing_nets.emplace_back(CompileSession::FlushingNet{net, nodelist_number, {}})
+          .flushes;
   for (const platform::RecordFile* file :
        {&files.database.node_file(), &files.database.index_file(), &files.reference_list,
         files.report.file()}) {
-    if (file != nullptr) flushing.flushes.push_back(flushes.Start(*file));
+    if (file != nullptr) flushes.push_back(session.flushes.Start(*file));
   }
-  session.flushing_nets.push_back(std::move(flushing));
   StoreFlushedNets(state, session, kNetsFlushingAtOnce);
 }
 

@@ -11,6 +11,7 @@
 #include "common/records/net_config_record.h"
 #include "common/records/node_record.h"
 #include "common/values/node_address.h"
+#include "platform/files/background_flushes.h"
 #include "platform/processes/clock.h"
 #include "platform/processes/printer.h"
 #include "platform/processes/program_runner.h"
@@ -48,6 +49,9 @@ struct BillingState {
   // Starts the report programs; the printer takes printed reports.
   platform::ProgramRunner* program_runner = nullptr;
   platform::Printer* printer = nullptr;
+  // The flushes to disk a compilation runs beside its work, kept for the run; without one each
+  // compilation sets up its own.
+  platform::BackgroundFlushes* background_flushes = nullptr;
 
   // The menu file installed with the program (share/tallyman/TALLYMAN.MNU beside its bin/),
   // read when the data directory holds none; empty when unknown.

@@ -2,6 +2,17 @@
 
 namespace billing {
 
+namespace {
+
+// One for every test state of the process, as in a run: a test program compiles thousands of
+// times, and each kernel context set up and torn down would cost tens of milliseconds.
+platform::BackgroundFlushes& SharedBackgroundFlushes() {
+  static platform::BackgroundFlushes flushes;
+  return flushes;
+}
+
+}  // namespace
+
 std::vector<std::string> Typed(std::string_view text) {
   std::vector<std::string> keys;
   for (char c : text) keys.emplace_back(1, c);
@@ -33,6 +44,7 @@ TestState::TestState(std::vector<std::string> keys, std::string command_line)
   state.console = &console;
   state.plain = &plain;
   state.clock = &clock;
+  state.background_flushes = &SharedBackgroundFlushes();
 }
 
 }  // namespace billing

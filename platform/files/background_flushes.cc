@@ -29,11 +29,6 @@ int DataSync(int fd) {
 
 }  // namespace
 
-BackgroundFlushes::BackgroundFlushes() {
-  aio_context_t context = 0;
-  if (syscall(SYS_io_setup, kCapacity, &context) == 0) context_ = context;
-}
-
 BackgroundFlushes::~BackgroundFlushes() {
   // Blocks until the kernel has ended every flush it still runs.
   if (context_ != 0) syscall(SYS_io_destroy, static_cast<aio_context_t>(context_));
@@ -52,6 +47,11 @@ int64_t BackgroundFlushes::Start(const FileDescriptor& file, const std::string& 
     flush.error_number = DataSync(file.get());
     flush.ended = true;
     return ticket;
+  }
+  if (!context_asked_) {
+    context_asked_ = true;
+    aio_context_t context = 0;
+    if (syscall(SYS_io_setup, kCapacity, &context) == 0) context_ = context;
   }
   if (context_ != 0) {
     if (running_ >= kCapacity) Reap(true);
@@ -105,17 +105,21 @@ void BackgroundFlushes::Wait(int64_t ticket) {
   const auto at = flushes_.find(ticket);
   if (at == flushes_.end()) return;
   const std::string host_path = at->second.host_path;
+  // However the wait ends, the ticket is spent.
+  struct Spend {
+    std::map<int64_t, Flush>& flushes;
+    std::map<int64_t, Flush>::iterator at;
+    ~Spend() { flushes.erase(at); }
+  } spend{flushes_, at};
   // A flush the seam fails or stops ends as a failure of the disk would end it, or as a crash
   // while the program waits; how the kernel ends it is then nobody's concern.
   if (FileFaultFailsCall(FileOperation::kSync, host_path)) {
-    const int error_number = errno;
-    flushes_.erase(at);
-    ThrowErrnoFailure(error_number, "flush", host_path);
+    ThrowErrnoFailure(errno, "flush", host_path);
   }
   while (!at->second.ended) Reap(true);
-  const int error_number = at->second.error_number;
-  flushes_.erase(at);
-  if (error_number != 0) ThrowErrnoFailure(error_number, "flush", host_path);
+  if (at->second.error_number != 0) {
+    ThrowErrnoFailure(at->second.error_number, "flush", host_path);
+  }
 }
 
 }  // namespace platform

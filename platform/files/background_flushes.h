@@ -5,6 +5,7 @@
 // the program for every one of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,9 +15,11 @@
 
 namespace platform {
 
+// One serves a whole run: the kernel's context is set up at the first flush, and setting one up
+// and tearing it down again costs tens of milliseconds, far more than a small net's flushes.
 class BackgroundFlushes {
  public:
-  BackgroundFlushes();
+  BackgroundFlushes() = default;
   // Waits for the flushes still running (the kernel holds their files); their results are
   // dropped, as nobody waited for them.
   ~BackgroundFlushes();
@@ -35,6 +38,13 @@ class BackgroundFlushes {
   // ticket is waited for once. The end of a flush is one more operation of the file fault seam.
   void Wait(int64_t ticket);
 
+  // Nobody will wait for the flush of ticket (its work failed before): it goes on, and its end
+  // is dropped. A ticket waited for or abandoned already is no concern.
+  void Abandon(int64_t ticket) { flushes_.erase(ticket); }
+
+  // The flushes started and neither waited for nor abandoned.
+  size_t held() const { return flushes_.size(); }
+
  private:
   struct Flush {
     FileDescriptor file;
@@ -46,9 +56,10 @@ class BackgroundFlushes {
   // Takes the flushes that ended from the kernel: at least one when wait_for_one.
   void Reap(bool wait_for_one);
 
-  // The kernel's context of the flushes in the background; 0 when it gives none, and then each
-  // flush is made at its start.
+  // The kernel's context of the flushes in the background, set up at the first flush; 0 when it
+  // gives none, and then each flush is made at its start.
   uint64_t context_ = 0;
+  bool context_asked_ = false;
   int64_t next_ticket_ = 1;
   int64_t running_ = 0;               // submitted to the kernel, not reaped yet
   std::map<int64_t, Flush> flushes_;  // started and not waited for, by ticket
