@@ -8,7 +8,9 @@
 #     with the flushes made no-ops (bench/no_flush.cc preloaded). For reference, the compilation
 #     again from the next week's NODELIST.003, and both for the largest net, 2:5020, alone. One
 #     more first compilation, untimed, under strace counts the file opens (at most 6 per net),
-#     the stats and the flushes to disk, and the time spent waiting for the flushes.
+#     the stats and the flushes to disk, and the time spent waiting for the flushes. What the
+#     flushes need at the least shows too: as many bytes as the compilation leaves in its data
+#     directory, written to one file by dd and flushed once.
 #   - areasum SCAN of 3,000 real packets (made once by shared/tools/make-packets.sh, which needs
 #     Debian's crashmail, and kept in the build directory) against packet_reader, a minimal
 #     program that opens and reads the same files: at most 1.5 times as long. The scanned
@@ -133,7 +135,7 @@ fi
 
 best=999999
 all_first=$best all_first_worst=0 all_again=$best net_first=$best net_again=$best
-unflushed=$best
+unflushed=$best disk_floor=$best written_bytes=0
 index_time=$best index_worst=0 scan_time=$best scan_worst=0 read_time=$best read_worst=0
 for round in $(seq "$rounds"); do
   if [ -z "$compile_skip" ]; then
@@ -150,6 +152,13 @@ for round in $(seq "$rounds"); do
     took=$(compile "$work/all$round" FIDONET)
     all_first=$(smaller "$took" "$all_first")
     all_first_worst=$(larger "$took" "$all_first_worst")
+    [ "$written_bytes" -gt 0 ] || written_bytes=$(du -sb "$work/all$round/data" | cut -f1)
+    sync
+    start=$(seconds)
+    dd if=/dev/zero of="$work/disk-floor" bs=1M count=$((written_bytes / 1048576)) \
+      conv=fdatasync status=none
+    disk_floor=$(smaller "$(elapsed "$start")" "$disk_floor")
+    rm -f "$work/disk-floor"
     all_again=$(smaller "$(compile_again "$work/all$round" FIDONET)" "$all_again")
     if [ -f "$no_flush" ]; then
       prepare "$work/unflushed$round" "$lists/NODELIST.362"
@@ -207,6 +216,10 @@ else
     printf '; the flushes cost %.3f s\n' "$(awk -v a="$all_first" -v b="$unflushed" \
       'BEGIN { print a - b }')"
   fi
+  printf '  its %d MB written and flushed once by dd alone: %.3f s' \
+    "$((written_bytes / 1048576))" "$disk_floor"
+  [ -n "$index_skip" ] || printf '; ratio to ifindex %s' "$(ratio "$disk_floor" "$index_time")"
+  printf '\n'
   printf '  again from NODELIST.003 (%d entries): %.3f s; 2:5020 alone: first %.3f s, again %.3f s\n' \
     "$entries_again" "$all_again" "$net_first" "$net_again"
   if command -v strace >/dev/null; then
