@@ -79,13 +79,17 @@ void ScanMailPackets(TrackerState& state) {
   PacketWalker walker;
   ScanControl& control = *state.scan_control;
   PollingScope polling(control);
+  // Each packet is opened in the directory as listed, without walking its path again.
+  const platform::FileDescriptor packet_directory =
+      names.empty() ? platform::FileDescriptor()
+                    : platform::ReadOnlyFile::OpenDirectory(host_directory);
   for (const std::string& name : names) {
     state.console->Write("Processing " + ShownText(name) + "     ");
     state.step = kStepReadPacket;
     // A name that no longer stands for a regular file (replaced after the directory was listed)
     // is garbled like a bad header.
     std::optional<platform::ReadOnlyFile> file =
-        platform::ReadOnlyFile::OpenRegularFile(host_directory + name);
+        platform::ReadOnlyFile::OpenRegularFile(packet_directory, name, host_directory + name);
     // A packet of more than one read takes a while: its name shows while it is walked. A smaller
     // one is done before anyone could read the name alone.
     if (file && file->length_bytes() > static_cast<int64_t>(kPacketWindowSize)) {

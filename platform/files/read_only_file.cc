@@ -11,9 +11,19 @@
 
 namespace platform {
 
-std::optional<ReadOnlyFile> ReadOnlyFile::OpenRegularFile(const std::string& host_path) {
+FileDescriptor ReadOnlyFile::OpenDirectory(const std::string& host_path) {
+  const std::string path = host_path.empty() ? "." : host_path;
+  FileDescriptor directory(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.is_open()) ThrowErrnoFailure(errno, "open", path);
+  return directory;
+}
+
+std::optional<ReadOnlyFile> ReadOnlyFile::OpenRegularFile(const FileDescriptor& directory,
+                                                          const std::string& name,
+                                                          const std::string& host_path) {
   // O_NONBLOCK: a fifo put where a packet was listed must not hold the run.
-  FileDescriptor file(open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor file(
+      openat(directory.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file.is_open()) ThrowErrnoFailure(errno, "open", host_path);
   struct stat info;
   if (fstat(file.get(), &info) != 0) ThrowErrnoFailure(errno, "stat", host_path);

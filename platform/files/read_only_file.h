@@ -15,9 +15,16 @@ namespace platform {
 
 class ReadOnlyFile {
  public:
-  // No value when host_path names something other than a regular file (a directory, a pipe, a
-  // device). A file that cannot be opened or examined throws Failure.
-  static std::optional<ReadOnlyFile> OpenRegularFile(const std::string& host_path);
+  // A directory whose files are opened by name (host_path empty: the current directory), so
+  // that a scan of thousands of its files does not walk its path again for each. One that
+  // cannot be opened throws Failure.
+  static FileDescriptor OpenDirectory(const std::string& host_path);
+  // The file name of directory. No value when it is something other than a regular file (a
+  // directory, a pipe, a device). A file that cannot be opened or examined throws Failure,
+  // naming host_path.
+  static std::optional<ReadOnlyFile> OpenRegularFile(const FileDescriptor& directory,
+                                                     const std::string& name,
+                                                     const std::string& host_path);
 
   // The length when the file was opened: a file still being written is read as far as it was.
   int64_t length_bytes() const { return length_bytes_; }
