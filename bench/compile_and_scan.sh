@@ -9,8 +9,10 @@
 #     again from the next week's NODELIST.003, and both for the largest net, 2:5020, alone. One
 #     more first compilation, untimed, under strace counts the file opens (at most 6 per net),
 #     the stats and the flushes to disk, and the time spent waiting for the flushes. What the
-#     flushes need at the least shows too: as many bytes as the compilation leaves in its data
-#     directory, written to one file by dd and flushed once.
+#     files and their flushes need at the least shows too: net_files_writer, a minimal program,
+#     writes the files the compilation left (each net's files, then their flushes in the
+#     background, as the compilation does), with the flushes and without; and dd writes as
+#     many bytes to one file and flushes it once.
 #   - areasum SCAN of 3,000 real packets (made once by shared/tools/make-packets.sh, which needs
 #     Debian's crashmail, and kept in the build directory) against packet_reader, a minimal
 #     program that opens and reads the same files: at most 1.5 times as long. The scanned
@@ -28,6 +30,7 @@ setup=$build/bench/compile_setup
 areasum=$build/tracker/areasum
 reader=$build/bench/packet_reader
 no_flush=$build/bench/libno_flush.so
+writer=$build/bench/net_files_writer
 lists=$root/../shared/data/nodelists
 maker=$root/../shared/tools/make-packets.sh
 ifindex=/usr/lib/ifmail/ifindex
@@ -135,7 +138,7 @@ fi
 
 best=999999
 all_first=$best all_first_worst=0 all_again=$best net_first=$best net_again=$best
-unflushed=$best disk_floor=$best written_bytes=0
+unflushed=$best disk_floor=$best written_bytes=0 writer_flushed=$best writer_unflushed=$best
 index_time=$best index_worst=0 scan_time=$best scan_worst=0 read_time=$best read_worst=0
 for round in $(seq "$rounds"); do
   if [ -z "$compile_skip" ]; then
@@ -153,6 +156,20 @@ for round in $(seq "$rounds"); do
     all_first=$(smaller "$took" "$all_first")
     all_first_worst=$(larger "$took" "$all_first_worst")
     [ "$written_bytes" -gt 0 ] || written_bytes=$(du -sb "$work/all$round/data" | cut -f1)
+    if [ -x "$writer" ]; then
+      for flushes in with without; do
+        mkdir "$work/writer-$flushes$round"
+        sync
+        start=$(seconds)
+        if [ "$flushes" = with ]; then
+          "$writer" "$work/all$round/data" "$work/writer-$flushes$round"
+          writer_flushed=$(smaller "$(elapsed "$start")" "$writer_flushed")
+        else
+          "$writer" --no-flush "$work/all$round/data" "$work/writer-$flushes$round"
+          writer_unflushed=$(smaller "$(elapsed "$start")" "$writer_unflushed")
+        fi
+      done
+    fi
     sync
     start=$(seconds)
     dd if=/dev/zero of="$work/disk-floor" bs=1M count=$((written_bytes / 1048576)) \
@@ -215,6 +232,14 @@ else
     [ -n "$index_skip" ] || printf '; ratio to ifindex %s' "$(ratio "$unflushed" "$index_time")"
     printf '; the flushes cost %.3f s\n' "$(awk -v a="$all_first" -v b="$unflushed" \
       'BEGIN { print a - b }')"
+  fi
+  if [ -x "$writer" ]; then
+    printf '  its files written by net_files_writer: with the same flushes %.3f s, without %.3f s' \
+      "$writer_flushed" "$writer_unflushed"
+    [ -n "$index_skip" ] ||
+      printf '; ratios to ifindex %s and %s' "$(ratio "$writer_flushed" "$index_time")" \
+        "$(ratio "$writer_unflushed" "$index_time")"
+    printf '\n'
   fi
   printf '  its %d MB written and flushed once by dd alone: %.3f s' \
     "$((written_bytes / 1048576))" "$disk_floor"
