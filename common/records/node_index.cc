@@ -106,6 +106,9 @@ NodeDatabase::NodeDatabase(platform::RecordFile node_file, platform::RecordFile 
   memory_first_ = record_count_ + 1;
   if (reads_ == Reads::kFromMemory) {
     memory_first_ = 1;
+    // Room for the records an operation holds back (HoldWrites) from the start: growing later
+    // would copy the whole net's records once more.
+    records_.reserve(static_cast<size_t>(record_count_ * kNodeRecordSize) + kHeldRecordBytes);
     records_.resize(static_cast<size_t>(record_count_ * kNodeRecordSize));
     node_file_.ReadBytes(0, records_);
   }
