@@ -160,9 +160,7 @@ void MessageTag(PacketWindow& window, const MessageExtent& extent, std::string& 
   }
   tag.erase(tag.find_last_not_of(' ') + 1);
   if (tag.empty()) tag = kNetmailTag;
-  for (char& c : tag) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : tag) c = common::UpperCaseLetter(c);
 }
 
 int64_t WalkMessages(PacketWindow& window, ScanControl& control, const MessageSink& on_message,

@@ -43,8 +43,7 @@ constexpr size_t kShownNameWidth = 58;
 bool BeginsWith(std::string_view line, std::string_view keyword) {
   if (line.size() < keyword.size()) return false;
   for (size_t i = 0; i < keyword.size(); ++i) {
-    const char c = line[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != keyword[i]) return false;
+    if (common::UpperCaseLetter(line[i]) != keyword[i]) return false;
   }
   return true;
 }
@@ -77,13 +76,7 @@ std::string EntryName(std::string_view line, int field_number, const char* unkno
   if (end == std::string_view::npos || end == start) return unknown;
   // UnderscoresToBlanks, then upper case, in one pass.
   std::string name(line.substr(start, end - start));
-  for (char& c : name) {
-    if (c == '_') {
-      c = ' ';
-    } else if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  for (char& c : name) c = c == '_' ? ' ' : common::UpperCaseLetter(c);
   return name;
 }
 
@@ -96,10 +89,7 @@ class ComparableName {
   explicit ComparableName(std::string_view name) {
     const std::string_view cut = common::TrimTextView(name).substr(0, text_.size());
     size_ = cut.size();
-    for (size_t i = 0; i < size_; ++i) {
-      const char c = cut[i];
-      text_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (size_t i = 0; i < size_; ++i) text_[i] = common::UpperCaseLetter(cut[i]);
   }
   std::string_view view() const { return common::TrimTextView({text_.data(), size_}); }
 

@@ -151,9 +151,7 @@ std::string TrimBlanks(std::string_view text) {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : upper) c = UpperCaseLetter(c);
   return upper;
 }
 

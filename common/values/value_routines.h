@@ -43,6 +43,10 @@ std::string TrimBlanks(std::string_view text);
 // The letters a to z upper-cased, every other byte kept: how the programs upper-case command
 // lines, names, tags and key names (whatever the locale says of bytes above 127).
 std::string UpperCase(std::string_view text);
+// The same for one byte, for a loop that upper-cases in place.
+inline char UpperCaseLetter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // zone ":" net, each the plain number text without blanks (2:250).
 std::string ZoneNetText(const ZoneNet& net);
