@@ -110,17 +110,15 @@ std::vector<std::string> ReadTextLines(std::string_view dos_name) {
 }
 
 void AppendTextLine(std::string_view dos_name, std::string_view line) {
-  std::string path = HostPath(dos_name);
-  FileDescriptor file = OpenForAppending(path);
-  AppendToOpenFile(file, path, LineEntry(file, line));
-  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+  AppendFile file{std::string(dos_name)};
+  file.AppendLine(line);
+  file.Close();
 }
 
 void AppendBytes(std::string_view dos_name, std::string_view bytes) {
-  std::string path = HostPath(dos_name);
-  FileDescriptor file = OpenForAppending(path);
-  AppendToOpenFile(file, path, bytes);
-  if (file.Close() != 0) ThrowErrnoFailure(errno, "close", path);
+  AppendFile file{std::string(dos_name)};
+  file.Append(bytes);
+  file.Close();
 }
 
 void AppendFile::Open() {
