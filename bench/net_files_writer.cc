@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     while (waiting.size() > nets_left) {
       std::array<io_event, 64> events{};
       for (long left = waiting.front(); left > 0;) {
-        const long got = syscall(SYS_io_getevents, context, 1,
-                                 std::min<long>(left, static_cast<long>(events.size())),
-                                 events.data(), nullptr);
+        const long got =
+            syscall(SYS_io_getevents, context, 1,
+                    std::min<long>(left, static_cast<long>(events.size())), events.data(), nullptr);
         if (got <= 0) return;
         left -= got;
       }
