@@ -56,11 +56,18 @@ bool IsUsageRequest(const std::string& command_line) {
 }
 
 // An unattended run shows no box: what the operator must check by hand goes to standard error,
-// which cron mails, besides the log. A full screen at a terminal is handed back around it.
+// which cron mails, besides the log. A full screen at a terminal is handed back around it. The
+// texts come from files (a check number, a file name found in the data directory): no byte of
+// them reaches a terminal as a control sequence.
 void TellUnattendedOperator(BillingState& state, const std::vector<std::string>& lines) {
   if (state.errors == nullptr || lines.empty()) return;
   state.console->Suspend();
-  for (const std::string& line : lines) *state.errors << "tallyman: " << line << '\n';
+  for (std::string line : lines) {
+    for (char& c : line) {
+      if (c < ' ' || c > '~') c = '?';
+    }
+    *state.errors << "tallyman: " << line << '\n';
+  }
   state.errors->flush();
   state.console->Resume();
 }

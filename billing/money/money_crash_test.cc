@@ -532,6 +532,21 @@ TEST(MoneyCrash, AnUnattendedStartSaysWhatToCheckOnStandardError) {
               "tallyman: Unfinished posting completed; check by hand: node 3:640/201.0, payment "
               "of $20.05\n");
   }
+  {
+    // A text from the file never reaches a terminal as a control sequence.
+    LeftPosting left(Scenarios()[0]);
+    std::optional<Posting> posting = DecodePosting(left.bytes);
+    ASSERT_TRUE(posting);
+    posting->steps[0].check_text =
+        "node \x1b[2J\x9b"
+        "2J";
+    left.t.dir.Write(kPostingFileName, EncodePosting(*posting));
+    MakeNode(left.t.state, kNode, -40.0f, 4, 2);
+    left.t.state.command_line = "NODELIST";
+    RunToKeyWait([&] { RunTallyman(left.t.state); });
+    EXPECT_EQ(left.t.errors.str(),
+              "tallyman: Unfinished posting completed; check by hand: node ?[2J?2J\n");
+  }
 }
 
 }  // namespace

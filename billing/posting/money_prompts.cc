@@ -109,8 +109,9 @@ std::vector<std::string> WrappedLines(std::string_view text, size_t width = kBox
 void AddLines(std::vector<std::string>& lines, const std::vector<std::string>& items) {
   for (size_t i = 0; i < items.size() && i < kMostItemsShown; ++i) {
     std::vector<std::string> wrapped = WrappedLines(items[i], kBoxTextWidth - 4);
-    for (size_t k = 0; k < wrapped.size(); ++k)
+    for (size_t k = 0; k < wrapped.size(); ++k) {
       lines.push_back((k == 0 ? "  " : "    ") + wrapped[k]);
+    }
   }
   if (items.size() > kMostItemsShown) lines.push_back("  ... and more: see TALLYMAN.LOG");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
@@ -179,7 +180,12 @@ std::vector<std::string> QueuesToCheck(const std::string& data_dir,
     }
     return queues;
   }
-  return platform::FindMatchingFiles(data_dir + "N*.NPD");
+  // Only names the programs make: a file of any other name is no queue of theirs, and its name
+  // may hold anything.
+  for (const std::string& name : platform::FindMatchingFiles(data_dir + "N*.NPD")) {
+    if (common::IsPendingQueueName(common::UpperCase(name))) queues.push_back(name);
+  }
+  return queues;
 }
 
 // "A", "A and B", "A, B and C"; past four names, the count of the rest.

@@ -377,6 +377,11 @@ TEST(RefusedPostingCheck, NamesTheQueuesTheStepNamedOrCouldHave) {
        false,
        {},
        start + " and the net's queue (no queue file is there now)"},
+      {"unreadable, a queue in lower case beside files of other names",
+       {},
+       false,
+       {"n77b0.npd", "N\x1b[2J.NPD", "NOTES.NPD"},
+       start + " and the net's queue n77b0.npd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
