@@ -1,6 +1,7 @@
 // tallyman: the interactive billing program.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Console> console = ChooseConsole(state);
   state.clock = &clock;
   state.plain = &plain;
+  state.errors = &std::cerr;
   state.console = console.get();
   // Report programs are found beside tallyman, then on PATH; never in the current or the data
   // directory, where anyone who can write a file could put one of the name.

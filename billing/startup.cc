@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "billing/compiler/compile_target.h"
 #include "billing/compiler/nodelist_group.h"
@@ -53,6 +55,23 @@ bool IsUsageRequest(const std::string& command_line) {
          command_line == "--HELP";
 }
 
+// An unattended run shows no box: what the operator must check by hand goes to standard error,
+// which cron mails, besides the log. A full screen at a terminal is handed back around it. The
+// texts come from files (a check number, a file name found in the data directory): no byte of
+// them reaches a terminal as a control sequence.
+void TellUnattendedOperator(BillingState& state, const std::vector<std::string>& lines) {
+  if (state.errors == nullptr || lines.empty()) return;
+  state.console->Suspend();
+  for (std::string line : lines) {
+    for (char& c : line) {
+      if (c < ' ' || c > '~') c = '?';
+    }
+    *state.errors << "tallyman: " << line << '\n';
+  }
+  state.errors->flush();
+  state.console->Resume();
+}
+
 // Before anything else reads or writes a file: a money step that an earlier run left unfinished
 // is carried out to its end, logged, and shown to an operator at the screen.
 void CompleteLeftoverPosting(BillingState& state) {
@@ -60,20 +79,29 @@ void CompleteLeftoverPosting(BillingState& state) {
   if (!replay.found) return;
   const std::string stamp = common::LogStamp(*state.clock);
   const std::string follow_up = std::string(common::kLogFollowUpIndent) + "Check by hand";
+  std::vector<std::string> told;
   if (replay.refused) {
-    common::WriteLogLine(state.data_dir, stamp +
-                                             " > Unfinished posting TALLPOST.PST failed its check: "
-                                             "nothing of it carried out, kept as TALLPOST.BAD");
-    common::WriteLogLine(state.data_dir, follow_up + " " + kRefusedPostingCheck);
+    const std::string refusal = std::string("Unfinished posting ") + kPostingFileName +
+                                " failed its check: nothing of it carried out, kept as " +
+                                replay.kept_as;
+    const std::string check = RefusedPostingCheck(replay);
+    common::WriteLogLine(state.data_dir, stamp + " > " + refusal);
+    common::WriteLogLine(state.data_dir, follow_up + " " + check);
+    told.push_back(refusal + "; check by hand " + check);
   } else {
     common::WriteLogLine(state.data_dir, stamp + " > Unfinished posting completed");
     for (const auto* items : {&replay.left_to_check.nodes, &replay.left_to_check.queue_entries}) {
       for (const std::string& item : *items) {
         common::WriteLogLine(state.data_dir, follow_up + ": " + item);
+        told.push_back("Unfinished posting completed; check by hand: " + item);
       }
     }
   }
-  if (!state.unattended()) ShowPostingReplay(state, replay);
+  if (state.unattended()) {
+    TellUnattendedOperator(state, told);
+  } else {
+    ShowPostingReplay(state, replay);
+  }
 }
 
 // A first run finds no bank ledger, network definitions or point-net translations: each is

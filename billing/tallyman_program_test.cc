@@ -1,6 +1,8 @@
 // The tallyman binary run as cron runs it: no terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 
@@ -61,6 +63,27 @@ TEST(TallymanProgram, DataDirectoryDefaultsToTheCurrentDirectory) {
   auto result = RunProgram(TALLYMAN_BINARY, {"NODELIST"}, {"TALLYMAN"}, dir.path());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_TRUE(dir.Exists("TALLBANK.DAT"));
+}
+
+// A posting file of 4 GiB (sparse, as a damaged disk may leave one): the run from cron, its
+// standard output sent to /dev/null, still says on standard error, which cron mails, that the file
+// was set aside and what to check; the file is kept whole.
+TEST(TallymanProgram, ACronRunSaysOnStandardErrorThatAPostingFileWasSetAside) {
+  TempDir dir;
+  dir.Write("TALLPOST.PST", "");
+  std::filesystem::resize_file(dir.File("TALLPOST.PST"), uintmax_t{4} << 30);
+  auto result =
+      RunProgram("/bin/sh", {"-c", "'" + std::string(TALLYMAN_BINARY) + "' NODELIST >/dev/null"},
+                 {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output,
+            "tallyman: Unfinished posting TALLPOST.PST failed its check: nothing of it carried "
+            "out, kept as TALLPOST.BAD; check by hand the last payment, deposit, ledger entry or "
+            "balance change before the stop: the node's balance and history, DEPOSIT.DAT, "
+            "TALLBANK.DAT and the net's queue (no queue file is there now)\n");
+  EXPECT_FALSE(dir.Exists("TALLPOST.PST"));
+  EXPECT_EQ(dir.Size("TALLPOST.BAD"), int64_t{4} << 30);
+  EXPECT_NE(dir.Read("TALLYMAN.LOG").find("kept as TALLPOST.BAD\r\n"), std::string::npos);
 }
 
 }  // namespace

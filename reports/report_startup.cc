@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/activity_log.h"
-#include "common/numbers/money.h"
 #include "common/program_start.h"
 #include "common/records/net_config_record.h"
+#include "common/records/posting_file_layout.h"
 #include "common/values/value_routines.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
@@ -27,12 +27,24 @@ std::string CommandName(const ReportProgram& program) {
 }
 
 // A money step the billing program left unfinished changes balances once tallyman completes it:
-// the report is still written, and says so on the error stream and in the log.
+// the report is still written, and says so on the error stream and in the log. A posting file
+// that fails its check is set aside by the next start instead, with nothing of it carried out.
 void WarnOfUnfinishedPosting(const ReportState& state, std::ostream& errors) {
-  if (!platform::FileExists(state.DataFile(common::kPostingFileName))) return;
-  const std::string text = state.program_name + ": an unfinished money step waits in " +
-                           common::kPostingFileName +
-                           "; starting tallyman completes it (balances may change)";
+  const common::PostingFileCheck check = common::CheckPostingFile(state.data_dir);
+  std::string text = state.program_name + ": an unfinished money step ";
+  switch (check.verdict) {
+    case common::PostingFileCheck::Verdict::kNone:
+      return;
+    case common::PostingFileCheck::Verdict::kWaits:
+      text += std::string("waits in ") + common::kPostingFileName +
+              "; starting tallyman completes it (balances may change)";
+      break;
+    case common::PostingFileCheck::Verdict::kRefused:
+      text += std::string("in ") + common::kPostingFileName +
+              " fails its check; starting tallyman sets it aside and carries out nothing of it "
+              "(check the last payment, deposit, ledger entry or balance change by hand)";
+      break;
+  }
   errors << text << '\n';
   common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + text);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/records/posting_file_layout.h"
 #include "reports/report_programs.h"
 #include "reports/test_net.h"
 #include "testing/temp_dir.h"
@@ -123,23 +124,56 @@ TEST(RunReportProgram, AFailureKeepsTheLastCompleteText) {
 }
 
 // After a kill in the middle of a payment the report would show the balance before it without a
-// word: it says that the money step waits, and is still written.
+// word: it says whether the money step waits to be completed, or fails its check and will be set
+// aside with nothing of it carried out, and is still written.
 TEST(RunReportProgram, AnUnfinishedMoneyStepIsNamedAndTheReportStillWritten) {
-  TempDir dir;
-  WriteSampleNet(dir.prefix());
-  dir.Write("TALLPOST.PST", "left by a stopped tallyman");
-  std::string errors;
-  EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), "", &errors), 0);
-  const std::string text =
+  const std::string waits =
       "TMR-0001: an unfinished money step waits in TALLPOST.PST; starting tallyman completes it "
       "(balances may change)";
-  EXPECT_EQ(errors, text + "\n");
-  EXPECT_EQ(dir.Read("TALLYMAN.LOG"), "05-07-93 14:05:09 > " + text + "\r\n");
-  EXPECT_TRUE(dir.Exists("TMR-0001.TXT"));
-  EXPECT_EQ(dir.Read("TALLPOST.PST"), "left by a stopped tallyman");
+  const std::string refused =
+      "TMR-0001: an unfinished money step in TALLPOST.PST fails its check; starting tallyman sets "
+      "it aside and carries out nothing of it (check the last payment, deposit, ledger entry or "
+      "balance change by hand)";
+  common::Posting payment_item;
+  payment_item.Write("DEPOSIT.DAT", 0, std::string(33, 'd'));
+  common::Posting beyond_the_file = payment_item;
+  beyond_the_file.steps[0].offset = 33 * 10;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int64_t sparse_length;  // made this long without taking room, when not 0
+    const std::string& text;
+  } cases[] = {
+      {"one that waits", common::EncodePosting(payment_item), 0, waits},
+      {"a damaged one", "left by a stopped tallyman", 0, refused},
+      {"one that writes past its file", common::EncodePosting(beyond_the_file), 0, refused},
+      {"one of 4 GiB", "", int64_t{4} << 30, refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteSampleNet(dir.prefix());
+    dir.Write("TALLPOST.PST", c.bytes);
+    if (c.sparse_length != 0) {
+      std::filesystem::resize_file(dir.File("TALLPOST.PST"),
+                                   static_cast<uintmax_t>(c.sparse_length));
+    }
+    std::string errors;
+    EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), "", &errors), 0);
+    EXPECT_EQ(errors, c.text + "\n");
+    EXPECT_EQ(dir.Read("TALLYMAN.LOG"), "05-07-93 14:05:09 > " + c.text + "\r\n");
+    EXPECT_TRUE(dir.Exists("TMR-0001.TXT"));
+    EXPECT_FALSE(dir.Exists("DEPOSIT.DAT"));
+    if (c.sparse_length == 0) {
+      EXPECT_EQ(dir.Read("TALLPOST.PST"), c.bytes);
+    } else {
+      EXPECT_EQ(dir.Size("TALLPOST.PST"), c.sparse_length);
+    }
+  }
 
-  std::filesystem::remove(dir.File("TALLPOST.PST"));
-  std::filesystem::remove(dir.File("TALLYMAN.LOG"));
+  TempDir dir;
+  WriteSampleNet(dir.prefix());
+  std::string errors;
   EXPECT_EQ(RunReportInDir(kTmr0001, dir.prefix(), "", &errors), 0);
   EXPECT_EQ(errors, "");
   EXPECT_FALSE(dir.Exists("TALLYMAN.LOG"));

@@ -3,6 +3,7 @@
 // the shared list, the bank buffer) lives here and nowhere else.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct BillingState {
   platform::Screen screen;
   platform::Console* console = nullptr;
   platform::PlainConsole* plain = nullptr;
+  // Standard error: what an unattended run must tell whoever reads what cron mails, which is
+  // what a job says there when its standard output goes to /dev/null. Nothing when null.
+  std::ostream* errors = nullptr;
   const platform::Clock* clock = nullptr;
   // Starts the report programs; the printer takes printed reports.
   platform::ProgramRunner* program_runner = nullptr;

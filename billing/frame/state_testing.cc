@@ -43,6 +43,7 @@ TestState::TestState(std::vector<std::string> keys, std::string command_line)
   state.command_line = std::move(command_line);
   state.console = &console;
   state.plain = &plain;
+  state.errors = &errors;
   state.clock = &clock;
   state.background_flushes = &SharedBackgroundFlushes();
 }

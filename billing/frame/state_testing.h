@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct TestState {
   testing_support::TempDir dir;
   platform::ScriptConsole console;
   platform::CapturingPlainConsole plain;
+  std::ostringstream errors;
   platform::FixedClock clock{"03-07-1993", "14:05:09"};
   BillingState state;
 };

@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/records/posting_file_layout.h"
+
 namespace billing {
 
-inline constexpr int64_t kDepositRecordSize = 33;
-inline constexpr char kDepositFileName[] = "DEPOSIT.DAT";
+// The posting file's check knows them too: a money step writes only whole records of it.
+using common::kDepositFileName;
+using common::kDepositRecordSize;
 inline constexpr size_t kPayerAddressWidth = 15;
 inline constexpr size_t kCheckNumberWidth = 12;
 // The check number of a cash payment.

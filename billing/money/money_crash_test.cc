@@ -21,6 +21,7 @@
 #include "common/values/value_routines.h"
 #include "platform/files/file_faults.h"
 #include "testing/file_fault_sweep.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -100,10 +101,21 @@ TEST(MoneyCrash, EveryInterruptedStepIsCompletedByTheReplay) {
           const bool left = t->dir.Exists(kPostingFileName);
           PostingReplay replay = ReplayPostingFile(t->state.data_dir);
           EXPECT_EQ(replay.found, left) << scenario.name;
-          EXPECT_TRUE(replay.left_to_check.empty()) << scenario.name;
+          EXPECT_TRUE(replay.left_to_check.nodes.empty()) << scenario.name;
           if (left) {
             ++completed[run.fault];
-            EXPECT_EQ(DifferingFiles(FilesOf(t->dir), reference), "") << scenario.name;
+            std::map<std::string, std::string> files = FilesOf(t->dir);
+            std::map<std::string, std::string> expected = reference;
+            if (!replay.left_to_check.queue_entries.empty()) {
+              // Stopped after the append was marked started and before its first byte, on a
+              // queue that was empty or absent: a queue the companion processor emptied looks
+              // the same, so the entry is named instead (see AQueueTakenAfterAKill...). The
+              // queue holds no more than before.
+              EXPECT_EQ(QueueText(t->dir, {3, 640}), "") << scenario.name;
+              files.erase("N77B0.NPD");
+              expected.erase("N77B0.NPD");
+            }
+            EXPECT_EQ(DifferingFiles(files, expected), "") << scenario.name;
           } else {
             ++untouched[run.fault];
             EXPECT_EQ(DifferingFiles(FilesOf(t->dir), before), "") << scenario.name;
@@ -285,6 +297,81 @@ TEST(MoneyCrash, AQueueEmptiedBeforeTheReplayNeverGetsAnEntryTwice) {
   EXPECT_GT(named, 0);
 }
 
+// As it was found: the program killed at each file operation of a payment (the fault seam's stop,
+// which ends the run there as a kill would, or a torn write), on a net whose queue was absent or
+// empty before it, as it is after each run of the companion processor; the processor then takes
+// the queue (empties or removes it) before the next start. The entries reach the processor once
+// at most, and whenever the start cannot tell whether they did, its box and the log name them.
+TEST(MoneyCrash, AQueueTakenAfterAKillNeverGetsAnEntryTwiceAndEveryDoubtIsNamed) {
+  const char kCheckText[] = "N77B0.NPD: OKNOW and CASH entries of 3:640/201.0, payment of $20.05";
+  auto count = [](const std::string& text) {
+    int found = 0;
+    for (size_t at = text.find("CASH\r\n"); at != std::string::npos;
+         at = text.find("CASH\r\n", at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  const Scenario payment = Scenarios()[0];
+  for (const bool absent_before : {true, false}) {
+    for (const bool removed : {true, false}) {
+      SCOPED_TRACE(std::string(absent_before ? "no queue" : "an empty queue") + " before, " +
+                   (removed ? "removed" : "emptied") + " after the kill");
+      std::optional<TestState> t;
+      int named = 0;
+      int made_at_the_start = 0;
+      testing_support::SweepFileFaults(
+          [&] {
+            t.emplace(payment.keys);
+            MakeNode(t->state, kNode, -25.0f, 4, 2);
+            WriteItems(*t, {{"77", 12.5f}});
+            if (!absent_before) t->dir.Write("N77B0.NPD", "");
+          },
+          [&] { payment.body(t->state); },
+          [&](const testing_support::FaultedRun&) {
+            const bool left = t->dir.Exists(kPostingFileName);
+            const std::string taken = QueueText(t->dir, {3, 640});
+            if (removed) {
+              ::unlink(t->dir.File("N77B0.NPD").c_str());
+            } else if (t->dir.Exists("N77B0.NPD")) {
+              t->dir.Write("N77B0.NPD", "");
+            }
+            // The next start, at the screen: a box, if any, waits for its key.
+            platform::ScriptConsole console;
+            t->state.console = &console;
+            RunToKeyWait([&] { RunTallyman(t->state); });
+            const std::string after = QueueText(t->dir, {3, 640});
+            const int entries = count(taken) + count(after);
+            const bool in_log =
+                t->dir.Read(common::kLogFileName)
+                    .find(std::string("Check by hand: ") + kCheckText) != std::string::npos;
+            const std::string screen = t->state.screen.Dump();
+            const bool on_screen =
+                screen.find("N77B0.NPD: OKNOW and CASH entries of 3:640/201.0, payment of") !=
+                    std::string::npos &&
+                screen.find("    $20.05") != std::string::npos;
+            EXPECT_EQ(in_log, on_screen) << screen;
+            EXPECT_LE(entries, 1);
+            if (!left) {
+              EXPECT_EQ(entries, 0);
+              EXPECT_FALSE(in_log);
+              EXPECT_EQ(ReadNode(t->state, kNode).balance, -25.0f);
+              return;
+            }
+            EXPECT_EQ(ReadNode(t->state, kNode).balance, -4.95f);
+            if (in_log) {
+              ++named;
+            } else {
+              EXPECT_EQ(entries, 1);
+              if (count(after) == 1) ++made_at_the_start;
+            }
+          });
+      EXPECT_GT(named, 0);
+      EXPECT_GT(made_at_the_start, 0);
+    }
+  }
+}
+
 // The posting file a payment leaves when its run stops after storing it, before its first write.
 struct LeftPosting {
   explicit LeftPosting(const Scenario& scenario) : t(scenario.keys) {
@@ -307,35 +394,65 @@ TEST(MoneyCrash, EverySingleBitFlipOfARealPostingFileIsRefusedWithNothingWritten
     std::string flipped = left.bytes;
     flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
     left.t.dir.Write(kPostingFileName, flipped);
-    platform::ScopedFileFaults faults;  // counts every change of a file
-    const PostingReplay replay = ReplayPostingFile(left.t.state.data_dir);
-    ASSERT_TRUE(replay.refused) << bit;
-    ASSERT_EQ(faults.operations(), 1) << bit;  // the rename to TALLPOST.BAD only
+    {
+      platform::ScopedFileFaults faults;  // counts every change of a file
+      const PostingReplay replay = ReplayPostingFile(left.t.state.data_dir);
+      ASSERT_TRUE(replay.refused) << bit;
+      ASSERT_EQ(faults.operations(), 1) << bit;  // the rename to TALLPOST.BAD only
+    }
     ASSERT_EQ(left.t.dir.Read(kBadPostingFileName), flipped) << bit;
+    ::unlink(left.t.dir.File(kBadPostingFileName).c_str());
   }
-  std::map<std::string, std::string> files = FilesOf(left.t.dir);
-  files.erase(kBadPostingFileName);
-  EXPECT_EQ(DifferingFiles(files, left.files), "");
+  EXPECT_EQ(DifferingFiles(FilesOf(left.t.dir), left.files), "");
   // The same file unflipped is carried out.
   left.t.dir.Write(kPostingFileName, left.bytes);
   EXPECT_FALSE(ReplayPostingFile(left.t.state.data_dir).refused);
   EXPECT_FALSE(left.t.dir.Exists(kDepositFileName));
 }
 
+constexpr char kRefusedLogLines[] =
+    "03-07-93 14:05:09 > Unfinished posting TALLPOST.PST failed its check: nothing of it carried "
+    "out, kept as TALLPOST.BAD\r\n"
+    "                 Check by hand the last payment, deposit, ledger entry or balance change "
+    "before the stop: the node's balance and history, DEPOSIT.DAT, TALLBANK.DAT and the net's "
+    "queue N77B0.NPD\r\n";
+
+// A payment's posting file with a right check value, edited to do what no money step does, or
+// damaged so that it cannot be read: the start carries out nothing of it and every file stays as
+// it was, byte for byte.
 TEST(MoneyCrash, AStartWithARefusedPostingFileNamesItAndGoesOn) {
   struct Case {
     const char* what;
     std::function<void(Posting&)> damage;
   } cases[] = {
       {"a step at 2^62", [](Posting& p) { p.steps[1].offset = int64_t{1} << 62; }},
-      {"a step at 2^40", [](Posting& p) { p.steps[1].offset = int64_t{1} << 40; }},
+      {"a step at 2^40 records", [](Posting& p) { p.steps[1].offset = int64_t{33} << 40; }},
       {"a node step beyond its file", [](Posting& p) { p.steps[0].offset = 1 << 20; }},
+      {"a queue step beyond the queue's end", [](Posting& p) { p.steps[2].offset = 1 << 20; }},
       {"the name \".\"", [](Posting& p) { p.steps[1].file_name = "."; }},
       {"a name with \"/\"", [](Posting& p) { p.steps[1].file_name = "../DEPOSIT.DAT"; }},
+      {"deleting TALLBANK.DAT", [](Posting& p) { p.Delete("TALLBANK.DAT"); }},
+      {"deleting the node file", [](Posting& p) { p.Delete("N77B0.NOD"); }},
+      {"deleting the index", [](Posting& p) { p.Delete("N77B0.IDX"); }},
+      {"deleting the menu file", [](Posting& p) { p.Delete("TALLYMAN.MNU"); }},
+      {"overwriting TALLYMAN.CFG", [](Posting& p) { p.Write("TALLYMAN.CFG", 0, "x"); }},
+      {"overwriting DOMAIN.DAT", [](Posting& p) { p.Write("DOMAIN.DAT", 0, "x"); }},
+      {"creating a new file", [](Posting& p) { p.Write("NEW.DAT", 0, std::string(33, 'x')); }},
+      {"the deposit item written to the node file",
+       [](Posting& p) { p.steps[1].file_name = "N77B0.NOD"; }},
+      {"the node step on the ledger", [](Posting& p) { p.steps[0].file_name = "TALLBANK.DAT"; }},
+      {"the queue entry appended to the log",
+       [](Posting& p) { p.steps[2].file_name = "TALLYMAN.LOG"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LeftPosting left(Scenarios()[0]);
+    // The files a foreign step could name, as a data directory in use has them.
+    MakeBankHeader(left.t.state, 299000.0f);
+    left.t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\n");
+    left.t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+    left.t.dir.Write("TALLYMAN.MNU", "the menu file");
+    std::map<std::string, std::string> before = FilesOf(left.t.dir);
     std::optional<Posting> posting = DecodePosting(left.bytes);
     ASSERT_TRUE(posting);
     c.damage(*posting);
@@ -345,21 +462,16 @@ TEST(MoneyCrash, AStartWithARefusedPostingFileNamesItAndGoesOn) {
     left.t.state.console = &console;
     RunToKeyWait([&] { RunTallyman(left.t.state); });
     EXPECT_FALSE(left.t.dir.Exists(kPostingFileName));
-    EXPECT_TRUE(left.t.dir.Exists(kBadPostingFileName));
+    EXPECT_EQ(left.t.dir.Read(kBadPostingFileName), EncodePosting(*posting));
     std::map<std::string, std::string> files = FilesOf(left.t.dir);
-    for (const char* name : {kBadPostingFileName, common::kLogFileName, "TALLYMAN.LCK",
-                             "DOMAIN.DAT", "POINTNET.DAT", "TALLBANK.DAT"}) {
+    for (const char* name : {kBadPostingFileName, common::kLogFileName, "TALLYMAN.LCK"}) {
       files.erase(name);
-      left.files.erase(name);
+      before.erase(name);
     }
-    EXPECT_EQ(DifferingFiles(files, left.files), "");
+    EXPECT_EQ(DifferingFiles(files, before), "");
     const std::string log = left.t.dir.Read(common::kLogFileName);
-    EXPECT_NE(log.find("03-07-93 14:05:09 > Unfinished posting TALLPOST.PST failed its check: "
-                       "nothing of it carried out, kept as TALLPOST.BAD\r\n"
-                       "                 Check by hand the last payment, deposit, ledger entry "
-                       "or balance change before the stop"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find(kRefusedLogLines), std::string::npos) << log;
+    EXPECT_EQ(log.find("completed"), std::string::npos) << log;
     // The box has gone and the start went on to the title screen.
     EXPECT_EQ(left.t.state.screen.Dump().find("TALLPOST"), std::string::npos);
     EXPECT_NE(left.t.state.screen.Dump().find("TALLYWIDE SYSTEM"), std::string::npos);
@@ -371,11 +483,69 @@ TEST(MoneyCrash, TheBoxOfARefusedPostingFileNamesItAndWhatToCheck) {
   left.t.dir.Write(kPostingFileName, "TALLPOST");
   platform::ScriptConsole console;
   left.t.state.console = &console;
+  left.t.state.screen = platform::Screen();  // a new run's screen
   RunToKeyWait([&] { RunTallyman(left.t.state); });
-  const std::string screen = left.t.state.screen.Dump();
-  for (const char* text :
-       {"TALLPOST.PST", "TALLPOST.BAD", "DEPOSIT.DAT, TALLBANK.DAT", "Press any key to continue"}) {
-    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+  testing_support::ExpectScreenGolden(left.t.state.screen,
+                                      "billing/money/testdata/posting_file_refused");
+}
+
+// The first bad posting file is the only record of which step was left half done: the second
+// one goes beside it, and the box and the log name it.
+TEST(MoneyCrash, ASecondRefusedPostingFileIsKeptBesideTheFirst) {
+  LeftPosting left(Scenarios()[0]);
+  left.t.dir.Write(kBadPostingFileName, "the first one");
+  left.t.dir.Write(kPostingFileName, "the second one");
+  platform::ScriptConsole console;
+  left.t.state.console = &console;
+  RunToKeyWait([&] { RunTallyman(left.t.state); });
+  EXPECT_EQ(left.t.dir.Read(kBadPostingFileName), "the first one");
+  EXPECT_EQ(left.t.dir.Read("TALLPOST.BA1"), "the second one");
+  EXPECT_NE(left.t.state.screen.Dump().find("kept as TALLPOST.BA1."), std::string::npos)
+      << left.t.state.screen.Dump();
+  EXPECT_NE(left.t.dir.Read(common::kLogFileName).find("kept as TALLPOST.BA1\r\n"),
+            std::string::npos);
+}
+
+// cron mails what an unattended run says on standard error: a refused posting file, and the
+// entries a completed one left to check by hand, are said there besides the log.
+TEST(MoneyCrash, AnUnattendedStartSaysWhatToCheckOnStandardError) {
+  {
+    LeftPosting left(Scenarios()[0]);
+    left.t.dir.Write(kPostingFileName, "TALLPOST");
+    left.t.state.command_line = "NODELIST";
+    RunToKeyWait([&] { RunTallyman(left.t.state); });
+    EXPECT_EQ(left.t.errors.str(),
+              "tallyman: Unfinished posting TALLPOST.PST failed its check: nothing of it carried "
+              "out, kept as TALLPOST.BAD; check by hand the last payment, deposit, ledger entry "
+              "or balance change before the stop: the node's balance and history, DEPOSIT.DAT, "
+              "TALLBANK.DAT and the net's queue N77B0.NPD\n");
+  }
+  {
+    const Scenario scenario = Scenarios()[0];
+    TestState t(scenario.keys);
+    scenario.setup(t);
+    StopPaymentAfterThePostingFile(t, scenario);
+    MakeNode(t.state, kNode, -40.0f, 4, 2);  // the companion processor wrote the node meanwhile
+    t.state.command_line = "NODELIST";
+    RunToKeyWait([&] { RunTallyman(t.state); });
+    EXPECT_EQ(t.errors.str(),
+              "tallyman: Unfinished posting completed; check by hand: node 3:640/201.0, payment "
+              "of $20.05\n");
+  }
+  {
+    // A text from the file never reaches a terminal as a control sequence.
+    LeftPosting left(Scenarios()[0]);
+    std::optional<Posting> posting = DecodePosting(left.bytes);
+    ASSERT_TRUE(posting);
+    posting->steps[0].check_text =
+        "node \x1b[2J\x9b"
+        "2J";
+    left.t.dir.Write(kPostingFileName, EncodePosting(*posting));
+    MakeNode(left.t.state, kNode, -40.0f, 4, 2);
+    left.t.state.command_line = "NODELIST";
+    RunToKeyWait([&] { RunTallyman(left.t.state); });
+    EXPECT_EQ(left.t.errors.str(),
+              "tallyman: Unfinished posting completed; check by hand: node ?[2J?2J\n");
   }
 }
 

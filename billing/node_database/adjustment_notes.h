@@ -14,7 +14,8 @@
 
 namespace billing {
 
-inline constexpr int64_t kAdjustmentNoteSize = 80;
+// The posting file's check knows it too: a money step writes only whole notes.
+using common::kAdjustmentNoteSize;
 
 std::string AdjustmentNoteFileName(const common::ZoneNet& net);
 

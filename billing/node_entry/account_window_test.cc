@@ -1,6 +1,7 @@
 #include "billing/node_entry/account_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -8,8 +9,11 @@
 #include "billing/node_database/pending_queue_testing.h"
 #include "billing/node_entry/node_screen_testing.h"
 #include "billing/posting/posting_file.h"
+#include "billing/startup.h"
+#include "common/activity_log.h"
 #include "common/values/value_routines.h"
 #include "testing/file_fault_sweep.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -382,6 +386,81 @@ TEST(ShowAccountHistory, AChangeStoppedAtAnyStepIsAllThereOrNoneAfterTheNextStar
   EXPECT_GT(completed, 8);
   EXPECT_GT(untouched, 8);
   EXPECT_GT(named, 0);
+}
+
+// As it was found: the program killed at each file operation of a balance change (the fault
+// seam's stop, which ends the run there as a kill would, or a torn write), on a net whose queue
+// was absent or empty before it, as it is after each run of the companion processor; the
+// processor then takes the queue (empties or removes it) before the next start. The ADJUST entry
+// reaches it once at most, and whenever the start cannot tell whether it did, the start's box
+// and the log name it.
+TEST(ShowAccountHistory, AQueueTakenAfterAKillNeverGetsTheEntryTwiceAndEveryDoubtIsNamed) {
+  const std::string check = "N4F1A.NPD: ADJUST entry of 2:250/5.0, balance change of $2.50";
+  auto adjust_entries = [](const std::string& text) {
+    int found = 0;
+    for (size_t at = text.find("ADJUST\r\n"); at != std::string::npos;
+         at = text.find("ADJUST\r\n", at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  auto queue_text = [](const NodeScreen& screen) {
+    return screen.t.dir.Exists("N4F1A.NPD") ? screen.t.dir.Read("N4F1A.NPD") : std::string();
+  };
+  for (const bool absent_before : {true, false}) {
+    for (const bool removed : {true, false}) {
+      SCOPED_TRACE(std::string(absent_before ? "no queue" : "an empty queue") + " before, " +
+                   (removed ? "removed" : "emptied") + " after the kill");
+      std::optional<NodeScreen> s;
+      int named = 0;
+      int made_at_the_start = 0;
+      testing_support::SweepFileFaults(
+          [&] {
+            s.emplace(ChangeTo("12.50", "Waived"));
+            NodeRecord five = s->Record(kNode5, "FIVE");
+            five.balance = 10;
+            s->Store(five);
+            if (!absent_before) s->t.dir.Write("N4F1A.NPD", "");
+          },
+          [&] { s->Run(); },
+          [&](const testing_support::FaultedRun&) {
+            const bool left = s->t.dir.Exists(kPostingFileName);
+            const std::string taken = queue_text(*s);
+            if (removed) {
+              ::unlink(s->t.dir.File("N4F1A.NPD").c_str());
+            } else if (s->t.dir.Exists("N4F1A.NPD")) {
+              s->t.dir.Write("N4F1A.NPD", "");
+            }
+            // The next start, at the screen: a box, if any, waits for its key.
+            platform::ScriptConsole console;
+            s->t.state.console = &console;
+            testing_support::RunToKeyWait([&] { RunTallyman(s->t.state); });
+            const std::string after = queue_text(*s);
+            const int entries = adjust_entries(taken) + adjust_entries(after);
+            const bool in_log =
+                s->t.dir.Read(common::kLogFileName).find("Check by hand: " + check) !=
+                std::string::npos;
+            EXPECT_LE(entries, 1);
+            if (!left) {
+              EXPECT_EQ(entries, 0);
+              EXPECT_FALSE(in_log);
+              EXPECT_EQ(s->Stored(kNode5)->balance, 10.0f);
+              return;
+            }
+            EXPECT_EQ(s->Stored(kNode5)->balance, 12.5f);
+            if (in_log) {
+              ++named;
+              EXPECT_NE(s->t.state.screen.Dump().find("N4F1A.NPD: ADJUST entry of 2:250/5.0"),
+                        std::string::npos);
+            } else {
+              EXPECT_EQ(entries, 1);
+              if (adjust_entries(after) == 1) ++made_at_the_start;
+            }
+          });
+      EXPECT_GT(named, 0);
+      EXPECT_GT(made_at_the_start, 0);
+    }
+  }
 }
 
 }  // namespace

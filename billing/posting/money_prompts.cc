@@ -52,21 +52,29 @@ std::string EditCheckedField(BillingState& state, std::string text, int row, int
 namespace {
 
 constexpr int kNoticeSavePage = 3;
-constexpr size_t kMostLinesShown = 8;
+constexpr size_t kMostItemsShown = 8;
+// The text columns of a box, 8 to 72 of its frame from 6 to 74.
+constexpr size_t kBoxTextWidth = 65;
 
 // A box of lines over the screen, the last row holding prompt; answer reads the key(s). The
 // screen is restored afterwards.
 template <typename Answer>
-auto ShowBox(BillingState& state, const std::vector<std::string>& lines, std::string_view prompt,
+auto ShowBox(BillingState& state, std::vector<std::string> lines, std::string_view prompt,
              Answer answer) {
   platform::Screen& screen = state.screen;
   screen.CopyPage(0, kNoticeSavePage);
   const int top = 6;
+  // The box ends above the status line; the log holds whatever does not fit.
+  constexpr size_t kMostLines = 15;
+  if (lines.size() > kMostLines) {
+    lines.resize(kMostLines);
+    lines.back() = "  ... and more: see TALLYMAN.LOG";
+  }
   const int bottom = top + static_cast<int>(lines.size()) + 3;
   common::DrawBox(screen, top, 6, bottom, 74, 15, 4);
   for (size_t i = 0; i < lines.size(); ++i) {
     screen.Locate(top + 1 + static_cast<int>(i), 8);
-    screen.Print(lines[i].substr(0, 65));
+    screen.Print(lines[i].substr(0, kBoxTextWidth));
   }
   screen.Locate(bottom - 1, 40 - static_cast<int>(prompt.size()) / 2);
   screen.Print(prompt);
@@ -79,9 +87,33 @@ void ShowNotice(BillingState& state, const std::vector<std::string>& lines) {
   ShowBox(state, lines, "Press any key to continue", [&state] { return GetKeyName(state); });
 }
 
+// The words of text in lines of at most width characters.
+std::vector<std::string> WrappedLines(std::string_view text, size_t width = kBoxTextWidth) {
+  std::vector<std::string> lines(1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+      lines.emplace_back();
+    }
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Each item whole, indented, its own further lines indented more.
 void AddLines(std::vector<std::string>& lines, const std::vector<std::string>& items) {
-  for (size_t i = 0; i < items.size() && i < kMostLinesShown; ++i) lines.push_back("  " + items[i]);
-  if (items.size() > kMostLinesShown) lines.push_back("  ... and more: see TALLYMAN.LOG");
+  for (size_t i = 0; i < items.size() && i < kMostItemsShown; ++i) {
+    std::vector<std::string> wrapped = WrappedLines(items[i], kBoxTextWidth - 4);
+    for (size_t k = 0; k < wrapped.size(); ++k) {
+      lines.push_back((k == 0 ? "  " : "    ") + wrapped[k]);
+    }
+  }
+  if (items.size() > kMostItemsShown) lines.push_back("  ... and more: see TALLYMAN.LOG");
 }
 
 void AddLeftToCheck(std::vector<std::string>& lines, const LeftToCheck& left) {
@@ -110,14 +142,11 @@ void ShowPostingReplay(BillingState& state, const PostingReplay& replay) {
   if (!replay.found) return;
   std::vector<std::string> lines;
   if (replay.refused) {
-    lines = {
-        "The last run left an unfinished money step in TALLPOST.PST that",
-        "failed its check: nothing of it was carried out, and the file",
-        "was kept as TALLPOST.BAD. Check by hand the last payment,",
-        "deposit, ledger entry or balance change before the stop: the",
-        "node's balance and history, DEPOSIT.DAT, TALLBANK.DAT and the",
-        "net's queue N<NetKey>.NPD.",
-    };
+    lines = WrappedLines(std::string("The last run left an unfinished money step in ") +
+                         kPostingFileName +
+                         " that failed its check: nothing of it was carried out, and the file "
+                         "was kept as " +
+                         replay.kept_as + ". Check by hand " + RefusedPostingCheck(replay) + ".");
   } else {
     lines.push_back("The last run stopped in the middle of a posting; it has now been");
     lines.push_back("completed.");

@@ -1,6 +1,5 @@
 #include "billing/posting/node_posting.h"
 
-#include <array>
 #include <vector>
 
 #include "common/records/node_index.h"
@@ -10,20 +9,6 @@
 namespace billing {
 
 namespace {
-
-struct NodeField {
-  int64_t offset;
-  int64_t width;
-};
-
-// clang-format off
-constexpr std::array<NodeField, 4> kMoneyFields{{
-    {153, 4},      // Balance
-    {163, 6},      // LastPaymentDate
-    {173, 2400},   // History
-    {2995, 2},     // BillingStatus
-}};
-// clang-format on
 
 std::vector<uint8_t> Encoded(const common::NodeRecord& record) {
   std::vector<uint8_t> bytes(static_cast<size_t>(common::kNodeRecordSize));
@@ -52,7 +37,7 @@ void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::No
   std::vector<uint8_t> old_bytes = Encoded(stored.record);
   std::vector<uint8_t> new_bytes = Encoded(after);
   std::vector<FieldChange> fields;
-  for (const NodeField& field : kMoneyFields) {
+  for (const common::NodeMoneyField& field : common::kNodeMoneyFields) {
     const std::string before(old_bytes.begin() + field.offset,
                              old_bytes.begin() + field.offset + field.width);
     std::string now(new_bytes.begin() + field.offset,

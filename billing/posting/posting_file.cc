@@ -1,104 +1,19 @@
 #include "billing/posting/posting_file.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
-#include <map>
 #include <span>
 
+#include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
+#include "platform/files/failure.h"
 #include "platform/files/record_file.h"
-#include "platform/files/text_file.h"
 
 namespace billing {
 
 namespace {
 
-// File layout (integers little-endian):
-//   "TALLPOST" magic, u32 step count, the steps, "END" trailer, u32 CRC-32 of all bytes before.
-//   step: u8 kind, u8 done, text file name, i64 offset, text bytes, u32 field count and per
-//         field i64 offset, text before, text after; text check text.
-//   text: u32 length, then the bytes.
-constexpr std::string_view kMagic = "TALLPOST";
-constexpr std::string_view kTrailer = "END";
-constexpr int kCrcSize = 4;
-
-void PutUnsigned(std::string& out, uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) {
-    out.push_back(static_cast<char>(value & 0xFF));
-    value >>= 8;
-  }
-}
-
-void PutText(std::string& out, std::string_view text) {
-  PutUnsigned(out, text.size(), 4);
-  out.append(text);
-}
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-
-  bool ok() const { return ok_; }
-  bool AtEnd() const { return position_ == bytes_.size(); }
-
-  uint64_t Unsigned(int width) {
-    if (!Has(static_cast<size_t>(width))) return 0;
-    uint64_t value = 0;
-    for (int i = width; i-- > 0;) {
-      value = (value << 8) | static_cast<uint8_t>(bytes_[position_ + static_cast<size_t>(i)]);
-    }
-    position_ += static_cast<size_t>(width);
-    return value;
-  }
-
-  std::string Text() {
-    uint64_t length = Unsigned(4);
-    if (!Has(length)) return {};
-    std::string text(bytes_.substr(position_, length));
-    position_ += length;
-    return text;
-  }
-
-  bool Literal(std::string_view literal) {
-    if (!Has(literal.size()) || bytes_.substr(position_, literal.size()) != literal) {
-      ok_ = false;
-      return false;
-    }
-    position_ += literal.size();
-    return true;
-  }
-
- private:
-  bool Has(uint64_t count) {
-    if (ok_ && count <= bytes_.size() - position_) return true;
-    ok_ = false;
-    return false;
-  }
-
-  std::string_view bytes_;
-  size_t position_ = 0;
-  bool ok_ = true;
-};
-
-bool IsNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '$';
-}
-
-// The names the money steps write: DEPOSIT.DAT, TALLBANK.DAT, N4F1A.NOD, N4F1A.NPD, 4F1A.TNX. A
-// name from the file never leaves the data directory, never names a folder entry such as ".",
-// and never the posting file itself.
-bool IsDataFileName(std::string_view name) {
-  const size_t point = name.find('.');
-  if (point == std::string_view::npos || point == 0 || point > 8) return false;
-  const std::string_view extension = name.substr(point + 1);
-  if (extension.empty() || extension.size() > 3) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (i != point && !IsNameCharacter(name[i])) return false;
-  }
-  return name != kPostingFileName && name != kBadPostingFileName;
-}
+using QueueMark = PostingStep::QueueMark;
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -123,15 +38,19 @@ void CarryOutWrite(const std::string& path, const PostingStep& step) {
   WriteAndFlush(file, step.offset, step.bytes);
 }
 
+int64_t QueueLength(const std::string& path) {
+  return std::max<int64_t>(platform::FileLength(path), 0);
+}
+
 enum class QueueAppend { kMade, kFoundThere, kCannotTell };
 
-// Appends when the queue still has its length from before, completes an entry cut short at its
-// end, and takes the step as done when the entry's bytes are there. A queue shorter than before,
-// or holding something else there, was taken away by the companion processor after the last run
-// stopped; whether the entry was in it the program cannot tell, so nothing is appended.
-QueueAppend CarryOutQueueAppend(const std::string& path, const PostingStep& step) {
-  const int64_t length = std::max<int64_t>(platform::FileLength(path), 0);
-  if (length < step.offset) return QueueAppend::kCannotTell;
+// An append marked started: its bytes may be in the queue at its offset. Found whole there, it
+// was made; cut short at the queue's end, it is completed; not begun on a queue that still ends
+// at its offset, it is made. A queue emptied or removed since (the companion processor took it),
+// or holding other bytes there, may have held the entry when it was taken: nothing is appended.
+QueueAppend CarryOutStartedQueueAppend(const std::string& path, const PostingStep& step) {
+  const int64_t length = QueueLength(path);
+  if (length < step.offset || length == 0) return QueueAppend::kCannotTell;
   platform::RecordFile file(path, 1);
   const int64_t present =
       std::min<int64_t>(length - step.offset, static_cast<int64_t>(step.bytes.size()));
@@ -173,8 +92,36 @@ bool CarryOutNodeFields(const std::string& path, const PostingStep& step) {
   return true;
 }
 
-// Carries out the steps in order; a queue append once flushed is marked done in the posting file,
-// so that a later replay never makes it again.
+// A queue append, marked in the posting file as it goes, so that no later replay makes it again
+// and none misses it: started (with the offset it is written at) before its first byte is
+// written, done once its bytes are flushed. Returns false when the entry is left for the
+// operator.
+bool CarryOutQueueAppend(const std::string& data_dir, Posting& posting, PostingStep& step) {
+  const std::string path = data_dir + step.file_name;
+  const std::string posting_path = data_dir + kPostingFileName;
+  switch (step.queue_mark) {
+    case QueueMark::kDone:
+      return true;
+    case QueueMark::kNotStarted: {
+      // Nothing of it was written, so it goes at the queue's end as it is now, also when the
+      // companion processor took the queue since the step was planned.
+      step.offset = QueueLength(path);
+      step.queue_mark = QueueMark::kStarted;
+      platform::ReplaceFile(posting_path, EncodePosting(posting));
+      platform::RecordFile file(path, 1);
+      WriteAndFlush(file, step.offset, step.bytes);
+      break;
+    }
+    case QueueMark::kStarted:
+      if (CarryOutStartedQueueAppend(path, step) == QueueAppend::kCannotTell) return false;
+      break;
+  }
+  step.queue_mark = QueueMark::kDone;
+  platform::ReplaceFile(posting_path, EncodePosting(posting));
+  return true;
+}
+
+// Carries out the steps in order and deletes the posting file.
 LeftToCheck CarryOutSteps(const std::string& data_dir, Posting posting) {
   LeftToCheck left;
   for (PostingStep& step : posting.steps) {
@@ -184,13 +131,9 @@ LeftToCheck CarryOutSteps(const std::string& data_dir, Posting posting) {
         CarryOutWrite(path, step);
         break;
       case PostingStep::Kind::kQueueAppend:
-        if (step.done) break;
-        if (CarryOutQueueAppend(path, step) == QueueAppend::kCannotTell) {
+        if (!CarryOutQueueAppend(data_dir, posting, step)) {
           left.queue_entries.push_back(step.check_text);
-          break;
         }
-        step.done = true;
-        platform::ReplaceFile(data_dir + kPostingFileName, EncodePosting(posting));
         break;
       case PostingStep::Kind::kDelete:
         platform::DeleteFileIfPresent(path);
@@ -204,160 +147,61 @@ LeftToCheck CarryOutSteps(const std::string& data_dir, Posting posting) {
   return left;
 }
 
-// Every step writes where its file has bytes already or exactly at its end, given the lengths
-// the steps before it leave; a node step's fields lie inside the file. Offsets and lengths are
-// compared without a sum that could overflow. A name that stands for something other than a
-// file (a folder) fails too.
-bool FitsTheFiles(const std::string& data_dir, const Posting& posting) {
-  std::map<std::string, int64_t> lengths;
-  for (const PostingStep& step : posting.steps) {
-    auto [at, added] = lengths.try_emplace(step.file_name, 0);
-    int64_t& length = at->second;
-    if (added) {
-      const std::string path = data_dir + step.file_name;
-      length = platform::FileLength(path);
-      if (length >= 0 && !platform::FileExists(path)) return false;
-      length = std::max<int64_t>(length, 0);
-    }
-    const int64_t size = static_cast<int64_t>(step.bytes.size());
-    switch (step.kind) {
-      case PostingStep::Kind::kWrite:
-        if (step.offset > length || size > std::numeric_limits<int64_t>::max() - step.offset) {
-          return false;
-        }
-        length = std::max(length, step.offset + size);
-        break;
-      case PostingStep::Kind::kQueueAppend:
-        // The queue may be shorter now (see CarryOutQueueAppend); the entry must still fit.
-        if (size > std::numeric_limits<int64_t>::max() - step.offset) return false;
-        if (step.offset <= length) length = std::max(length, step.offset + size);
-        break;
-      case PostingStep::Kind::kDelete:
-        length = 0;
-        break;
-      case PostingStep::Kind::kNodeFields:
-        for (const FieldChange& field : step.fields) {
-          const int64_t width = static_cast<int64_t>(field.after.size());
-          if (step.offset > length || field.offset > length - step.offset ||
-              width > length - step.offset - field.offset) {
-            return false;
-          }
-        }
-        break;
-    }
+// TALLPOST.BAD, TALLPOST.BA1 to TALLPOST.BA9, TALLPOST.B10 to TALLPOST.B99.
+std::string KeptPostingName(int number) {
+  if (number == 0) return kBadPostingFileName;
+  return std::string("TALLPOST.B") + (number < 10 ? "A" : "") + std::to_string(number);
+}
+constexpr int kKeptPostingNames = 100;
+
+// Moves the posting file aside under the first free name; a kept file is never replaced.
+std::string KeepAside(const std::string& data_dir) {
+  const std::string from = data_dir + kPostingFileName;
+  for (int number = 0; number < kKeptPostingNames; ++number) {
+    const std::string name = KeptPostingName(number);
+    if (platform::RenameFileIfFree(from, data_dir + name)) return name;
   }
-  return true;
+  throw platform::Failure(platform::kPathFileAccessError,
+                          "no free name to keep a damaged " + std::string(kPostingFileName) +
+                              " aside: TALLPOST.BAD to TALLPOST.B99 are all kept",
+                          platform::HostPath(from));
+}
+
+// The queues a refused step may have appended to (see PostingReplay).
+std::vector<std::string> QueuesToCheck(const std::string& data_dir,
+                                       const std::optional<Posting>& posting) {
+  std::vector<std::string> queues;
+  if (posting) {
+    for (const PostingStep& step : posting->steps) {
+      if (step.kind == PostingStep::Kind::kQueueAppend &&
+          std::find(queues.begin(), queues.end(), step.file_name) == queues.end()) {
+        queues.push_back(step.file_name);
+      }
+    }
+    return queues;
+  }
+  // Only names the programs make: a file of any other name is no queue of theirs, and its name
+  // may hold anything.
+  for (const std::string& name : platform::FindMatchingFiles(data_dir + "N*.NPD")) {
+    if (common::IsPendingQueueName(common::UpperCase(name))) queues.push_back(name);
+  }
+  return queues;
+}
+
+// "A", "A and B", "A, B and C"; past four names, the count of the rest.
+std::string NameList(const std::vector<std::string>& names) {
+  constexpr size_t kMostNamed = 4;
+  const size_t named = std::min(names.size(), kMostNamed);
+  std::string text;
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) text += i + 1 == named && named == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  if (named < names.size()) text += " and " + std::to_string(names.size() - named) + " more";
+  return text;
 }
 
 }  // namespace
-
-void Posting::Write(std::string file_name, int64_t offset, std::string bytes) {
-  steps.push_back(
-      {PostingStep::Kind::kWrite, false, std::move(file_name), offset, std::move(bytes), {}, {}});
-}
-
-void Posting::QueueAppend(std::string file_name, int64_t offset, std::string bytes,
-                          std::string check_text) {
-  steps.push_back({PostingStep::Kind::kQueueAppend,
-                   false,
-                   std::move(file_name),
-                   offset,
-                   std::move(bytes),
-                   {},
-                   std::move(check_text)});
-}
-
-void Posting::Delete(std::string file_name) {
-  steps.push_back({PostingStep::Kind::kDelete, false, std::move(file_name), 0, {}, {}, {}});
-}
-
-void Posting::NodeFields(std::string file_name, int64_t offset, std::vector<FieldChange> fields,
-                         std::string check_text) {
-  steps.push_back({PostingStep::Kind::kNodeFields,
-                   false,
-                   std::move(file_name),
-                   offset,
-                   {},
-                   std::move(fields),
-                   std::move(check_text)});
-}
-
-uint32_t Crc32(std::string_view bytes) {
-  static constexpr std::array<uint32_t, 256> kTable = [] {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t crc = n;
-      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-      table[n] = crc;
-    }
-    return table;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) crc = (crc >> 8) ^ kTable[(crc ^ static_cast<uint8_t>(c)) & 0xFFu];
-  return ~crc;
-}
-
-std::string EncodePosting(const Posting& posting) {
-  std::string out(kMagic);
-  PutUnsigned(out, posting.steps.size(), 4);
-  for (const PostingStep& step : posting.steps) {
-    PutUnsigned(out, static_cast<uint8_t>(step.kind), 1);
-    PutUnsigned(out, step.done ? 1 : 0, 1);
-    PutText(out, step.file_name);
-    PutUnsigned(out, static_cast<uint64_t>(step.offset), 8);
-    PutText(out, step.bytes);
-    PutUnsigned(out, step.fields.size(), 4);
-    for (const FieldChange& field : step.fields) {
-      PutUnsigned(out, static_cast<uint64_t>(field.offset), 8);
-      PutText(out, field.before);
-      PutText(out, field.after);
-    }
-    PutText(out, step.check_text);
-  }
-  out.append(kTrailer);
-  PutUnsigned(out, Crc32(out), kCrcSize);
-  return out;
-}
-
-std::optional<Posting> DecodePosting(std::string_view bytes) {
-  if (bytes.size() < size_t{kCrcSize}) return std::nullopt;
-  const std::string_view body = bytes.substr(0, bytes.size() - size_t{kCrcSize});
-  Reader crc(bytes.substr(body.size()));
-  if (crc.Unsigned(kCrcSize) != Crc32(body)) return std::nullopt;
-
-  Reader in(body);
-  if (!in.Literal(kMagic)) return std::nullopt;
-  uint64_t count = in.Unsigned(4);
-  Posting posting;
-  for (uint64_t i = 0; i < count && in.ok(); ++i) {
-    PostingStep step;
-    uint64_t kind = in.Unsigned(1);
-    if (kind < 1 || kind > 4) return std::nullopt;
-    step.kind = static_cast<PostingStep::Kind>(kind);
-    uint64_t done = in.Unsigned(1);
-    if (done > 1 || (done == 1 && step.kind != PostingStep::Kind::kQueueAppend)) {
-      return std::nullopt;
-    }
-    step.done = done == 1;
-    step.file_name = in.Text();
-    step.offset = static_cast<int64_t>(in.Unsigned(8));
-    step.bytes = in.Text();
-    uint64_t fields = in.Unsigned(4);
-    for (uint64_t f = 0; f < fields && in.ok(); ++f) {
-      FieldChange field;
-      field.offset = static_cast<int64_t>(in.Unsigned(8));
-      field.before = in.Text();
-      field.after = in.Text();
-      if (field.before.size() != field.after.size() || field.offset < 0) return std::nullopt;
-      step.fields.push_back(std::move(field));
-    }
-    step.check_text = in.Text();
-    if (!in.ok() || !IsDataFileName(step.file_name) || step.offset < 0) return std::nullopt;
-    posting.steps.push_back(std::move(step));
-  }
-  if (!in.ok() || !in.Literal(kTrailer) || !in.AtEnd()) return std::nullopt;
-  return posting;
-}
 
 LeftToCheck CarryOutPosting(const std::string& data_dir, const Posting& posting) {
   platform::ReplaceFile(data_dir + kPostingFileName, EncodePosting(posting));
@@ -366,17 +210,37 @@ LeftToCheck CarryOutPosting(const std::string& data_dir, const Posting& posting)
 
 PostingReplay ReplayPostingFile(const std::string& data_dir) {
   PostingReplay replay;
-  const std::string name = data_dir + kPostingFileName;
-  if (!platform::FileExists(name)) return replay;
-  replay.found = true;
-  std::optional<Posting> posting = DecodePosting(platform::ReadWholeFile(name));
-  if (!posting || !FitsTheFiles(data_dir, *posting)) {
-    replay.refused = true;
-    platform::RenameFile(name, data_dir + kBadPostingFileName);
-    return replay;
+  common::PostingFileCheck check = common::CheckPostingFile(data_dir);
+  switch (check.verdict) {
+    case common::PostingFileCheck::Verdict::kNone:
+      break;
+    case common::PostingFileCheck::Verdict::kWaits:
+      replay.found = true;
+      replay.left_to_check = CarryOutSteps(data_dir, std::move(*check.posting));
+      break;
+    case common::PostingFileCheck::Verdict::kRefused:
+      replay.found = true;
+      replay.refused = true;
+      replay.queues = QueuesToCheck(data_dir, check.posting);
+      replay.queues_named = check.posting.has_value();
+      replay.kept_as = KeepAside(data_dir);
+      break;
   }
-  replay.left_to_check = CarryOutSteps(data_dir, std::move(*posting));
   return replay;
+}
+
+std::string RefusedPostingCheck(const PostingReplay& replay) {
+  std::string text =
+      "the last payment, deposit, ledger entry or balance change before the stop: the node's "
+      "balance and history, DEPOSIT.DAT, TALLBANK.DAT";
+  if (replay.queues_named) {
+    if (replay.queues.empty()) return text;
+    text += replay.queues.size() == 1 ? " and the net's queue " : " and the nets' queues ";
+    return text + NameList(replay.queues);
+  }
+  if (replay.queues.empty()) return text + " and the net's queue (no queue file is there now)";
+  if (replay.queues.size() == 1) return text + " and the net's queue " + replay.queues[0];
+  return text + " and the net's queue, one of " + NameList(replay.queues);
 }
 
 }  // namespace billing

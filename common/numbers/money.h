@@ -64,10 +64,4 @@ float CentsToMoney(int64_t cents);
 // -4.9500008 and the floor on the next write would make it -4.96.
 float AddMoneyInCents(float a, float b);
 
-// The posting file through which the billing program carries out every step that changes money,
-// and the name a posting file that fails its check is kept under. The report programs look for
-// the first, to say that a step waits to be completed.
-inline constexpr char kPostingFileName[] = "TALLPOST.PST";
-inline constexpr char kBadPostingFileName[] = "TALLPOST.BAD";
-
 }  // namespace common

@@ -1,6 +1,8 @@
 #include "platform/files/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,6 +195,25 @@ void RenameFile(std::string_view from_dos_name, std::string_view to_dos_name) {
   if (FileFaultFailsCall(FileOperation::kRename, from) || rename(from.c_str(), to.c_str()) != 0) {
     ThrowErrnoFailure(errno, "rename", from);
   }
+}
+
+bool RenameFileIfFree(std::string_view from_dos_name, std::string_view to_dos_name) {
+  std::string from = HostPath(from_dos_name);
+  std::string to = HostPath(to_dos_name);
+  if (!FileFaultFailsCall(FileOperation::kRename, from)) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    // A file system without the flag: a second link, which is refused just the same when the
+    // name is taken, and the old name removed. A stop in between leaves both names of one file.
+    if (errno == EINVAL || errno == ENOSYS) {
+      if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0) return true;
+      }
+    }
+  }
+  if (errno == EEXIST) return false;
+  ThrowErrnoFailure(errno, "rename", from);
 }
 
 }  // namespace platform

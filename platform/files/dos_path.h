@@ -35,5 +35,8 @@ int64_t FileLength(std::string_view dos_name);
 // Missing files are no failure.
 void DeleteFileIfPresent(std::string_view dos_name);
 void RenameFile(std::string_view from_dos_name, std::string_view to_dos_name);
+// Renames only while no file of the new name exists, in one step that no other process can come
+// between: false, with nothing renamed, when one does.
+bool RenameFileIfFree(std::string_view from_dos_name, std::string_view to_dos_name);
 
 }  // namespace platform

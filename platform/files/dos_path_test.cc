@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/files/failure.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
@@ -68,6 +69,21 @@ TEST(FileOperations, LengthDeleteRename) {
   DeleteFileIfPresent(dir.File("B"));
   DeleteFileIfPresent(dir.File("B"));
   EXPECT_FALSE(FileExists(dir.File("B")));
+}
+
+TEST(RenameFileIfFree, NeverReplacesAFile) {
+  TempDir dir;
+  dir.Write("A", "first");
+  dir.Write("B", "second");
+  EXPECT_FALSE(RenameFileIfFree(dir.File("A"), dir.File("B")));
+  // A name taken in another case is taken too: the data directory's names are looked up so.
+  EXPECT_FALSE(RenameFileIfFree(dir.File("A"), dir.File("b")));
+  EXPECT_EQ(dir.Read("A"), "first");
+  EXPECT_EQ(dir.Read("B"), "second");
+  EXPECT_TRUE(RenameFileIfFree(dir.File("A"), dir.File("C")));
+  EXPECT_FALSE(FileExists(dir.File("A")));
+  EXPECT_EQ(dir.Read("C"), "first");
+  EXPECT_THROW(RenameFileIfFree(dir.File("A"), dir.File("D")), Failure);
 }
 
 }  // namespace
