@@ -14,8 +14,10 @@
 #include "billing/posting/posting_file.h"
 #include "common/box_drawing.h"
 #include "common/numbers/money.h"
+#include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 
@@ -123,6 +125,9 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   s.Print("$");
   ShowStatusLine(state, "Enter the amount that you want the balance of this account to be");
   const float balance = state.node_work_record.balance;
+  CheckStoredBalance(platform::HostPath(common::NodeFileName(
+                         state.data_dir, state.node_work_record.address.zone_net())),
+                     state.node_work_record);
   const std::string offered = BalanceEditText(balance);
   std::string text = offered;
   const std::string typed = EditField(state, text, 9, 49, 9, true, FieldColours{0, 7, 15, 1});
