@@ -177,16 +177,28 @@ void CorrectItem(BillingState& state, int64_t record_number) {
   state.screen.PrintAt(19, 23, "Enter new dollar amount: " + std::string(20, ' '));
   const std::string offered = OfferedAmountText(item.amount);
   std::string text = offered;
+  float new_amount = 0;
   for (;;) {
     EditField(state, text, 19, 48, 9, true, kCorrectionColours);
     if (state.last_key == "ESC" || state.last_key == "IT" || text.empty() || text == offered) {
       state.screen.CopyPage(kCorrectionPage, 0);
       return;
     }
-    if (ReadAmountText(text, true)) break;
-    ShowStatusLine(state, kAmountRefusedMessage);
+    const std::optional<float> typed = ReadAmountText(text, true);
+    if (!typed) {
+      ShowStatusLine(state, kAmountRefusedMessage);
+      continue;
+    }
+    // The payer's balance moves by the difference, and its "ADJUST" entry carries it: a
+    // difference of more than one amount would not keep its cents there.
+    const int64_t difference = common::MoneyToCents(*typed) - common::MoneyToCents(item.amount);
+    if (difference > kMostChangeCents || difference < -kMostChangeCents) {
+      ShowStatusLine(state, kChangeRefusedMessage);
+      continue;
+    }
+    new_amount = *typed;
+    break;
   }
-  const float new_amount = *ReadAmountText(text, true);
   state.screen.CopyPage(kCorrectionPage, 0);
   if (new_amount == item.amount) return;
   PostCorrection(state, record_number, item, new_amount);

@@ -77,12 +77,6 @@ struct ChangeOutcome {
   std::string message;  // for the status line once the window is drawn again
 };
 
-// A balance changes by at most what one amount may be, so that the "ADJUST" entry's number (a
-// single of 7 digits) keeps every cent of the change.
-constexpr int64_t kMostChangeCents = 9999999;
-constexpr char kChangeRefusedMessage[] =
-    "The balance may change by at most 99999.99 at a time: change it in steps";
-
 // The balance change as a money step: the note, the node's balance and history entry, and the
 // "ADJUST" entry, through the posting file, so that a stop at any point leaves all of it or none
 // (the next start completes it). The record is read afresh: only the change is applied to it.
