@@ -128,8 +128,9 @@ void CheckCostTotals(BillingState& state, const common::ZoneNet& net) {
                             "the echo-volume cost" + of_net);
 }
 
-// A charge worked out from sound amounts can still pass what a record may hold (fees taken off
-// a shared cost by the thousand): the calculation stops before it stores any.
+// A charge worked out from sound amounts can still pass what a record may hold (huge fees taken
+// off a shared cost): the calculation stops before it stores any charge. The lists it made from
+// other files (AREAS.NET, ECHOCOST.NET) may stand new by then.
 void CheckCharges(const std::string& data_dir, const common::ZoneNet& net,
                   const std::vector<IndexedNode>& nodes, const std::vector<float>& charges) {
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -212,7 +213,6 @@ void CalculateNetworkCost(BillingState& state) {
   const EvenShare even = CalculateEvenShare(nodes, settings);
 
   EchoCosts echo;
-  bool echo_costs_worked_out = false;
   std::string undistributed;  // why the echo-volume cost reached nobody
   if (!even.echo_billed.empty() && settings.volume_share_cost > 0) {
     const std::string areas_name = state.DataFile(kAreaReceiverListFileName);
@@ -228,17 +228,14 @@ void CalculateNetworkCost(BillingState& state) {
       echo = CalculateEchoCosts(ParseAreaReceiverLines(platform::ReadTextLines(areas_name)),
                                 even.echo_billed, TrafficBytesByTag(traffic), exclusions,
                                 settings.volume_share_cost);
-      echo_costs_worked_out = true;
+      platform::ReplaceFile(state.DataFile(kEchoCostListFileName),
+                            platform::JoinCrLfLines(echo.lines));
       if (echo.total_volume == 0) undistributed = "No traffic was counted for the billed areas";
     }
   }
 
   const std::vector<float> charges = CalculateCharges(nodes, settings, even.share, echo.area_costs);
   CheckCharges(state.data_dir, net, indexed, charges);
-  if (echo_costs_worked_out) {
-    platform::ReplaceFile(state.DataFile(kEchoCostListFileName),
-                          platform::JoinCrLfLines(echo.lines));
-  }
   WriteCharges(state.data_dir, net, indexed, charges);
   if (!undistributed.empty()) ShowUndistributedVolumeCost(state, undistributed);
 }
