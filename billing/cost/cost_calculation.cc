@@ -110,9 +110,11 @@ std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, const com
     taken[static_cast<size_t>(number)] = true;
     const Record& record = records[static_cast<size_t>(number - 1)];
     if (!record.live) continue;
-    common::CheckStoredAmount(
-        record.node.periodic_charge, node_file.host_path(),
-        "the periodic charge of " + common::FormatAddress(record.node.address));
+    if (!common::IsSoundAmount(static_cast<double>(record.node.periodic_charge))) {
+      common::ThrowDamagedAmount(
+          record.node.periodic_charge, node_file.host_path(),
+          "the periodic charge of " + common::FormatAddress(record.node.address));
+    }
     nodes.push_back(IndexedNode{number, record.node});
   }
   return nodes;

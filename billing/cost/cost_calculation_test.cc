@@ -298,9 +298,9 @@ TEST(CalculateNetworkCost, AShareBeyondASoundAmountStoresNothing) {
   TestState t;
   t.state.current_net = {2, 250};
   WriteTestNet(t.state.data_dir, {2, 250},
-               {CostTestNode({2, 250, 1, 0}, 1, 1, -8e16f),
-                CostTestNode({2, 250, 2, 0}, 1, 1, -8e16f), CostTestNode({2, 250, 3, 0}, 2, 0, 0)});
-  WriteTestNetCosts(t.state.data_dir, {2, 250}, 9e16, 0, 1, 1);
+               {CostTestNode({2, 250, 1, 0}, 1, 1, -8e14f),
+                CostTestNode({2, 250, 2, 0}, 1, 1, -8e14f), CostTestNode({2, 250, 3, 0}, 2, 0, 0)});
+  WriteTestNetCosts(t.state.data_dir, {2, 250}, 9e14, 0, 1, 1);
   const std::map<std::string, std::string> before = CostFiles(t);
   try {
     CalculateNetworkCost(t.state);
@@ -309,7 +309,7 @@ TEST(CalculateNetworkCost, AShareBeyondASoundAmountStoresNothing) {
     EXPECT_EQ(failure.code(), platform::kOverflow);
     EXPECT_EQ(
         failure.path(),
-        t.dir.File(kNodeFile) + ": the charge worked out for 2:250/3.0 is out of range (2.5E+17)");
+        t.dir.File(kNodeFile) + ": the charge worked out for 2:250/3.0 is out of range (2.5E+15)");
   }
   EXPECT_EQ(CostFiles(t), before);
 }

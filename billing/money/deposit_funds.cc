@@ -287,8 +287,10 @@ DepositTotals ScanDeposits(const std::string& data_dir) {
   file.ForEachRecord(64, [&totals, &file](int64_t record_number, std::span<uint8_t> bytes) {
     DepositRecord item = DecodeDepositRecord(bytes);
     // The deposit adds them all into the bank's balance: a damaged one would spread into it.
-    common::CheckStoredAmount(item.amount, file.host_path(),
-                              "the amount of item " + std::to_string(record_number));
+    if (!common::IsSoundAmount(static_cast<double>(item.amount))) {
+      common::ThrowDamagedAmount(item.amount, file.host_path(),
+                                 "the amount of item " + std::to_string(record_number));
+    }
     const int64_t cents = common::MoneyToCents(item.amount);
     if (common::TrimText(item.check_number) == kCashCheckNumber) {
       if (item.amount > 0) ++totals.cash_count;

@@ -145,27 +145,26 @@ float CentsToMoney(int64_t cents) {
 
 float AddMoneyInCents(float a, float b) { return CentsToMoney(MoneyToCents(a) + MoneyToCents(b)); }
 
-namespace {
-
-void CheckSound(double amount, const std::string& text, const std::string& host_path,
-                std::string_view whose) {
-  if (IsSoundAmount(amount)) return;
-  platform::ThrowUnusableFile(platform::kOverflow, host_path,
-                              std::string(whose) + " is damaged (" + text + ")");
-}
-
-}  // namespace
-
 bool IsSoundAmount(double amount) {
   return std::isfinite(amount) && std::fabs(amount) <= kMostSoundAmount;
 }
 
+void ThrowDamagedAmount(float amount, const std::string& host_path, std::string_view whose) {
+  platform::ThrowUnusableFile(platform::kOverflow, host_path,
+                              std::string(whose) + " is damaged (" + NumberText(amount) + ")");
+}
+
+void ThrowDamagedAmount(double amount, const std::string& host_path, std::string_view whose) {
+  platform::ThrowUnusableFile(platform::kOverflow, host_path,
+                              std::string(whose) + " is damaged (" + NumberText(amount) + ")");
+}
+
 void CheckStoredAmount(float amount, const std::string& host_path, std::string_view whose) {
-  CheckSound(static_cast<double>(amount), NumberText(amount), host_path, whose);
+  if (!IsSoundAmount(static_cast<double>(amount))) ThrowDamagedAmount(amount, host_path, whose);
 }
 
 void CheckStoredAmount(double amount, const std::string& host_path, std::string_view whose) {
-  CheckSound(amount, NumberText(amount), host_path, whose);
+  if (!IsSoundAmount(amount)) ThrowDamagedAmount(amount, host_path, whose);
 }
 
 }  // namespace common
