@@ -2,6 +2,7 @@
 // (or not), the command line as argument words.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -88,6 +89,41 @@ TEST(ReportPrograms, ANetThatIsNotConfiguredIsNamedAndExitsOne) {
   EXPECT_EQ(result.output, "net 2:999 is not configured in " + dir.File("TALLYMAN.CFG") + "\n");
   EXPECT_FALSE(dir.Exists("TMR-0001.RCF"));
   EXPECT_FALSE(dir.Exists("N5207.NOD"));
+}
+
+// A node file cut inside its last record would drop that node from the report without a word, and
+// a node file or index of 4 GiB (sparse) was read whole: each stops the program at once with the
+// file named, and the report text is not replaced.
+TEST(ReportPrograms, ACutOrHugeNodeFileIsNamedAndTheReportKept) {
+  struct Case {
+    const char* file;
+    int64_t length;  // 0: the node file cut by 1,000 bytes
+    int code;
+    std::string named;
+  } cases[] = {
+      {"N4F1A.NOD", 0, 63, "52248 bytes, not whole records of 4096"},
+      {"N4F1A.NOD", int64_t{4} << 30, 15, "4294967296 bytes, more than 134213632"},
+      {"N4F1A.IDX", int64_t{4} << 30, 15, "4294967296 bytes, more than 85534"},
+  };
+  for (const Case& c : cases) {
+    for (const char* program : {"TMR-0001", "TMR-0002", "TMR-0003", "TMR-0004"}) {
+      SCOPED_TRACE(std::string(program) + " " + c.named);
+      TempDir dir;
+      WriteSampleNet(dir.prefix());
+      const int64_t length =
+          c.length != 0 ? c.length : static_cast<int64_t>(dir.Size(c.file)) - 1000;
+      std::filesystem::resize_file(dir.File(c.file), static_cast<uintmax_t>(length));
+      dir.Write(std::string(program) + ".TXT", "the last report\r\n");
+      std::string binary = program;
+      for (char& letter : binary) letter = static_cast<char>(std::tolower(letter));
+      auto result = RunProgram(Binary(binary), {}, {"TALLYMAN=" + dir.path()});
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_EQ(result.output, std::string(program) + ": Error " + std::to_string(c.code) + ": " +
+                                   dir.File(c.file) + ": " + c.named + "\n");
+      EXPECT_EQ(dir.Read(std::string(program) + ".TXT"), "the last report\r\n");
+      EXPECT_EQ(dir.Size(c.file), length);
+    }
+  }
 }
 
 TEST(ReportPrograms, NoDefaultNetSaysWhatToTypeAndCreatesNothing) {

@@ -121,9 +121,8 @@ void WriteSampleNet(const std::string& data_dir) {
   // 13: a current member that no index word names.
   r.push_back(TestRecord({2, 250, 20, 0}, "ORPHAN RECORD", 2, 1.0f, 0.0f));
 
-  // Nodes 0 to 8 in their slots, node 9 empty, node 10 past the node file, node 11 negative;
-  // the points in the order they were added.
-  WriteNet(data_dir, {2, 250}, r, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 99, -1}, {11, 10, 0, 12});
+  // Nodes 0 to 8 in their slots, node 9 empty; the points in the order they were added.
+  WriteNet(data_dir, {2, 250}, r, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {11, 10, 0, 12});
 }
 
 int RunReportInDir(const ReportProgram& program, const std::string& data_dir,

@@ -36,7 +36,7 @@ void WriteNet(const std::string& data_dir, const common::ZoneNet& net,
 // every billing status and one outside them, a down node, written-off members (one down, one with a
 // debt too wide for its column), a deleted node whose slot still names it, points in the point area
 // (one deleted, its zone 0), names and fields with commas and quotes, never-written fields, empty
-// slots, a slot past the end of the node file and a negative one, and a record no word names.
+// slots, and a record no word names.
 void WriteSampleNet(const std::string& data_dir);
 
 // Runs program on data_dir with the command tail at the date and time of the golden files

@@ -1,6 +1,6 @@
 // tallyman in a real terminal (tmux) against what a careless admin or a hostile terminal feeds
-// it: escape sequences no key sends, and a printer file that is a fifo nobody reads. Skipped
-// where tmux is not installed.
+// it: escape sequences no key sends, a printer file that is a fifo nobody reads or a file of the
+// data directory. Skipped where tmux is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -65,14 +65,42 @@ TEST(TallymanInATerminal, EscapeSequencesOfHugeNumbersAreIgnoredAtTheMainMenu) {
   EXPECT_EQ(ReadFileBytes(dir.File("TALLYMAN.LOG")).find("TALLYMAN.EXE"), std::string::npos);
 }
 
-// TALLYMAN_PRINTER names a fifo. Nobody reads it: the print dialog says so at once and ESC goes
-// back to the report. Then a reader is there: the report goes through it.
+// TALLYMAN_PRINTER naming TALLBANK.DAT (typed for TALLBANK.PRN) appended reports to the bank
+// ledger, which then showed false credits: a printer file in the data directory, also through a
+// link from elsewhere, is refused by name and the ledger keeps every byte.
+TEST(TallymanInATerminal, APrinterFileInTheDataDirectoryIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  PrepareDataDirectory(dir);
+  TempDir elsewhere;
+  ASSERT_EQ(symlink(dir.File("TALLBANK.DAT").c_str(), elsewhere.File("bank.prn").c_str()), 0);
+  for (const std::string& printer_file : {dir.File("TALLBANK.DAT"), elsewhere.File("bank.prn")}) {
+    SCOPED_TRACE(printer_file);
+    TerminalSession session(TallymanIn(dir, "TALLYMAN_PRINTER=" + Quoted(printer_file)));
+    StartAtTheMainMenu(session);
+    const std::string ledger = ReadFileBytes(dir.File("TALLBANK.DAT"));
+    session.SendKeys({"v", "Enter"});
+    ASSERT_TRUE(session.WaitForText("Fake report of net")) << session.ScreenText();
+    session.SendKeys({"p", "y", "Enter"});
+    ASSERT_TRUE(session.WaitForText("TALLBANK.DAT is in the data directory"))
+        << session.ScreenText();
+    EXPECT_TRUE(session.WaitForText("ERROR: Path/File Access Error")) << session.ScreenText();
+    EXPECT_EQ(ReadFileBytes(dir.File("TALLBANK.DAT")), ledger);
+    session.SendKeys({"Escape", "Escape", "Escape", "x"});
+    EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+  }
+}
+
+// TALLYMAN_PRINTER names a fifo (outside the data directory, where no printer file may lie).
+// Nobody reads it: the print dialog says so at once and ESC goes back to the report. Then a
+// reader is there: the report goes through it.
 TEST(TallymanInATerminal, AFifoPrinterNeverFreezesThePrintDialog) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;
   PrepareDataDirectory(dir);
-  ASSERT_EQ(mkfifo(dir.File("PRINTER").c_str(), 0600), 0);
-  TerminalSession session(TallymanIn(dir, "TALLYMAN_PRINTER=" + Quoted(dir.File("PRINTER"))));
+  TempDir spool;
+  ASSERT_EQ(mkfifo(spool.File("PRINTER").c_str(), 0600), 0);
+  TerminalSession session(TallymanIn(dir, "TALLYMAN_PRINTER=" + Quoted(spool.File("PRINTER"))));
   StartAtTheMainMenu(session);
   session.SendKeys({"v", "Enter"});
   ASSERT_TRUE(session.WaitForText("Fake report of net")) << session.ScreenText();
@@ -85,7 +113,7 @@ TEST(TallymanInATerminal, AFifoPrinterNeverFreezesThePrintDialog) {
   ASSERT_TRUE(session.WaitForText("Scroll through report")) << session.ScreenText();
   EXPECT_EQ(session.ScreenText().find("PRINT REPORT"), std::string::npos) << session.ScreenText();
 
-  platform::FileDescriptor reader(open(dir.File("PRINTER").c_str(), O_RDONLY | O_NONBLOCK));
+  platform::FileDescriptor reader(open(spool.File("PRINTER").c_str(), O_RDONLY | O_NONBLOCK));
   ASSERT_TRUE(reader.is_open());
   session.SendKeys({"p", "y", "Enter"});
   ASSERT_TRUE(session.WaitForText("Scroll through report")) << session.ScreenText();

@@ -80,6 +80,52 @@ TEST(TallymanProgram, UnattendedDefaultNetFromAListOfItsOwn) {
   EXPECT_EQ(NodeRecords(t, {2, 250}).size(), 4u);
 }
 
+// A file of 4 GiB (sparse) where a small one belongs (the network definitions, the point-net
+// translations) or larger than a net's files can be (the node file, the index) ended an
+// unattended compile with "Out of memory" naming nothing. Each is refused unread, at once, the
+// failure screen and the log naming it, and the run ends with status 1.
+TEST(TallymanProgram, AHugeFileIsRefusedUnreadAndNamed) {
+  struct Case {
+    const char* file;
+    int64_t most_bytes;
+  } cases[] = {
+      {"DOMAIN.DAT", int64_t{1} << 20},
+      {"POINTNET.DAT", int64_t{1} << 20},
+      {"N4F1A.NOD", 32767 * 4096},
+      {"N4F1A.IDX", 20000 + 2 * 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestState t;
+    std::filesystem::create_directory(t.dir.File("NL"));
+    t.dir.Write("NL/NODELIST.017",
+                ListText({";A test list", "Zone,2,Europe,Somewhere,Z_Coord,1-555,9600,CM",
+                          "Host,250,Net_250,London,Host_Sysop,1-555,9600,CM",
+                          ",1,First_Node,London,First_Sysop,1-555,9600"}));
+    t.dir.Write("DOMAIN.DAT", "              << Create a New Network >>\r\nFidonet       " +
+                                  t.dir.File("NL") + "/NODELIST\r\n");
+    t.dir.Write("POINTNET.DAT", "                << New Translation Entry >>\r\n");
+    t.dir.Write("N4F1A.NOD", "");
+    t.dir.Write("N4F1A.IDX", std::string(20000, '\0'));
+    ConfigureNet(t, 2, 250, "FIDONET");
+    ConfigureDefaultNet(t, 2, 250);
+    const int64_t length = int64_t{4} << 30;
+    std::filesystem::resize_file(t.dir.File(c.file), static_cast<uintmax_t>(length));
+
+    auto result = testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "2:250"},
+                                              {"TALLYMAN=" + t.dir.path()});
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string named =
+        t.dir.File(c.file) + ": 4294967296 bytes, more than " + std::to_string(c.most_bytes);
+    EXPECT_NE(result.output.find("INTERNAL ERROR 15\n" + named + "\n"), std::string::npos)
+        << result.output;
+    EXPECT_NE(t.dir.Read("TALLYMAN.LOG").find(" > TALLYMAN.EXE INTERNAL ERROR 15: " + named),
+              std::string::npos)
+        << t.dir.Read("TALLYMAN.LOG");
+    EXPECT_EQ(t.dir.Size(c.file), length);
+  }
+}
+
 // A network of `nets` nets of `nodes` nodes each, 2:1000 on, all of FIDONET, in the folder NL of
 // the data directory, with its list NODELIST.<number>.
 std::vector<float> SetUpBigNetwork(TestState& t, int nets, int nodes, int number,

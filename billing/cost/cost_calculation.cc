@@ -10,6 +10,8 @@
 #include "billing/frame/keyboard.h"
 #include "billing/frame/title_screen.h"
 #include "common/box_drawing.h"
+#include "common/numbers/money.h"
+#include "common/numbers/number_text.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/node_record.h"
@@ -19,6 +21,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
+#include "platform/files/file_limits.h"
 #include "platform/files/record_file.h"
 #include "platform/files/text_file.h"
 
@@ -28,10 +31,6 @@ namespace {
 
 // A traffic data file larger than this system ever writes, for the tracker as for this program.
 constexpr int kStringTooLong = 15;
-
-std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
 
 void DrawCalculationScreen(BillingState& state) {
   platform::Screen& screen = state.screen;
@@ -71,15 +70,21 @@ struct IndexedNode {
 };
 
 // Every live node and point the net's index names, in index order, each record once. Deleted
-// records (and deleted points, whose zone is 0) are neither counted nor charged.
+// records (and deleted points, whose zone is 0) are neither counted nor charged. A node file that
+// is cut, an index word that names no record of it, or a live record whose charge is damaged stops
+// the calculation before anything is written: left out or carried along, such a record would
+// change what every other node pays.
 std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, const common::ZoneNet& net) {
   const std::string index_name = common::NodeIndexFileName(data_dir, net);
   const std::string node_name = common::NodeFileName(data_dir, net);
   if (!platform::FileExists(index_name) || !platform::FileExists(node_name)) return {};
-  const std::string index = platform::ReadWholeFile(index_name);
-  platform::RecordFile node_file(node_name, common::kNodeRecordSize,
-                                 platform::RecordFile::Mode::kReadOnly);
-  const int64_t record_count = node_file.RecordCount();
+  const platform::RecordFile index(index_name, 2, platform::RecordFile::Mode::kReadOnly);
+  const platform::RecordFile node_file(node_name, common::kNodeRecordSize,
+                                       platform::RecordFile::Mode::kReadOnly);
+  common::CheckNodeFileSizes(node_file, index);
+  const int64_t record_count = common::WholeNodeRecordCount(node_file);
+  std::vector<uint8_t> words(static_cast<size_t>(index.length_bytes() / 2 * 2));
+  index.ReadBytes(0, words);
 
   struct Record {
     ChargedNode node;
@@ -98,15 +103,45 @@ std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, const com
 
   std::vector<IndexedNode> nodes;
   std::vector<bool> taken(records.size() + 1, false);
-  for (size_t offset = 0; offset + 2 <= index.size(); offset += 2) {
+  for (size_t offset = 0; offset < words.size(); offset += 2) {
     const int64_t number =
-        common::IndexWordRecord(common::GetInt16(Bytes(index), offset), record_count);
+        common::NamedNodeRecord(common::GetInt16(words, offset), record_count, node_file);
     if (number == 0 || taken[static_cast<size_t>(number)]) continue;
     taken[static_cast<size_t>(number)] = true;
     const Record& record = records[static_cast<size_t>(number - 1)];
-    if (record.live) nodes.push_back(IndexedNode{number, record.node});
+    if (!record.live) continue;
+    if (!common::IsSoundAmount(static_cast<double>(record.node.periodic_charge))) {
+      common::ThrowDamagedAmount(
+          record.node.periodic_charge, node_file.host_path(),
+          "the periodic charge of " + common::FormatAddress(record.node.address));
+    }
+    nodes.push_back(IndexedNode{number, record.node});
   }
   return nodes;
+}
+
+// The net's two cost totals, which every sharer's or echo-billed node's charge is made from.
+void CheckCostTotals(BillingState& state, const common::ZoneNet& net) {
+  const std::string config_path = platform::HostPath(state.DataFile(common::kConfigFileName));
+  const std::string of_net = " of net " + common::ZoneNetText(net);
+  common::CheckStoredAmount(state.config_buffer.shared_cost, config_path,
+                            "the shared cost" + of_net);
+  common::CheckStoredAmount(state.config_buffer.volume_share_cost, config_path,
+                            "the echo-volume cost" + of_net);
+}
+
+// A charge worked out from sound amounts can still pass what a record may hold (huge fees taken
+// off a shared cost): the calculation stops before it stores any charge. The lists it made from
+// other files (AREAS.NET, ECHOCOST.NET) may stand new by then.
+void CheckCharges(const std::string& data_dir, const common::ZoneNet& net,
+                  const std::vector<IndexedNode>& nodes, const std::vector<float>& charges) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (common::IsSoundAmount(static_cast<double>(charges[i]))) continue;
+    platform::ThrowUnusableFile(
+        platform::kOverflow, platform::HostPath(common::NodeFileName(data_dir, net)),
+        "the charge worked out for " + common::FormatAddress(nodes[i].node.address) +
+            " is out of range (" + common::NumberText(charges[i]) + ")");
+  }
 }
 
 // Only the 4 bytes of each PeriodicCharge: nothing else of a record changes, whatever another
@@ -167,11 +202,13 @@ void CalculateNetworkCost(BillingState& state) {
   // The buffer may hold another net's record (after a compilation or the settings screens),
   // whose costs would then bill this net.
   common::ReadNetConfig(state.data_dir, net, state.config_buffer);
+  CheckCostTotals(state, net);
   const CostSettings settings = CostSettingsOf(state.config_buffer);
+  // Read and checked before any file is written.
+  const std::vector<IndexedNode> indexed = ReadIndexedNodes(state.data_dir, net);
 
   BuildAreaReceiverList(state);
 
-  const std::vector<IndexedNode> indexed = ReadIndexedNodes(state.data_dir, net);
   std::vector<ChargedNode> nodes;
   nodes.reserve(indexed.size());
   for (const IndexedNode& entry : indexed) nodes.push_back(entry.node);
@@ -188,7 +225,7 @@ void CalculateNetworkCost(BillingState& state) {
       const std::string exclude_name = EchoExcludeListFileName(state.data_dir, net);
       std::unordered_set<std::string> exclusions;
       if (platform::FileExists(exclude_name)) {
-        exclusions = ParseEchoExclusions(platform::ReadTextLines(exclude_name));
+        exclusions = ParseEchoExclusions(platform::ReadSmallTextLines(exclude_name));
       }
       echo = CalculateEchoCosts(ParseAreaReceiverLines(platform::ReadTextLines(areas_name)),
                                 even.echo_billed, TrafficBytesByTag(traffic), exclusions,
@@ -199,8 +236,9 @@ void CalculateNetworkCost(BillingState& state) {
     }
   }
 
-  WriteCharges(state.data_dir, net, indexed,
-               CalculateCharges(nodes, settings, even.share, echo.area_costs));
+  const std::vector<float> charges = CalculateCharges(nodes, settings, even.share, echo.area_costs);
+  CheckCharges(state.data_dir, net, indexed, charges);
+  WriteCharges(state.data_dir, net, indexed, charges);
   if (!undistributed.empty()) ShowUndistributedVolumeCost(state, undistributed);
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <map>
 #include <optional>
 
 #include "billing/cost/area_receiver_list.h"
 #include "billing/cost/cost_testing.h"
 #include "billing/frame/state_testing.h"
+#include "common/numbers/number_text.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/records/traffic_data.h"
@@ -201,6 +205,169 @@ TEST(CalculateNetworkCost, DamagedTrafficDataChangesNoCharge) {
   net.t.dir.Write("AREASUM.DAT", std::string(common::kMaxTrafficDataSize + 1, '\0'));
   EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
   EXPECT_EQ(net.Charges(), kOldCharges);
+}
+
+// Every file the calculation may write, as it stands; a sparse file of gigabytes by its size.
+std::map<std::string, std::string> CostFiles(const TestState& t) {
+  std::map<std::string, std::string> files;
+  for (const char* name :
+       {kNodeFile, kIndexFile, kAreaReceiverListFileName, kEchoCostListFileName, "AREASUM.DAT"}) {
+    if (!t.dir.Exists(name)) {
+      files[name] = "(none)";
+    } else if (t.dir.Size(name) > (int64_t{1} << 30)) {
+      files[name] = std::to_string(t.dir.Size(name)) + " bytes";
+    } else {
+      files[name] = t.dir.Read(name);
+    }
+  }
+  return files;
+}
+
+std::string WithCharge(std::string nodes, int record_number, float charge) {
+  common::PutSingle(std::span<uint8_t>(reinterpret_cast<uint8_t*>(nodes.data()), nodes.size()),
+                    static_cast<size_t>(record_number - 1) * 4096 + 169, charge);
+  return nodes;
+}
+
+// A NaN or infinite amount spread into the charges of healthy nodes, and one such as 3e38 would
+// overflow the sums it enters: a stored charge or cost total that is not a sound amount stops the
+// calculation with a failure naming its file and the node or net, before anything is written.
+TEST(CalculateNetworkCost, ADamagedChargeOrCostTotalStopsItBeforeAnythingIsWritten) {
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  struct Value {
+    float value;
+    const char* text;
+  } values[] = {{std::numeric_limits<float>::quiet_NaN(), "NAN"},
+                {kInfinity, "INF"},
+                {-kInfinity, "-INF"},
+                {3e38f, "3E+38"}};
+  enum class Where { kContributingFee, kEchoBilledCharge, kSharedCost, kVolumeCost };
+  for (const Value& v : values) {
+    for (Where where : {Where::kContributingFee, Where::kEchoBilledCharge, Where::kSharedCost,
+                        Where::kVolumeCost}) {
+      SCOPED_TRACE(std::string(v.text) + " at " + std::to_string(static_cast<int>(where)));
+      EchoNet net;
+      const TestState& t = net.t;
+      std::string named;
+      switch (where) {
+        case Where::kContributingFee:
+          t.dir.Write(kNodeFile, WithCharge(t.dir.Read(kNodeFile), 4, v.value));
+          named = t.dir.File(kNodeFile) + ": the periodic charge of 2:250/4.0 is damaged (" +
+                  v.text + ")";
+          break;
+        case Where::kEchoBilledCharge:
+          t.dir.Write(kNodeFile, WithCharge(t.dir.Read(kNodeFile), 1, v.value));
+          named = t.dir.File(kNodeFile) + ": the periodic charge of 2:250/1.0 is damaged (" +
+                  v.text + ")";
+          break;
+        case Where::kSharedCost:
+        case Where::kVolumeCost: {
+          const bool shared = where == Where::kSharedCost;
+          const double total = static_cast<double>(v.value);
+          WriteTestNetCosts(t.state.data_dir, {2, 250}, shared ? total : 100, shared ? 50 : total,
+                            3, 1);
+          named = t.dir.File("TALLYMAN.CFG") + ": the " +
+                  (shared ? "shared cost" : "echo-volume cost") + " of net 2:250 is damaged (" +
+                  common::NumberText(total) + ")";
+          break;
+        }
+      }
+      const std::map<std::string, std::string> before = CostFiles(t);
+      try {
+        CalculateNetworkCost(net.t.state);
+        ADD_FAILURE() << "calculated";
+      } catch (const platform::Failure& failure) {
+        EXPECT_EQ(failure.code(), platform::kOverflow);
+        EXPECT_EQ(failure.path(), named);
+      }
+      EXPECT_EQ(CostFiles(t), before);
+    }
+  }
+  // A deleted record is never read: its damaged charge stops nothing.
+  EchoNet net;
+  net.t.dir.Write(
+      kNodeFile, WithCharge(net.t.dir.Read(kNodeFile), 5, std::numeric_limits<float>::quiet_NaN()));
+  CalculateNetworkCost(net.t.state);
+  EXPECT_EQ(net.Charges()[0], kNewCharges[0]);
+  EXPECT_EQ(net.Charges()[2], kNewCharges[2]);
+}
+
+// Fees of sound amounts taken off the shared cost can still make a share no record may hold: the
+// calculation stops before it stores any charge.
+TEST(CalculateNetworkCost, AShareBeyondASoundAmountStoresNothing) {
+  TestState t;
+  t.state.current_net = {2, 250};
+  WriteTestNet(t.state.data_dir, {2, 250},
+               {CostTestNode({2, 250, 1, 0}, 1, 1, -8e14f),
+                CostTestNode({2, 250, 2, 0}, 1, 1, -8e14f), CostTestNode({2, 250, 3, 0}, 2, 0, 0)});
+  WriteTestNetCosts(t.state.data_dir, {2, 250}, 9e14, 0, 1, 1);
+  const std::map<std::string, std::string> before = CostFiles(t);
+  try {
+    CalculateNetworkCost(t.state);
+    ADD_FAILURE() << "calculated";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.code(), platform::kOverflow);
+    EXPECT_EQ(
+        failure.path(),
+        t.dir.File(kNodeFile) + ": the charge worked out for 2:250/3.0 is out of range (2.5E+15)");
+  }
+  EXPECT_EQ(CostFiles(t), before);
+}
+
+// Cut 1,000 bytes off a node file whose last record is a sharer, and the other sharer was charged
+// both shares. A node file that is not whole records, an index word naming no record of it, or a
+// node file or index larger than a net's files can be (a sparse 4 GiB file is named at once)
+// stops the calculation with a failure naming the file, before anything is written.
+TEST(CalculateNetworkCost, ACutOrHugeNodeFileStopsItBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* file;         // the file changed and named
+    int64_t length;           // its new length
+    std::string index_words;  // the point area, appended to the index, when not empty
+    int code;
+    std::string named;
+  } cases[] = {
+      {"the last sharer cut by 1,000 bytes", kNodeFile, 2 * 4096 - 1000, "", 63,
+       "7192 bytes, not whole records of 4096"},
+      {"the last sharer cut whole", kNodeFile, 4096, "", 63, "the index names record 2 of 1"},
+      {"a negative point word", kNodeFile, 2 * 4096, std::string("\xFE\xFF", 2), 63,
+       "the index names record -2 of 2"},
+      {"a node file of 4 GiB", kNodeFile, int64_t{4} << 30, "", 15,
+       "4294967296 bytes, more than 134213632"},
+      {"an index of 4 GiB", kIndexFile, int64_t{4} << 30, "", 15,
+       "4294967296 bytes, more than 85534"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestState t;
+    t.state.current_net = {2, 250};
+    WriteTestNet(t.state.data_dir, {2, 250},
+                 {CostTestNode({2, 250, 1, 0}, 2, 0, 0), CostTestNode({2, 250, 2, 0}, 2, 0, 0)});
+    WriteTestNetCosts(t.state.data_dir, {2, 250}, 490, 0, 1, 1);
+    if (!c.index_words.empty()) t.dir.Write(kIndexFile, t.dir.Read(kIndexFile) + c.index_words);
+    std::filesystem::resize_file(t.dir.File(c.file), static_cast<uintmax_t>(c.length));
+    const std::map<std::string, std::string> before = CostFiles(t);
+    try {
+      CalculateNetworkCost(t.state);
+      ADD_FAILURE() << "calculated";
+    } catch (const platform::Failure& failure) {
+      EXPECT_EQ(failure.code(), c.code);
+      EXPECT_EQ(failure.path(), t.dir.File(c.file) + ": " + c.named);
+    }
+    EXPECT_EQ(CostFiles(t), before);
+  }
+  // Whole, the two sharers pay 245.00 each.
+  TestState t;
+  t.state.current_net = {2, 250};
+  WriteTestNet(t.state.data_dir, {2, 250},
+               {CostTestNode({2, 250, 1, 0}, 2, 0, 0), CostTestNode({2, 250, 2, 0}, 2, 0, 0)});
+  WriteTestNetCosts(t.state.data_dir, {2, 250}, 490, 0, 1, 1);
+  CalculateNetworkCost(t.state);
+  const std::string nodes = t.dir.Read(kNodeFile);
+  const auto bytes =
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(nodes.data()), nodes.size());
+  EXPECT_EQ(common::GetSingle(bytes, 169), 245.0f);
+  EXPECT_EQ(common::GetSingle(bytes, 4096 + 169), 245.0f);
 }
 
 TEST(CalculateNetworkCost, DrawsItsBoxAndNet) {

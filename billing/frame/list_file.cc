@@ -3,6 +3,7 @@
 #include "billing/frame/pick_list.h"
 #include "billing/frame/title_screen.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_limits.h"
 #include "platform/files/text_file.h"
 
 namespace billing {
@@ -16,7 +17,7 @@ constexpr int kListCapacity = kSharedListSize - 1;
 ListFile LoadListFile(BillingState& state, std::string dos_name) {
   ListFile file;
   file.dos_name = std::move(dos_name);
-  std::vector<std::string> lines = platform::ReadTextLines(file.dos_name);
+  std::vector<std::string> lines = platform::ReadSmallTextLines(file.dos_name);
   for (std::string& line : lines) {
     if (file.count < kListCapacity) {
       state.shared_list[static_cast<size_t>(++file.count)] = std::move(line);

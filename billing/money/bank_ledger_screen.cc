@@ -55,16 +55,17 @@ constexpr AmountColumn kCreditColumn{57, 65};
 constexpr AmountColumn kBalanceColumn{67, 76};
 
 // An amount right-aligned in its column. The picture writes a number too wide for it whole after
-// a "%", which may run over the bar; such an amount keeps the "%" and shows as much as the room
-// before the bar holds: all of it, or its whole dollars, or, when not even those fit, a picture
-// of "%".
+// a "%", which may run over the bar; such an amount keeps the "%" and shows as many decimals as
+// the room before the bar holds (two, one, none: %101347.5 for 101347.48 in a column of nine),
+// rounded as the picture rounds them, or, when not even its whole dollars fit, a picture of "%".
 std::string LedgerAmountText(float value, const AmountColumn& column) {
   const size_t room = column.room();
   std::string text = common::FormatPicture(kEntryPicture, value);
-  if (text.size() > room) {
-    const std::string whole = common::TrimBlanks(common::FormatPicture("##########", value));
-    text = whole.size() + 1 <= room ? "%" + whole : std::string(kAmountWidth, '%');
+  for (const char* fewer_decimals : {"#####.#", "#####"}) {
+    if (text.size() <= room) break;
+    text = common::FormatPicture(fewer_decimals, value);
   }
+  if (text.size() > room) text = std::string(kAmountWidth, '%');
   return std::string(room - text.size(), ' ') + text;
 }
 

@@ -104,8 +104,9 @@ TEST(BankLedgerScreen, DrawsTheLedgerAsItsColumnsSay) {
   EXPECT_EQ(screen.TextAt(6, 69, 8), "  -12.50");
   EXPECT_EQ(screen.CellAt(6, 48).foreground, 15);
   EXPECT_EQ(screen.CellAt(6, 48).background, 1);
-  // Six whole digits do not fit "#####.##": a leading "%" and the whole dollars, within the bars.
-  EXPECT_EQ(screen.TextAt(7, 58, 8), " %123457");
+  // Six whole digits do not fit "#####.##": a leading "%" and as many decimals as the room before
+  // the bar holds, rounded as the picture rounds them.
+  EXPECT_EQ(screen.TextAt(7, 57, 9), "%123456.8");
   EXPECT_EQ(screen.CharAt(7, 66), 0xBA);
   EXPECT_EQ(screen.TextAt(7, 48, 8), "        ");
   EXPECT_EQ(screen.TextAt(4, 48, 29), "Account Balance = $123,444.30");
@@ -118,8 +119,9 @@ TEST(BankLedgerScreen, DrawsTheLedgerAsItsColumnsSay) {
 }
 
 // Amounts too wide for "#####.##" stay between their bars, right-aligned: whole when the blanks
-// before the picture make room, else as whole dollars, else as a picture of "%". Every bar stands
-// where the frame put it, also after END brings narrower amounts onto the rows the wide ones held.
+// before the picture make room, else with one decimal or none, else as a picture of "%". Every bar
+// stands where the frame put it, also after END brings narrower amounts onto the rows the wide ones
+// held.
 TEST(BankLedgerScreen, AmountsTooWideForTheirColumnsLeaveNothingBehind) {
   struct Row {
     float amount;
@@ -127,7 +129,7 @@ TEST(BankLedgerScreen, AmountsTooWideForTheirColumnsLeaveNothingBehind) {
     const char* credit;   // columns 57-65
     const char* balance;  // columns 67-76
   } rows[] = {
-      {123456.5f, "         ", "  %123457", "%123456.50"},
+      {123456.5f, "         ", "%123456.5", "%123456.50"},
       {-2000000.0f, " %2000000", "         ", " %-1876544"},  // -1876543.5, 7 digits
       {1900000.0f, "         ", " %1900000", "  23456.50"},
       {-35456.25f, " 35456.25", "         ", "%-11999.75"},

@@ -5,6 +5,7 @@
 #include "common/numbers/money.h"
 #include "common/records/node_record.h"
 #include "common/records/record_bytes.h"
+#include "platform/files/dos_path.h"
 #include "platform/files/record_file.h"
 
 namespace billing {
@@ -17,6 +18,16 @@ std::string EncodedBankRecord(const BankRecord& record) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The header as it stands in the file now; its balance is what every entry adds to, and a
+// damaged one (NaN, infinite, beyond any balance) stops the posting before it is planned.
+BankRecord ReadSoundBankHeader(BillingState& state) {
+  BankRecord header;
+  ReadBankRecord(state.data_dir, header, 1);
+  common::CheckStoredAmount(header.balance, platform::HostPath(state.DataFile(kBankFileName)),
+                            "the balance of the bank ledger");
+  return header;
+}
+
 }  // namespace
 
 void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string_view description,
@@ -26,7 +37,7 @@ void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string
     platform::RecordFile file(state.DataFile(kBankFileName), kBankRecordSize);
     entry_number = file.RecordCount() + 1;
   }
-  ReadBankRecord(state.data_dir, state.bank_record, 1);
+  state.bank_record = ReadSoundBankHeader(state);
   BankRecord header = state.bank_record;
 
   common::RecordDate today = common::RecordDateFromText(state.clock->DateText());
@@ -46,9 +57,7 @@ void PlanBankEntry(BillingState& state, Posting& posting, char kind, std::string
 }
 
 float BankBalanceAfter(BillingState& state, float amount) {
-  BankRecord header;
-  ReadBankRecord(state.data_dir, header, 1);
-  return common::AddMoneyInCents(header.balance, amount);
+  return common::AddMoneyInCents(ReadSoundBankHeader(state).balance, amount);
 }
 
 void PostBankEntry(BillingState& state, char kind, std::string_view description, float amount) {

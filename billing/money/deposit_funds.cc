@@ -177,16 +177,28 @@ void CorrectItem(BillingState& state, int64_t record_number) {
   state.screen.PrintAt(19, 23, "Enter new dollar amount: " + std::string(20, ' '));
   const std::string offered = OfferedAmountText(item.amount);
   std::string text = offered;
+  float new_amount = 0;
   for (;;) {
     EditField(state, text, 19, 48, 9, true, kCorrectionColours);
     if (state.last_key == "ESC" || state.last_key == "IT" || text.empty() || text == offered) {
       state.screen.CopyPage(kCorrectionPage, 0);
       return;
     }
-    if (ReadAmountText(text, true)) break;
-    ShowStatusLine(state, kAmountRefusedMessage);
+    const std::optional<float> typed = ReadAmountText(text, true);
+    if (!typed) {
+      ShowStatusLine(state, kAmountRefusedMessage);
+      continue;
+    }
+    // The payer's balance moves by the difference, and its "ADJUST" entry carries it: a
+    // difference of more than one amount would not keep its cents there.
+    const int64_t difference = common::MoneyToCents(*typed) - common::MoneyToCents(item.amount);
+    if (difference > kMostChangeCents || difference < -kMostChangeCents) {
+      ShowStatusLine(state, kChangeRefusedMessage);
+      continue;
+    }
+    new_amount = *typed;
+    break;
   }
-  const float new_amount = *ReadAmountText(text, true);
   state.screen.CopyPage(kCorrectionPage, 0);
   if (new_amount == item.amount) return;
   PostCorrection(state, record_number, item, new_amount);
@@ -272,8 +284,13 @@ bool MakeDeposit(BillingState& state) {
 DepositTotals ScanDeposits(const std::string& data_dir) {
   DepositTotals totals;
   platform::RecordFile file(data_dir + kDepositFileName, kDepositRecordSize);
-  file.ForEachRecord(64, [&totals](int64_t, std::span<uint8_t> bytes) {
+  file.ForEachRecord(64, [&totals, &file](int64_t record_number, std::span<uint8_t> bytes) {
     DepositRecord item = DecodeDepositRecord(bytes);
+    // The deposit adds them all into the bank's balance: a damaged one would spread into it.
+    if (!common::IsSoundAmount(static_cast<double>(item.amount))) {
+      common::ThrowDamagedAmount(item.amount, file.host_path(),
+                                 "the amount of item " + std::to_string(record_number));
+    }
     const int64_t cents = common::MoneyToCents(item.amount);
     if (common::TrimText(item.check_number) == kCashCheckNumber) {
       if (item.amount > 0) ++totals.cash_count;

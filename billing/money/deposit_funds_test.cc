@@ -151,6 +151,45 @@ TEST(DepositFundsScreen, UnchangedOrAbandonedCorrectionsChangeNothing) {
   }
 }
 
+// Correcting -99,999.99 to 99,999.99 moved a balance by 199,999.98 at once and queued 200000: a
+// correction whose difference passes what one amount may be is refused with the balance change's
+// words, and the field is offered again; up to it, the queue carries the difference to the cent.
+TEST(DepositFundsScreen, ACorrectionOfMoreThanOneAmountIsRefusedAndMadeInSteps) {
+  struct Case {
+    float old_amount;
+    const char* typed;
+    bool refused;
+    const char* queued;  // the "ADJUST" entry's number
+  } cases[] = {
+      {-99999.99f, "99999.99", true, ""},    {0.01f, "-99999.99", true, ""},
+      {-50000.0f, "50000.01", true, ""},     {-0.01f, "99999.98", false, " 99999.99 "},
+      {99999.99f, "0", false, "-99999.99 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TestState t(Keys({{"E", "ENTER"}, Typed(c.typed), {"ENTER"}}));
+    MakeNode(t.state, kNode, 0.0f);
+    // A second item keeps the total above 0, so that the dialog opens.
+    MakeItems(t, {{"3:640/201.0", "1234", c.old_amount}, {"2:250/5.0", "CASH", 100000.0f}});
+    const auto before = FilesOf(t.dir);
+    RunToKeyWait([&] { DepositFundsScreen(t.state); });
+    if (c.refused) {
+      EXPECT_NE(t.state.screen.RowText(25).find(
+                    "The balance may change by at most 99999.99 at a time: change it in steps"),
+                std::string::npos)
+          << t.state.screen.RowText(25);
+      // The field is open again, holding what was typed.
+      EXPECT_EQ(common::TrimText(t.state.screen.TextAt(19, 48, 9)), c.typed);
+      EXPECT_EQ(DifferingFiles(FilesOf(t.dir), before), "");
+    } else {
+      EXPECT_EQ(ItemAt(t, 1).amount, common::ToSingle(common::NumericValue(c.typed)));
+      EXPECT_EQ(QueueText(t.dir, {3, 640}), QueueAddressLine({3, 640, 201, 0}, "ADJUST") +
+                                                "03-07-1993\r\n" + c.queued + "\r\n");
+      EXPECT_EQ(common::PlainNumberText(ReadNode(t.state, kNode).balance), c.queued);
+    }
+  }
+}
+
 TEST(DepositFundsScreen, CorrectionOfAPayerWithoutRecordChangesOnlyTheItem) {
   // No record; a payer field of a full 15 characters (perhaps cut from a longer address) even
   // though a record of that text exists.

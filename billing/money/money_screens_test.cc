@@ -116,6 +116,20 @@ TEST(MoneyScreens, BankLedgerWithAmountsTooWideForTheirColumns) {
                      GoldenPlanes::kTextAndColours);
 }
 
+// Six-digit debits and credits keep the "%" of their picture and as many decimals as their column
+// holds: 101,347.48 shows as %101347.5, never as its whole dollars.
+TEST(MoneyScreens, BankLedgerWithSixDigitDebitsAndCredits) {
+  TestState t;
+  MakeBankHeader(t.state, 0);
+  PostBankEntry(t.state, 'D', "NODE PAYMENT DEPOSIT", 101452.5f);
+  PostBankEntry(t.state, 'W', "Building fund", -101347.48f);
+  PostBankEntry(t.state, 'I', "Bequest", 123456.78f);
+  PostBankEntry(t.state, 'W', "Roof", -100000.0f);
+  PostBankEntry(t.state, 'I', "Interest Declared By Bank", 99999.99f);
+  EXPECT_TRUE(RunToKeyWait([&] { BankLedgerScreen(t.state); }));
+  ExpectScreenGolden(t.state.screen, "billing/money/testdata/bank_ledger_six_digit_amounts");
+}
+
 // Each prompt shows its own status line: a refusal stands only until its prompt takes a text.
 TEST(MoneyScreens, EachPromptShowsItsOwnStatusLine) {
   enum class Screen { kWithdrawal, kLedger, kDeposit, kPayment };

@@ -14,8 +14,10 @@
 #include "billing/posting/posting_file.h"
 #include "common/box_drawing.h"
 #include "common/numbers/money.h"
+#include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
 
 namespace billing {
 
@@ -75,12 +77,6 @@ struct ChangeOutcome {
   std::string message;  // for the status line once the window is drawn again
 };
 
-// A balance changes by at most what one amount may be, so that the "ADJUST" entry's number (a
-// single of 7 digits) keeps every cent of the change.
-constexpr int64_t kMostChangeCents = 9999999;
-constexpr char kChangeRefusedMessage[] =
-    "The balance may change by at most 99999.99 at a time: change it in steps";
-
 // The balance change as a money step: the note, the node's balance and history entry, and the
 // "ADJUST" entry, through the posting file, so that a stop at any point leaves all of it or none
 // (the next start completes it). The record is read afresh: only the change is applied to it.
@@ -123,6 +119,9 @@ ChangeOutcome ChangeBalance(NodeEntryScreen& screen) {
   s.Print("$");
   ShowStatusLine(state, "Enter the amount that you want the balance of this account to be");
   const float balance = state.node_work_record.balance;
+  CheckStoredBalance(platform::HostPath(common::NodeFileName(
+                         state.data_dir, state.node_work_record.address.zone_net())),
+                     state.node_work_record);
   const std::string offered = BalanceEditText(balance);
   std::string text = offered;
   const std::string typed = EditField(state, text, 9, 49, 9, true, FieldColours{0, 7, 15, 1});

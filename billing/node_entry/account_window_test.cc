@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <optional>
 
 #include "billing/node_database/account_history.h"
@@ -11,7 +12,9 @@
 #include "billing/posting/posting_file.h"
 #include "billing/startup.h"
 #include "common/activity_log.h"
+#include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
 
@@ -296,6 +299,40 @@ TEST(ShowAccountHistory, ARefusedBalanceSaysWhyAndWritesNothing) {
     EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), before);
     EXPECT_FALSE(s.t.dir.Exists("N4F1A.NPD"));
     EXPECT_FALSE(s.t.dir.Exists("4F1A.TNX"));
+  }
+}
+
+// A balance that is NaN, infinite or beyond any amount (a damaged record) cannot be changed by a
+// difference: SPACE stops with a failure naming the node file and the node, and writes nothing.
+TEST(ShowAccountHistory, ADamagedBalanceIsAFailureNamingTheNode) {
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    float balance;
+    const char* text;
+  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), "NAN"},
+               {kInfinity, "INF"},
+               {-kInfinity, "-INF"},
+               {3e38f, "3E+38"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    NodeScreen s(LookUp("2:250/5") + Keys{"F1", " "} + Type("12.50") + Keys{"ENTER"});
+    s.Store(s.Record(kNode5, "FIVE"));
+    std::string nodes = s.t.dir.Read("N4F1A.NOD");
+    common::PutSingle(std::span<uint8_t>(reinterpret_cast<uint8_t*>(nodes.data()), nodes.size()),
+                      153, c.balance);
+    s.t.dir.Write("N4F1A.NOD", nodes);
+    try {
+      s.Run();
+      ADD_FAILURE() << "the balance was changed";
+    } catch (const platform::Failure& failure) {
+      EXPECT_EQ(failure.code(), platform::kOverflow);
+      EXPECT_EQ(failure.path(), s.t.dir.File("N4F1A.NOD") +
+                                    ": the balance of 2:250/5.0 is damaged (" + c.text + ")");
+    }
+    EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), nodes);
+    EXPECT_FALSE(s.t.dir.Exists("N4F1A.NPD"));
+    EXPECT_FALSE(s.t.dir.Exists("4F1A.TNX"));
+    EXPECT_FALSE(s.t.dir.Exists(kPostingFileName));
   }
 }
 

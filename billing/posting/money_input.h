@@ -4,6 +4,7 @@
 // Meant for other features: the account window's balance change takes amounts by the same rule.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ inline constexpr double kHighestAmount = 99999.99;
 std::optional<float> ReadAmountText(std::string_view text, bool allow_negative);
 inline constexpr char kAmountRefusedMessage[] =
     "Type the amount as digits with at most two decimals (99999.99 at most)";
+
+// A balance changes by at most what one amount may be, so that the "ADJUST" entry's number (a
+// single of 7 digits) keeps every cent of the change: a balance change or a deposit correction
+// that would move it further is refused with the message, and made in steps.
+inline constexpr int64_t kMostChangeCents = 9999999;
+inline constexpr char kChangeRefusedMessage[] =
+    "The balance may change by at most 99999.99 at a time: change it in steps";
 
 // A check number that would read as another request in the queue's keyword column: one holding
 // "*" or beginning with "OKNOW" or "ADJUST".

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "common/numbers/money.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
+#include "common/values/value_routines.h"
 #include "platform/files/dos_path.h"
 
 namespace billing {
@@ -29,7 +31,13 @@ std::optional<StoredNode> ReadStoredNode(const std::string& data_dir,
   if (stored.record_number == 0) return std::nullopt;
   database.ReadRecord(stored.record_number, stored.record);
   if (stored.record.deleted_flag == -1) return std::nullopt;
+  CheckStoredBalance(database.node_file().host_path(), stored.record);
   return stored;
+}
+
+void CheckStoredBalance(const std::string& node_file_path, const common::NodeRecord& record) {
+  common::CheckStoredAmount(record.balance, node_file_path,
+                            "the balance of " + common::FormatAddress(record.address));
 }
 
 void PlanNodeChange(Posting& posting, const StoredNode& stored, const common::NodeRecord& after,

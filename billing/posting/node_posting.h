@@ -20,9 +20,14 @@ struct StoredNode {
 };
 
 // The live record of address as it stands in its net's node file now (the companion processor
-// may have written it since the lookup), or nothing.
+// may have written it since the lookup), or nothing. A balance that is not a sound amount (see
+// CheckStoredBalance) is a failure: no step goes on with it.
 std::optional<StoredNode> ReadStoredNode(const std::string& data_dir,
                                          const common::NodeAddress& address);
+
+// A record whose balance is NaN, infinite or beyond any balance (a damaged record) is a failure
+// naming the node file (its host path) and the node, before a money step adds to it.
+void CheckStoredBalance(const std::string& node_file_path, const common::NodeRecord& record);
 
 // Adds the node step: those of Balance, LastPaymentDate, History and BillingStatus that differ
 // between the stored record and after. check_text names node and amount for the operator.

@@ -6,8 +6,8 @@
 #include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
+#include "platform/files/file_limits.h"
 #include "platform/files/record_file.h"
-#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -96,7 +96,7 @@ int AddReportEntry(const std::string& data_dir, const ReportEntry& entry) {
 void DeleteReportEntry(const std::string& data_dir, int slot) {
   const std::string name = ListFile(data_dir);
   std::string old_bytes =
-      platform::FileExists(name) ? platform::ReadWholeFile(name) : std::string();
+      platform::FileExists(name) ? platform::ReadSmallFile(name) : std::string();
   auto record = [&](int n) {
     // A record past the end of the file is an empty slot, written back as one.
     EntryBytes bytes{};

@@ -338,6 +338,23 @@ TEST_F(RunReportTest, APrinterFailureKeepsTheView) {
   EXPECT_FALSE(ScreenShows("PRINT REPORT"));
 }
 
+// TALLYMAN_PRINTER naming a file of the data directory: the print dialog says the file is
+// refused, and the file is as it was.
+TEST_F(RunReportTest, APrinterFileInTheDataDirectoryIsRefusedByName) {
+  AddEntry("TMR-0001");
+  t_.dir.Write("TALLBANK.DAT", "ledger");
+  platform::FilePrinter printer(t_.dir.File("TALLBANK.DAT"), platform::FilePrinter::kWait,
+                                {t_.dir.path()});
+  t_.state.printer = &printer;
+  RunUntilWaiting(KeyScript({"P", "Y", "{ENTER}"}));
+  EXPECT_TRUE(ScreenShows("The printer did not take the report:"));
+  EXPECT_TRUE(ScreenShows("ERROR: Path/File Access Error"));
+  EXPECT_NE(Row(25).find("Printing stopped (press a key): TALLBANK.DAT is in the data directory"),
+            std::string::npos)
+      << Row(25);
+  EXPECT_EQ(Data("TALLBANK.DAT"), "ledger");
+}
+
 TEST_F(RunReportTest, PrintAnsweredNoOrEscPrintsNothing) {
   AddEntry("TMR-0001");
   Run(KeyScript({"P", "N", "p", "{ESC}", "P", "Y", "{ESC}", "{ESC}"}));

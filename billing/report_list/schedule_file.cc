@@ -7,6 +7,7 @@
 #include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/dos_path.h"
+#include "platform/files/file_limits.h"
 #include "platform/files/text_file.h"
 
 namespace billing {
@@ -61,7 +62,7 @@ std::optional<std::vector<std::string>> ReadReportControlFile(const std::string&
                                                               std::string_view program_name) {
   const std::string name = data_dir + std::string(program_name) + ".RCF";
   if (!platform::FileExists(name)) return std::nullopt;
-  std::vector<std::string> lines = platform::ReadTextLines(name);
+  std::vector<std::string> lines = platform::ReadSmallTextLines(name);
   if (lines.empty()) return std::nullopt;
   std::optional<size_t> count = ReadCount(lines[0]);
   if (!count || lines.size() - 1 < *count) return std::nullopt;
@@ -76,7 +77,7 @@ void AppendScheduleEntry(const std::string& schedule_file, const ScheduleEntry& 
 KillResult KillScheduledReports(const std::string& schedule_file, std::string_view program_name) {
   KillResult result;
   if (!platform::FileExists(schedule_file)) return result;
-  const std::vector<std::string> lines = platform::ReadTextLines(schedule_file);
+  const std::vector<std::string> lines = platform::ReadSmallTextLines(schedule_file);
   std::vector<std::string> kept;
   size_t at = 0;
   while (at < lines.size()) {

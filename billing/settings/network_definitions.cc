@@ -8,7 +8,7 @@
 #include "common/box_drawing.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
-#include "platform/files/text_file.h"
+#include "platform/files/file_limits.h"
 
 namespace billing {
 
@@ -70,7 +70,8 @@ std::string EncodeNetworkDefinition(const NetworkDefinition& definition) {
 }
 
 std::vector<NetworkDefinition> ReadNetworkDefinitions(const std::string& data_dir) {
-  std::vector<std::string> lines = platform::ReadTextLines(data_dir + kNetworkDefinitionFileName);
+  std::vector<std::string> lines =
+      platform::ReadSmallTextLines(data_dir + kNetworkDefinitionFileName);
   std::vector<NetworkDefinition> definitions;
   for (size_t i = 1; i < lines.size(); ++i) {
     definitions.push_back(DecodeNetworkDefinition(lines[i]));

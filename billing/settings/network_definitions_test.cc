@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "billing/frame/state_testing.h"
+#include "billing/settings/point_net_translations.h"
 #include "platform/files/failure.h"
+#include "platform/files/file_limits.h"
 #include "testing/screen_golden.h"
 
 namespace billing {
@@ -48,6 +53,37 @@ TEST(LookupNetworkNodelist, AMissingFileIsAFailure) {
     FAIL() << "no failure";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), platform::kFileNotFound);
+  }
+}
+
+// DOMAIN.DAT and POINTNET.DAT hold a few lines: one of 4 GiB (sparse) is refused unread by every
+// reader and editor of it, naming it, and left as it is.
+TEST(NetworkDefinitionFiles, AHugeFileIsRefusedUnreadByEveryReader) {
+  struct Case {
+    const char* file;
+    std::function<void(BillingState&)> read;
+  } cases[] = {
+      {kNetworkDefinitionFileName,
+       [](BillingState& state) { LookupNetworkNodelist(state.data_dir, "FIDONET"); }},
+      {kNetworkDefinitionFileName, EditNetworkDefinitions},
+      {kPointNetFileName, [](BillingState& state) { ReadPointNetTranslations(state.data_dir); }},
+      {kPointNetFileName, EditPointNetTranslations},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestState t({"ESC"});
+    t.state.current_net = {2, 250};
+    t.dir.Write(c.file, "");
+    const int64_t length = int64_t{4} << 30;
+    std::filesystem::resize_file(t.dir.File(c.file), static_cast<uintmax_t>(length));
+    try {
+      c.read(t.state);
+      ADD_FAILURE() << "read";
+    } catch (const platform::Failure& failure) {
+      EXPECT_EQ(failure.code(), platform::kFileTooLarge);
+      EXPECT_EQ(failure.path(), t.dir.File(c.file) + ": 4294967296 bytes, more than 1048576");
+    }
+    EXPECT_EQ(t.dir.Size(c.file), length);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "common/records/record_bytes.h"
 #include "common/typed_address.h"
 #include "common/values/value_routines.h"
-#include "platform/files/text_file.h"
+#include "platform/files/file_limits.h"
 
 namespace billing {
 
@@ -170,7 +170,7 @@ std::string EncodePointNetEntry(const PointNetEntry& entry) {
 }
 
 std::vector<PointNetEntry> ReadPointNetTranslations(const std::string& data_dir) {
-  std::vector<std::string> lines = platform::ReadTextLines(data_dir + kPointNetFileName);
+  std::vector<std::string> lines = platform::ReadSmallTextLines(data_dir + kPointNetFileName);
   std::vector<PointNetEntry> entries;
   for (size_t i = 1; i < lines.size(); ++i) entries.push_back(DecodePointNetEntry(lines[i]));
   return entries;

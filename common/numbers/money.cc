@@ -10,6 +10,7 @@
 #include "common/numbers/decimal_digits.h"
 #include "common/numbers/number_text.h"
 #include "platform/files/failure.h"
+#include "platform/files/file_limits.h"
 
 namespace common {
 namespace {
@@ -143,5 +144,27 @@ float CentsToMoney(int64_t cents) {
 }
 
 float AddMoneyInCents(float a, float b) { return CentsToMoney(MoneyToCents(a) + MoneyToCents(b)); }
+
+bool IsSoundAmount(double amount) {
+  return std::isfinite(amount) && std::fabs(amount) <= kMostSoundAmount;
+}
+
+void ThrowDamagedAmount(float amount, const std::string& host_path, std::string_view whose) {
+  platform::ThrowUnusableFile(platform::kOverflow, host_path,
+                              std::string(whose) + " is damaged (" + NumberText(amount) + ")");
+}
+
+void ThrowDamagedAmount(double amount, const std::string& host_path, std::string_view whose) {
+  platform::ThrowUnusableFile(platform::kOverflow, host_path,
+                              std::string(whose) + " is damaged (" + NumberText(amount) + ")");
+}
+
+void CheckStoredAmount(float amount, const std::string& host_path, std::string_view whose) {
+  if (!IsSoundAmount(static_cast<double>(amount))) ThrowDamagedAmount(amount, host_path, whose);
+}
+
+void CheckStoredAmount(double amount, const std::string& host_path, std::string_view whose) {
+  if (!IsSoundAmount(amount)) ThrowDamagedAmount(amount, host_path, whose);
+}
 
 }  // namespace common

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -63,5 +64,22 @@ float CentsToMoney(int64_t cents);
 // a + b in whole cents: -25.00 + 20.05 gives -4.95, where single precision would give
 // -4.9500008 and the floor on the next write would make it -4.96.
 float AddMoneyInCents(float a, float b);
+
+// Whether a stored amount (a balance, a charge, a cost total) can be worked with: finite, and no
+// further from 0 than kMostSoundAmount, a quadrillion dollars, well within the whole cents the
+// money steps add in (MoneyToCents counts below 10^16 dollars). A NaN, an infinity or an amount
+// such as 3e38 only comes from a damaged record, and would spread into every sum it enters.
+inline constexpr double kMostSoundAmount = 1e15;
+bool IsSoundAmount(double amount);
+// The failure of a stored amount that is not sound, naming the file: an overflow (code 6) whose
+// path is "<host path>: <whose> is damaged (NAN)", whose saying whose amount it is ("the balance
+// of 2:250/7"). A single is shown with its own 7 digits. CheckStoredAmount throws it only when the
+// amount is not sound.
+[[noreturn]] void ThrowDamagedAmount(float amount, const std::string& host_path,
+                                     std::string_view whose);
+[[noreturn]] void ThrowDamagedAmount(double amount, const std::string& host_path,
+                                     std::string_view whose);
+void CheckStoredAmount(float amount, const std::string& host_path, std::string_view whose);
+void CheckStoredAmount(double amount, const std::string& host_path, std::string_view whose);
 
 }  // namespace common

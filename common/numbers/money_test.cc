@@ -290,5 +290,54 @@ TEST(FormMoneyText, TwoDecimalsNoLeadingZeroNoDollar) {
   for (const Case& c : cases) EXPECT_EQ(FormMoneyText(c.amount), c.text) << c.amount;
 }
 
+// A stored amount the money steps and the cost calculation go on with: finite and within 1e15
+// either way, far past any balance and well within the whole cents the steps add in.
+TEST(IsSoundAmount, FiniteAndWithinTheRangeOfWholeCents) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    double amount;
+    bool sound;
+  } cases[] = {
+      {0, true},
+      {-0.01, true},
+      {131072.05, true},
+      {1e15, true},
+      {-1e15, true},
+      {std::nextafter(1e15, kInfinity), false},
+      {-9e16, false},
+      {3e38, false},
+      {static_cast<double>(std::numeric_limits<float>::max()), false},
+      {1e300, false},
+      {kInfinity, false},
+      {-kInfinity, false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSoundAmount(c.amount), c.sound) << c.amount;
+  // The cents of the soundest single either way are counted, their sum too.
+  EXPECT_EQ(MoneyToCents(1e15f), 100000000000000000);
+  EXPECT_EQ(MoneyToCents(-1e15f), -100000000000000000);
+  EXPECT_EQ(AddMoneyInCents(1e15f, 1e15f), 2e15f);
+}
+
+// The failure names the file and whose amount it is, the value as the system prints it.
+TEST(CheckStoredAmount, ADamagedAmountIsAFailureNamingItsFile) {
+  CheckStoredAmount(12.5f, "/data/N4F1A.NOD", "the balance of 2:250/7.0");
+  try {
+    CheckStoredAmount(std::numeric_limits<float>::quiet_NaN(), "/data/N4F1A.NOD",
+                      "the balance of 2:250/7.0");
+    ADD_FAILURE() << "no failure";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.code(), platform::kOverflow);
+    EXPECT_EQ(failure.path(), "/data/N4F1A.NOD: the balance of 2:250/7.0 is damaged (NAN)");
+  }
+  try {
+    CheckStoredAmount(-1e20, "/data/TALLYMAN.CFG", "the shared cost of net 2:250");
+    ADD_FAILURE() << "no failure";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.path(),
+              "/data/TALLYMAN.CFG: the shared cost of net 2:250 is damaged (-1D+20)");
+  }
+}
+
 }  // namespace
 }  // namespace common

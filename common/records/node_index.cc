@@ -10,6 +10,7 @@
 #include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/failure.h"
+#include "platform/files/file_limits.h"
 
 namespace common {
 
@@ -42,6 +43,28 @@ std::string ReferenceListFileName(std::string_view data_dir, const ZoneNet& net)
 
 int64_t IndexWordRecord(int16_t word, int64_t record_count) {
   return word > 0 && word <= record_count ? word : 0;
+}
+
+void CheckNodeFileSizes(const platform::RecordFile& node_file, const platform::RecordFile& index) {
+  platform::CheckFileSize(node_file.host_path(), node_file.length_bytes(), kMostNodeFileBytes);
+  platform::CheckFileSize(index.host_path(), index.length_bytes(), kMostNodeIndexBytes);
+}
+
+int64_t WholeNodeRecordCount(const platform::RecordFile& node_file) {
+  const int64_t length = node_file.length_bytes();
+  if (length % kNodeRecordSize != 0) {
+    platform::ThrowUnusableFile(
+        platform::kBadRecordNumber, node_file.host_path(),
+        std::to_string(length) + " bytes, not whole records of " + std::to_string(kNodeRecordSize));
+  }
+  return length / kNodeRecordSize;
+}
+
+int64_t NamedNodeRecord(int16_t word, int64_t record_count, const platform::RecordFile& node_file) {
+  if (word == 0 || IndexWordRecord(word, record_count) != 0) return word;
+  platform::ThrowUnusableFile(
+      platform::kBadRecordNumber, node_file.host_path(),
+      "the index names record " + std::to_string(word) + " of " + std::to_string(record_count));
 }
 
 void ForEachNodeRecord(const platform::RecordFile& node_file,
@@ -101,6 +124,8 @@ NodeDatabase::NodeDatabase(std::string_view data_dir, const ZoneNet& net)
 
 NodeDatabase::NodeDatabase(platform::RecordFile node_file, platform::RecordFile index, Reads reads)
     : node_file_(std::move(node_file)), index_(std::move(index)), reads_(reads) {
+  // Before anything is read: the whole index, and with kFromMemory the whole node file, would be.
+  CheckNodeFileSizes(node_file_, index_);
   record_count_ = node_file_.RecordCount();
   file_record_count_ = record_count_;
   memory_first_ = record_count_ + 1;

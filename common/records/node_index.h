@@ -42,6 +42,20 @@ constexpr int64_t NodeSlotWordNumber(int node_number) { return node_number + 1; 
 // which is never read.
 int64_t IndexWordRecord(int16_t word, int64_t record_count);
 
+// The most a net's files can hold: 32,767 records, the highest number an index word names, and
+// an index of the node slots and one word per record. A longer file is a damaged one, or another
+// file under the name, and is refused before any of it is read: a failure naming it.
+inline constexpr int64_t kMostNodeFileBytes = kHighestRecordNumber * kNodeRecordSize;
+inline constexpr int64_t kMostNodeIndexBytes = kNodeSlotBytes + 2 * kHighestRecordNumber;
+void CheckNodeFileSizes(const platform::RecordFile& node_file, const platform::RecordFile& index);
+
+// For the readers that must meet every record the index names, where one left out would change
+// what the others pay or what a report says (the cost calculation, the report programs): the
+// records of a node file, which must be whole, and the record an index word names, which must be
+// one of them (0 for an empty word). Anything else is a failure naming the node file.
+int64_t WholeNodeRecordCount(const platform::RecordFile& node_file);
+int64_t NamedNodeRecord(int16_t word, int64_t record_count, const platform::RecordFile& node_file);
+
 // Calls visit(record_number, bytes) for every whole record of a node file in record order,
 // reading many records at a time. visit may change the bytes it is given and write them back.
 void ForEachNodeRecord(const platform::RecordFile& node_file,

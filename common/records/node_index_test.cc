@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <vector>
 
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
+#include "platform/files/failure.h"
 #include "platform/files/file_faults.h"
+#include "platform/files/file_limits.h"
 #include "platform/files/record_file.h"
 #include "testing/temp_dir.h"
 
@@ -320,6 +323,47 @@ TEST(NodeDatabase, ReadsFromMemoryTheFileAsItWasOpened) {
   std::array<uint8_t, kNodeRecordSize> buffer{};
   EXPECT_EQ(SysopOf(memory.RecordBytes(1, buffer)), "FIRST");
   EXPECT_EQ(SysopOf(file.RecordBytes(1, buffer)), "CHANGED");
+}
+
+// A node file or index longer than a net's files can be (a sparse 4 GiB file; a node file read
+// into memory would take all of it) is refused before anything is read or written, naming it;
+// files of the most a net can hold open.
+TEST(NodeDatabase, AFileLongerThanANetsFilesCanBeIsRefusedUnread) {
+  struct Case {
+    const char* file;
+    int64_t length;
+    bool refused;
+  } cases[] = {
+      {kNodeFile, int64_t{4} << 30, true},       {kIndexFile, int64_t{4} << 30, true},
+      {kNodeFile, kMostNodeFileBytes + 1, true}, {kIndexFile, kMostNodeIndexBytes + 1, true},
+      {kNodeFile, kMostNodeFileBytes, false},    {kIndexFile, kMostNodeIndexBytes, false},
+  };
+  for (const Case& c : cases) {
+    for (NodeDatabase::Reads reads :
+         {NodeDatabase::Reads::kFromFile, NodeDatabase::Reads::kFromMemory}) {
+      SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.length));
+      TempDir dir;
+      dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "FIRST")}));
+      dir.Write(kIndexFile, IndexBytes({{2, 1}}, {}));
+      std::filesystem::resize_file(dir.File(c.file), static_cast<uintmax_t>(c.length));
+      try {
+        NodeDatabase database = Open(dir, reads);
+        EXPECT_FALSE(c.refused);
+        EXPECT_EQ(database.SlotRecord(1), 1);
+      } catch (const platform::Failure& failure) {
+        EXPECT_TRUE(c.refused);
+        EXPECT_EQ(failure.code(), platform::kFileTooLarge);
+        EXPECT_EQ(failure.path().substr(0, dir.File(c.file).size() + 2), dir.File(c.file) + ": ");
+      }
+      EXPECT_EQ(dir.Size(c.file), c.length);
+    }
+  }
+  // Through a lookup, as every screen of the billing program makes one.
+  TempDir dir;
+  dir.Write(kNodeFile, "");
+  std::filesystem::resize_file(dir.File(kNodeFile), uintmax_t{4} << 30);
+  EXPECT_THROW(Find(dir, Node(1)), platform::Failure);
+  EXPECT_EQ(dir.Size(kNodeFile), int64_t{4} << 30);
 }
 
 // The index is written whole only when it differs from the one held, and a shorter one cuts the

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/files/failure.h"
@@ -39,6 +42,32 @@ int WriteAllBytes(int fd, std::string_view bytes, int wait_ms) {
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return 0;
+}
+
+// The name of the file path leads to when it lies in one of directories, its links followed
+// (also a last one that names a file not made yet), or nothing.
+std::optional<std::string> FileInDirectories(const std::string& path,
+                                             const std::vector<std::string>& directories) {
+  std::filesystem::path file = path;
+  // As many links as the kernel follows in one open.
+  for (int link = 0; link < 40; ++link) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    if (error) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : ".";
+  struct stat parent_info;
+  if (stat(parent.c_str(), &parent_info) != 0) return std::nullopt;
+  for (const std::string& directory : directories) {
+    struct stat info;
+    if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0 &&
+        info.st_dev == parent_info.st_dev && info.st_ino == parent_info.st_ino) {
+      return file.filename().string();
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -74,6 +103,11 @@ void SpoolerPrinter::PrintLines(const std::vector<std::string>& lines) {
 }
 
 void FilePrinter::PrintLines(const std::vector<std::string>& lines) {
+  // A report appended to a file of the program's own (the bank ledger, a node file) would
+  // corrupt it.
+  if (std::optional<std::string> own = FileInDirectories(path_, refused_directories_)) {
+    throw Failure(kPathFileAccessError, *own + " is in the data directory", path_);
+  }
   // Never blocking: a fifo that nothing reads, or a device that is not ready, is a failure to
   // report at once, not a program that waits for ever.
   FileDescriptor file(
@@ -101,7 +135,9 @@ void FilePrinter::PrintLines(const std::vector<std::string>& lines) {
 std::unique_ptr<Printer> MakeSystemPrinter(const std::optional<std::string>& printer_file,
                                            std::string_view search_path,
                                            const std::vector<std::string>& excluded) {
-  if (printer_file && !printer_file->empty()) return std::make_unique<FilePrinter>(*printer_file);
+  if (printer_file && !printer_file->empty()) {
+    return std::make_unique<FilePrinter>(*printer_file, FilePrinter::kWait, excluded);
+  }
   // Only the search path: a file named lp in the data directory must never be run.
   return std::make_unique<SpoolerPrinter>(ProgramSearchDirectories("", search_path, excluded));
 }

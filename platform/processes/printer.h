@@ -34,22 +34,27 @@ class SpoolerPrinter : public Printer {
 
 // The lines appended to a file (created when missing). The file is opened and written without
 // blocking: a fifo that nothing reads fails at once (Device unavailable), and one whose reader
-// takes nothing for `wait` fails then (Device Timeout).
+// takes nothing for `wait` fails then (Device Timeout). A file that lies in one of
+// refused_directories once its links are followed (the data directory: TALLBANK.DAT typed for
+// TALLBANK.PRN) is refused (Path/File Access Error) and nothing is written; "" is the current
+// directory.
 class FilePrinter : public Printer {
  public:
   static constexpr std::chrono::milliseconds kWait{10000};
-  explicit FilePrinter(std::string path, std::chrono::milliseconds wait = kWait)
-      : path_(std::move(path)), wait_(wait) {}
+  explicit FilePrinter(std::string path, std::chrono::milliseconds wait = kWait,
+                       std::vector<std::string> refused_directories = {})
+      : path_(std::move(path)), wait_(wait), refused_directories_(std::move(refused_directories)) {}
   void PrintLines(const std::vector<std::string>& lines) override;
 
  private:
   std::string path_;
   std::chrono::milliseconds wait_;
+  std::vector<std::string> refused_directories_;
 };
 
-// TALLYMAN_PRINTER's file when the value is set and not empty, otherwise lp on search_path
-// (PATH's form), found there by the rule of report programs: never in the current directory nor
-// in excluded.
+// TALLYMAN_PRINTER's file when the value is set and not empty, never one in excluded; otherwise
+// lp on search_path (PATH's form), found there by the rule of report programs: never in the
+// current directory nor in excluded.
 std::unique_ptr<Printer> MakeSystemPrinter(const std::optional<std::string>& printer_file,
                                            std::string_view search_path,
                                            const std::vector<std::string>& excluded = {});

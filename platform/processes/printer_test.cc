@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 
 #include "platform/files/failure.h"
 #include "platform/files/file_descriptor.h"
@@ -36,6 +38,69 @@ TEST(FilePrinter, AFileThatCannotBeWrittenIsAFailure) {
   TempDir dir;
   FilePrinter printer(dir.File("MISSING/PRINTER.TXT"));
   EXPECT_THROW(printer.PrintLines({"x"}), Failure);
+}
+
+// TALLYMAN_PRINTER naming TALLBANK.DAT (typed for TALLBANK.PRN) appended the report to the bank
+// ledger: a printer file that lies in the data directory once its links are followed is refused,
+// naming it, and nothing is written or created.
+TEST(FilePrinter, AFileInTheDataDirectoryIsRefusedAndNothingWritten) {
+  TempDir outside;
+  TempDir data;
+  data.Write("TALLBANK.DAT", "ledger");
+  std::filesystem::create_directory(data.File("REPORTS"));
+  std::filesystem::create_symlink(data.File("TALLBANK.DAT"), outside.File("bank-link"));
+  std::filesystem::create_symlink(data.path(), outside.File("data-link"));
+  std::filesystem::create_symlink(data.File("NEW.PRN"), outside.File("dangling-link"));
+  std::filesystem::create_symlink("dangling-link", outside.File("link-to-link"));
+  struct Case {
+    std::string path;
+    const char* refused_name;  // null: printed
+  } cases[] = {
+      {data.File("TALLBANK.DAT"), "TALLBANK.DAT"},
+      {data.File("tallbank.prn"), "tallbank.prn"},
+      {data.path() + "/./REPORTS/../TALLBANK.DAT", "TALLBANK.DAT"},
+      {outside.File("bank-link"), "TALLBANK.DAT"},
+      {outside.File("data-link") + "/REPORT.PRN", "REPORT.PRN"},
+      {outside.File("dangling-link"), "NEW.PRN"},
+      {outside.File("link-to-link"), "NEW.PRN"},
+      {data.File("REPORTS/REPORT.PRN"), nullptr},
+      {outside.File("REPORT.PRN"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<std::string> before = [&data] {
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        names.push_back(entry.path().filename().string());
+      }
+      return names;
+    }();
+    FilePrinter printer(c.path, FilePrinter::kWait, {data.path() + "/"});
+    try {
+      printer.PrintLines({"report"});
+      EXPECT_EQ(c.refused_name, nullptr);
+      EXPECT_EQ(testing_support::ReadFileBytes(c.path), "report\r\n");
+    } catch (const Failure& failure) {
+      ASSERT_NE(c.refused_name, nullptr) << failure.what();
+      EXPECT_EQ(failure.code(), kPathFileAccessError);
+      EXPECT_EQ(std::string(failure.what()),
+                std::string(c.refused_name) + " is in the data directory");
+      EXPECT_EQ(failure.path(), c.path);
+    }
+    EXPECT_EQ(data.Read("TALLBANK.DAT"), "ledger");
+    EXPECT_FALSE(data.Exists("NEW.PRN"));
+    EXPECT_FALSE(data.Exists("tallbank.prn"));
+    EXPECT_FALSE(data.Exists("REPORT.PRN"));
+  }
+  // The system's printer: TALLYMAN_PRINTER is refused in the directory it is told is the data
+  // directory, and only there.
+  std::unique_ptr<Printer> refused =
+      MakeSystemPrinter(data.File("TALLBANK.DAT"), "", {data.path()});
+  EXPECT_THROW(refused->PrintLines({"report"}), Failure);
+  std::unique_ptr<Printer> allowed =
+      MakeSystemPrinter(outside.File("SYSTEM.PRN"), "", {data.path()});
+  allowed->PrintLines({"report"});
+  EXPECT_EQ(outside.Read("SYSTEM.PRN"), "report\r\n");
 }
 
 // A fifo as the printer file: without a reader the print fails at once instead of waiting in
