@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,34 @@ TEST(AreasumProgram, AHugeTagThenANewEchoAreBothCountedAndSaved) {
   EXPECT_EQ(saved.echos[0].tag, std::string(80, 'W'));
   EXPECT_EQ(saved.echos[1].tag, "BOATS");
   EXPECT_LT(data.Size(common::kTrafficDataFileName), 200);
+}
+
+// As found: a peer's message took a known echo's byte counter past 2,147,483,647 (here the
+// counter stands near it already), and the scan failed with "Error 6 at line 320", saved
+// nothing, and failed again on every later scan of that echo. Now both scans save and exit 0.
+TEST(AreasumProgram, AHostileCounterStopsNeitherThisScanNorALaterOne) {
+  TempDir data, hostile, later;
+  const std::string boats = PackedMessage(EchoText("BOATS", std::string(500, 'x') + "\r"));
+  const std::string fish = PackedMessage(EchoText("FISH"));
+  hostile.Write("a.pkt", Packet({boats}));
+  hostile.Write("b.pkt", Packet({fish, fish}));
+  later.Write("c.pkt", Packet({boats, fish}));
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  data.Write(common::kTrafficDataFileName,
+             common::EncodeTrafficData({33998, {{"BOATS", kMax - 100, 7}}}));
+  for (const TempDir* in : {&hostile, &later}) {
+    auto result = RunProgram(AREASUM_BINARY, {"SCAN:" + in->path()}, {"TALLYMAN=" + data.path()});
+    EXPECT_EQ(result.exit_status, 0) << result.output;
+  }
+  const common::TrafficData saved = SavedData(data);
+  ASSERT_EQ(saved.echos.size(), 2u);
+  EXPECT_EQ(saved.echos[0], (common::EchoTraffic{"BOATS", kMax, 9}));
+  EXPECT_EQ(saved.echos[1], (common::EchoTraffic{"FISH", 3 * int32_t(fish.size()), 3}));
+  const std::string log = data.Read("TALLYMAN.LOG");
+  const std::string line = " > AREASUM: BOATS at the counter limit (2147483647) in " +
+                           data.prefix() + "AREASUM.DAT - counted no further\r\n";
+  ASSERT_EQ(log.size(), 2 * (17 + line.size())) << log;
+  EXPECT_EQ(log.substr(17, line.size()), line);
 }
 
 TEST(AreasumProgram, AMissingScanDirectoryIsAnErrorLine) {

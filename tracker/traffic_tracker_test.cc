@@ -213,7 +213,9 @@ TEST(OnTrackerError, DamagedOrOversizedDataFile) {
   }
 }
 
-TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
+// A scan that meets a counter at its limit ends as any other: the summary shows the held counter
+// beside the other echos' new figures, and the run exits 0.
+TEST(RunTrafficTracker, ACounterAtItsLimitEndsTheRunNormally) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("FISH"))}));
   in.Write("b.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
@@ -222,10 +224,13 @@ TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
   full.echos[0].bytes = std::numeric_limits<int32_t>::max() - 10;
   run.WriteData(full);
   std::string output = run.Run({"SCAN:" + in.path(), "SHOW"});
-  EXPECT_NE(output.find("Processing b.pkt     Error  6   at line  320 \n"), std::string::npos)
+  EXPECT_NE(output.find("Processing b.pkt      1 counted in 0 seconds"), std::string::npos)
       << output;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.ReadData(), full);
+  EXPECT_NE(output.find("\nBOATS           2,147,483,647       4"), std::string::npos) << output;
+  EXPECT_EQ(run.status, 0);
+  common::TrafficData saved = run.ReadData();
+  EXPECT_EQ(saved.echos[0].bytes, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(saved.echos[1].messages, 2);
   EXPECT_EQ(run.control.polling_depth(), 0);
 }
 
