@@ -76,6 +76,22 @@ TEST(AreasumProgram, ErrorLineExitsOneAndLogsBesideTallyman) {
   EXPECT_EQ(log.substr(17), " > AREASUM: Error 76 at line 100: " + missing + "\r\n");
 }
 
+// A damaged AREASUM.DAT once gave "Error 5 at line 100" and nothing more, on every later run
+// too: now the line names the file and the byte where its damage begins.
+TEST(AreasumProgram, ADamagedDataFileIsNamedWithTheByteOnEveryRun) {
+  TempDir dir;
+  std::string damaged = common::EncodeTrafficData({1, {{"BOATS", 10, 1}}});
+  damaged[10] = '\x7f';  // BOATS's closing byte 0: its record runs into the counters
+  dir.Write(common::kTrafficDataFileName, damaged);
+  for (int run = 1; run <= 2; ++run) {
+    auto result = RunProgram(AREASUM_BINARY, {"SHOW"}, {"TALLYMAN=" + dir.path()});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.output, std::string(kBanner) + "Error  5   at line  120: " + dir.prefix() +
+                                 "AREASUM.DAT: damaged at byte 5\n");
+  }
+  EXPECT_EQ(dir.Read(common::kTrafficDataFileName), damaged);
+}
+
 common::TrafficData SavedData(const TempDir& dir) {
   return common::DecodeTrafficData(dir.Read(common::kTrafficDataFileName));
 }

@@ -188,28 +188,54 @@ TEST(OnTrackerError, ConsoleLineAndLogLineInTheTallymanDirectory) {
             "03-07-93 12:30:00 > AREASUM: Error 76 at line 100: " + missing + "\r\n");
 }
 
-TEST(OnTrackerError, DamagedOrOversizedDataFile) {
+// A damaged or oversized AREASUM.DAT keeps its error number and line, and both error lines name
+// the file and where it is damaged; nothing is written, so a later run says the same.
+TEST(OnTrackerError, DamagedOrOversizedDataFileIsNamedWithTheByte) {
+  const std::string three_echos = common::EncodeTrafficData(kThreeEchos);  // 52 bytes
   struct Case {
     std::string bytes;
-    std::string error_line;
+    std::vector<std::string> words;
+    int code;
+    int line;
+    std::string remark;
   } cases[] = {
-      {std::string(common::kMaxTrafficDataSize + 1, '\0'),
-       "Error  15   at line  100: {dir}/AREASUM.DAT\n"},
-      {"\x01\x02"s, "Error  5   at line  100 \n"},
-      {common::EncodeTrafficData(kThreeEchos) + "\x01"
-                                                "BROKEN"s,
-       "Error  5   at line  120 \n"},
+      {std::string(common::kMaxTrafficDataSize + 1, '\0'), {"SHOW"}, 15, 100, ""},
+      {"\x01\x02"s, {"SHOW"}, 5, 100, ": damaged at byte 1"},
+      {three_echos + "\x01"
+                     "BROKEN"s,
+       {"SHOW"},
+       5,
+       120,
+       ": damaged at byte 53"},
+      {three_echos.substr(0, 4) + "\x02"s + three_echos.substr(5),
+       {"SCAN"},
+       5,
+       120,
+       ": damaged at byte 5"},
+      {common::EncodeTrafficData({kToday, {{"BOATS", 10, 1}, {"FISH", 100, 0}}}),
+       {"SHOW"},
+       11,
+       400,
+       ": echo FISH counted 0 messages"},
   };
   for (const Case& c : cases) {
     TrackerRun run;
     run.data.Write(common::kTrafficDataFileName, c.bytes);
-    std::string error_line = c.error_line;
-    if (size_t at = error_line.find("{dir}"); at != std::string::npos) {
-      error_line.replace(at, 5, run.data.path());
+    const std::string subject = run.data.prefix() + "AREASUM.DAT" + c.remark;
+    const std::string code = std::to_string(c.code);
+    const std::string line = std::to_string(c.line);
+    const std::string log_line =
+        "03-07-93 12:30:00 > AREASUM: Error " + code + " at line " + line + ": " + subject + "\r\n";
+    std::string log;
+    for (int run_number = 1; run_number <= 2; ++run_number) {
+      const std::string output = run.Run(c.words);
+      EXPECT_EQ(output.substr(output.rfind("Error ")),
+                "Error  " + code + "   at line  " + line + ": " + subject + "\n");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), c.bytes);
+      log += log_line;
+      EXPECT_EQ(run.data.Read("TALLYMAN.LOG"), log);
     }
-    EXPECT_EQ(run.Run({"SHOW"}), kBanner + error_line);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), c.bytes);
   }
 }
 
