@@ -1,6 +1,7 @@
 // The areasum binary run as cron runs it: no terminal, so nothing is polled.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -171,6 +172,35 @@ TEST(AreasumProgram, ScanKeepsThePermissionBitsOfTheDataFile) {
   struct stat info;
   ASSERT_EQ(::stat(dir.File(common::kTrafficDataFileName).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(MessagesOf(SavedData(dir), "BOATS"), 1);
+}
+
+// As found: the mailer user owns AREASUM.DAT and shares it with the billing user through their
+// group; a scan run by the billing user once left the file in the billing user's own group, which
+// locked the mailer out. Now it keeps the group (and its permission bits).
+TEST(AreasumProgram, AScanByAnotherUserOfTheGroupKeepsTheFileShared) {
+  const char kSetpriv[] = "/usr/bin/setpriv";
+  if (geteuid() != 0 || access(kSetpriv, X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  constexpr int kMailer = 41001, kBilling = 41002, kFido = 42001;
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  dir.Write("0001.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  dir.Write(common::kTrafficDataFileName, common::EncodeTrafficData({33998, {}}));
+  const std::string data_file = dir.File(common::kTrafficDataFileName);
+  ASSERT_EQ(::chown(data_file.c_str(), kMailer, kFido), 0);
+  ASSERT_EQ(::chmod(data_file.c_str(), 0660), 0);
+  auto result =
+      RunProgram(kSetpriv,
+                 {"--reuid=" + std::to_string(kBilling), "--regid=" + std::to_string(kBilling),
+                  "--groups=" + std::to_string(kFido), AREASUM_BINARY, "SCAN"},
+                 {"TALLYMAN"}, dir.path());
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  struct stat info;
+  ASSERT_EQ(::stat(data_file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_gid, static_cast<gid_t>(kFido));
+  EXPECT_EQ(info.st_mode & 07777, 0660u);
   EXPECT_EQ(MessagesOf(SavedData(dir), "BOATS"), 1);
 }
 

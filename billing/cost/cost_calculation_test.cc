@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "billing/cost/area_receiver_list.h"
@@ -225,6 +226,24 @@ TEST(CalculateNetworkCost, DamagedTrafficDataIsNamedAndChangesNoCharge) {
     EXPECT_EQ(net.Charges(), kOldCharges) << subject;
     EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), c.traffic) << subject;
   }
+}
+
+// ECHOCOST.NET that cannot be replaced (here a directory stands under its name): the failure
+// screen names ECHOCOST.NET, not the temporary the list was written to, and leaves none behind.
+TEST(CalculateNetworkCost, AnEchoCostListThatCannotBeReplacedIsNamed) {
+  EchoNet net;
+  std::remove(net.t.dir.File(kEchoCostListFileName).c_str());
+  std::filesystem::create_directory(net.t.dir.File(kEchoCostListFileName));
+  net.t.dir.Write(std::string(kEchoCostListFileName) + "/kept", "x");
+  const int status = RunWithFailureHandling(net.t.state, [&net] {
+    CalculateNetworkCost(net.t.state);
+    return 0;
+  });
+  EXPECT_EQ(status, 1);
+  const std::string path = net.t.dir.File(kEchoCostListFileName);
+  EXPECT_EQ(net.t.state.screen.RowText(4), path + std::string(80 - path.size(), ' '));
+  EXPECT_EQ(net.t.dir.LeftTemporaries(), std::vector<std::string>{});
+  EXPECT_EQ(net.Charges(), kOldCharges);
 }
 
 TEST(CalculateNetworkCost, DrawsItsBoxAndNet) {
