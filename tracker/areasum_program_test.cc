@@ -1,5 +1,8 @@
 // The areasum binary run as cron runs it: no terminal, so nothing is polled.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +205,60 @@ TEST(AreasumProgram, AScanByAnotherUserOfTheGroupKeepsTheFileShared) {
   EXPECT_EQ(info.st_gid, static_cast<gid_t>(kFido));
   EXPECT_EQ(info.st_mode & 07777, 0660u);
   EXPECT_EQ(MessagesOf(SavedData(dir), "BOATS"), 1);
+}
+
+// As found: SIGTERM or SIGHUP while areasum rewrote a 16 MiB AREASUM.DAT left the temporary
+// beside it. Now the signal removes it first: the run ends by the signal, AREASUM.DAT is the old
+// file or the new one, whole, and nothing stands beside it. The signal is sent the moment the
+// temporary appears; a run that renamed it into place before the signal came counts for nothing,
+// so a few are tried until one is caught in the middle of the rewrite.
+TEST(AreasumProgram, TermOrHangupDuringTheRewriteLeavesNoTemporary) {
+  TempDir in;
+  in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
+  common::TrafficData traffic{1, {}};
+  for (size_t i = 0; i < (common::kTrafficDataBound - 100) / 90; ++i) {
+    const std::string tag = "E" + std::to_string(i);
+    traffic.echos.push_back({tag + std::string(80 - tag.size(), 'X'), 1, 1});
+  }
+  const std::string old_bytes = common::EncodeTrafficData(traffic);
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    int caught_in_the_middle = 0;
+    for (int attempt = 1; attempt <= 10 && caught_in_the_middle == 0; ++attempt) {
+      TempDir data;
+      data.Write(common::kTrafficDataFileName, old_bytes);
+      const int watch = inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ASSERT_GE(inotify_add_watch(watch, data.path().c_str(), IN_CREATE), 0);
+      testing_support::StartedProgram run = testing_support::StartProgram(
+          AREASUM_BINARY, {"SCAN:" + in.path()}, {"TALLYMAN=" + data.path()});
+      bool signalled = false;
+      alignas(inotify_event) char events[4096];
+      pollfd waiting{watch, POLLIN, 0};
+      while (!signalled && poll(&waiting, 1, 20000) > 0) {
+        const ssize_t got = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          if (event->len > 0 && std::string(event->name).find(".new~") != std::string::npos) {
+            kill(run.pid, signal_number);
+            signalled = true;
+          }
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
+      close(watch);
+      const int status = testing_support::KillProgram(run, signal_number);
+      ASSERT_TRUE(signalled) << "no temporary appeared";
+      EXPECT_EQ(data.LeftTemporaries(), std::vector<std::string>{}) << signal_number;
+      const std::string stored = data.Read(common::kTrafficDataFileName);
+      if (stored == old_bytes) {
+        EXPECT_EQ(status, 128 + signal_number);
+        ++caught_in_the_middle;
+      } else {
+        EXPECT_EQ(MessagesOf(common::DecodeTrafficData(stored), "BOATS"), 1);
+      }
+    }
+    EXPECT_EQ(caught_in_the_middle, 1) << "no run was caught in the middle of its rewrite";
+  }
 }
 
 // head ends after the first line while the scan still writes its "Processing" lines: the scan

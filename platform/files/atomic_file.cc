@@ -6,25 +6,29 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/files/file_faults.h"
+#include "platform/files/removed_on_signal.h"
 
 namespace platform {
 
 namespace {
 
 // A file this run created, open for writing. Unless Keep() is called it is removed again when it
-// goes out of scope, whichever way that happens: the only files the platform removes on its own
-// are ones it made itself a moment before, never one that merely stands under a name it uses.
+// goes out of scope, whichever way that happens, a signal that ends the program included: the
+// only files the platform removes on its own are ones it made itself a moment before, never one
+// that merely stands under a name it uses.
 class NewFile {
  public:
   // Creates path exclusively, never through a link: nothing when a file of that name exists.
   // Any other failure throws.
   static bool CreateExclusively(const std::string& path, mode_t mode, NewFile& made) {
+    const EndingSignalsHeld held;
     int fd = -1;
     if (!FileFaultFailsCall(FileOperation::kCreate, path)) {
       fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -42,6 +46,7 @@ class NewFile {
   // through or removed.
   static void CreateTemporary(const std::string& target, NewFile& made) {
     std::string path = target + ".new~XXXXXX";
+    const EndingSignalsHeld held;
     int fd = -1;
     if (!FileFaultFailsCall(FileOperation::kCreate, path)) fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) ThrowErrnoFailure(errno, "create", target);
@@ -61,15 +66,21 @@ class NewFile {
   FileDescriptor& file() { return file_; }
   const std::string& path() const { return path_; }
   // The file stays: it was renamed into place, or is the result itself.
-  void Keep() { path_.clear(); }
+  void Keep() {
+    path_.clear();
+    removed_on_signal_.reset();
+  }
 
  private:
   void Own(FileDescriptor file, std::string path) {
     file_ = std::move(file);
     path_ = std::move(path);
+    removed_on_signal_.emplace(path_);
   }
   FileDescriptor file_;
   std::string path_;
+  // Declared last, so that it ends after the destructor has removed the file.
+  std::optional<RemovedOnSignal> removed_on_signal_;
 };
 
 // Makes the rename itself durable.
