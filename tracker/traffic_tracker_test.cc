@@ -261,39 +261,45 @@ TEST(RunTrafficTracker, ACounterAtItsLimitEndsTheRunNormally) {
 }
 
 // A scan saving its counts, failed, stopped or torn at every file change: AREASUM.DAT holds the
-// counts before the scan or after it, never a mixture, and never a lost echo.
+// counts before the scan or after it, never a mixture, and never a lost echo; also when a counter
+// reaches its limit and the log is written after the save.
 TEST(SaveTrafficData, EveryStepFailingOrStoppingLeavesTheOldOrTheNewFile) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS")), PackedMessage(EchoText("NEWS"))}));
-  std::optional<TrackerRun> run;
-  auto setup = [&] {
-    run.emplace();
-    run->WriteData(kThreeEchos);
-  };
-  std::string output;
-  auto scan = [&] { output = run->Run({"SCAN:" + in.path()}); };
-  setup();
-  const std::string before = run->data.Read(common::kTrafficDataFileName);
-  scan();
-  ASSERT_EQ(run->status, 0);
-  const std::string after = run->data.Read(common::kTrafficDataFileName);
-  ASSERT_NE(after, before);
-  const int64_t steps = testing_support::SweepFileFaults(
-      setup, scan,
-      [&](const testing_support::FaultedRun& faulted) {
-        const std::string stored = run->data.Read(common::kTrafficDataFileName);
-        EXPECT_TRUE(stored == before || stored == after);
-        // The tracker's own handler ends a failed save with its error line.
-        if (faulted.fault == platform::FileFault::kNoSpace) {
-          EXPECT_EQ(run->status, 1);
-          EXPECT_NE(output.find("Error  61 "), std::string::npos) << output;
-        } else if (faulted.fault == platform::FileFault::kIoError) {
-          EXPECT_EQ(run->status, 1);
-          EXPECT_NE(output.find("Error  57 "), std::string::npos) << output;
-        }
-      },
-      {.handles_failures = true});
-  EXPECT_GE(steps, 3);
+  common::TrafficData at_limit = kThreeEchos;
+  at_limit.echos[0].bytes = std::numeric_limits<int32_t>::max() - 1;
+  for (const common::TrafficData& start : {kThreeEchos, at_limit}) {
+    std::optional<TrackerRun> run;
+    auto setup = [&] {
+      run.emplace();
+      run->WriteData(start);
+    };
+    std::string output;
+    auto scan = [&] { output = run->Run({"SCAN:" + in.path()}); };
+    setup();
+    const std::string before = run->data.Read(common::kTrafficDataFileName);
+    scan();
+    ASSERT_EQ(run->status, 0);
+    const std::string after = run->data.Read(common::kTrafficDataFileName);
+    ASSERT_NE(after, before);
+    const int64_t steps = testing_support::SweepFileFaults(
+        setup, scan,
+        [&](const testing_support::FaultedRun& faulted) {
+          const std::string stored = run->data.Read(common::kTrafficDataFileName);
+          EXPECT_TRUE(stored == before || stored == after);
+          EXPECT_EQ(run->data.LeftTemporaries(), std::vector<std::string>{});
+          // The tracker's own handler ends a failed save with its error line.
+          if (faulted.fault == platform::FileFault::kNoSpace) {
+            EXPECT_EQ(run->status, 1);
+            EXPECT_NE(output.find("Error  61 "), std::string::npos) << output;
+          } else if (faulted.fault == platform::FileFault::kIoError) {
+            EXPECT_EQ(run->status, 1);
+            EXPECT_NE(output.find("Error  57 "), std::string::npos) << output;
+          }
+        },
+        {.handles_failures = true});
+    EXPECT_GE(steps, start == at_limit ? 4 : 3);
+  }
 }
 
 }  // namespace
