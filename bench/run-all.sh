@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every benchmark against a release build: bench/run-all.sh build/release
 # It installs nothing: a benchmark whose tool or library is missing is skipped with the package
-# to install. compare-outputs.sh is a tool of its own (two release builds), not run here.
+# to install. compare-outputs.sh is a tool of its own (two release builds), and
+# areasum_counter_limit.sh (untimed, 4.5 GB written) is run by hand; neither is run here.
 set -eu
 build=${1:-build/release}
 here=$(dirname "$0")
@@ -15,7 +16,7 @@ for program in "$build"/bench/*_bench; do
   "$program"
 done
 for script in "$here"/*.sh; do
-  case $(basename "$script") in run-all.sh | compare-outputs.sh) continue ;; esac
+  case $(basename "$script") in run-all.sh | compare-outputs.sh | areasum_counter_limit.sh) continue ;; esac
   echo "== $(basename "$script")"
   "$script" "$build"
 done

@@ -84,8 +84,8 @@ StartedProgram StartProgram(const std::string& binary, const std::vector<std::st
   return StartedProgram{child};
 }
 
-int KillProgram(StartedProgram program) {
-  kill(program.pid, SIGKILL);
+int KillProgram(StartedProgram program, int signal_number) {
+  kill(program.pid, signal_number);
   int status = 0;
   waitpid(program.pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

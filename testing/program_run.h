@@ -2,6 +2,8 @@
 // captured, a chosen environment.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -25,8 +27,9 @@ struct StartedProgram {
 };
 StartedProgram StartProgram(const std::string& binary, const std::vector<std::string>& arguments,
                             const std::vector<std::string>& environment);
-// Kills the program with SIGKILL, as a power cut or the OOM killer would end it, and waits for
-// it. Returns its exit status as RunProgram gives it (128 + 9 when the kill ended it).
-int KillProgram(StartedProgram program);
+// Kills the program with SIGKILL, as a power cut or the OOM killer would end it, or with another
+// signal (SIGTERM as a shutdown sends it), and waits for it. Returns its exit status as RunProgram
+// gives it (128 + the signal when the signal ended it).
+int KillProgram(StartedProgram program, int signal_number = SIGKILL);
 
 }  // namespace testing_support

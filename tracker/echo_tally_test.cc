@@ -3,22 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "platform/files/failure.h"
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tracker {
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-
-int FailureCode(EchoTally& tally, const std::string& tag, int64_t size) {
-  try {
-    tally.AddMessage(tag, size);
-  } catch (const platform::Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
 
 TEST(EchoTally, AddsToKnownEchosAndAppendsNewOnesInFirstSeenOrder) {
   common::TrafficData data{100, {{"FISH", 50, 1}}};
@@ -39,16 +31,91 @@ TEST(EchoTally, FirstOfTwoEqualTagsCounts) {
   EXPECT_EQ(data.echos[1], (common::EchoTraffic{"FISH", 2, 1}));
 }
 
-TEST(EchoTally, CountersNeverWrapAround) {
-  common::TrafficData data{100, {{"BYTES", kMax - 10, 1}, {"MSGS", 1, kMax}}};
-  const common::TrafficData before = data;
-  EchoTally tally(data);
-  EXPECT_EQ(FailureCode(tally, "BYTES", 11), platform::kOverflow);
-  EXPECT_EQ(FailureCode(tally, "MSGS", 1), platform::kOverflow);
-  EXPECT_EQ(FailureCode(tally, "HUGE", int64_t{kMax} + 1), platform::kOverflow);
-  EXPECT_EQ(data, before);
-  EXPECT_EQ(FailureCode(tally, "BYTES", 10), 0);
-  EXPECT_EQ(data.echos[0].bytes, kMax);
+// A counter that would pass its 32 bits stays at the limit, bytes and messages alike, wherever
+// the echo's record stands; every other counter goes on, and the tally names the first echo held
+// there.
+TEST(EchoTally, CountersStayAtTheirLimit) {
+  using common::EchoTraffic;
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const std::string other = common::kOtherEchosTag;
+  struct Addition {
+    std::string tag;
+    int64_t size;
+  };
+  struct Case {
+    const char* what;
+    std::vector<EchoTraffic> before;
+    size_t bound;
+    std::vector<Addition> additions;
+    std::vector<EchoTraffic> after;
+    std::optional<std::string> first_at_limit;
+    size_t echos_at_limit;
+  } cases[] = {
+      {"bytes up to the limit",
+       {{"BOATS", kMax - 10, 1}},
+       1000,
+       {{"BOATS", 10}},
+       {{"BOATS", kMax, 2}},
+       std::nullopt,
+       0},
+      {"bytes past the limit",
+       {{"BOATS", kMax - 10, 1}, {"FISH", 5, 1}},
+       1000,
+       {{"BOATS", 11}, {"FISH", 5}, {"BOATS", 3}},
+       {{"BOATS", kMax, 3}, {"FISH", 10, 2}},
+       "BOATS",
+       1},
+      {"bytes at the limit already",
+       {{"BOATS", kMax, 5}},
+       1000,
+       {{"BOATS", 1}},
+       {{"BOATS", kMax, 6}},
+       "BOATS",
+       1},
+      {"messages at the limit already",
+       {{"MSGS", 1, kMax}},
+       1000,
+       {{"MSGS", 7}},
+       {{"MSGS", 8, kMax}},
+       "MSGS",
+       1},
+      {"one new echo's message past the limit",
+       {},
+       1000,
+       {{"HUGE", int64_t{kMax} + 1}},
+       {{"HUGE", kMax, 1}},
+       "HUGE",
+       1},
+      {"the record of other echos past the limit",
+       {{"FISH", 1, 1}, {other, kMax - 5, 3}},
+       10,
+       {{"NEW", 100}, {"NEWER", 1}, {"FISH", 1}},
+       {{"FISH", 2, 2}, {other, kMax, 5}},
+       other,
+       1},
+      {"two echos, the first one named",
+       {{"A", kMax, 1}, {"B", kMax - 1, 1}},
+       1000,
+       {{"B", 2}, {"A", 1}, {"B", 1}},
+       {{"A", kMax, 2}, {"B", kMax, 3}},
+       "B",
+       2},
+      {"a damaged file's counters below 0",
+       {{"NEG", kMin, -3}},
+       1000,
+       {{"NEG", 5}},
+       {{"NEG", kMin + 5, -2}},
+       std::nullopt,
+       0},
+  };
+  for (const Case& c : cases) {
+    common::TrafficData data{100, c.before};
+    EchoTally tally(data, c.bound);
+    for (const Addition& addition : c.additions) tally.AddMessage(addition.tag, addition.size);
+    EXPECT_EQ(data.echos, c.after) << c.what;
+    EXPECT_EQ(tally.first_at_limit(), c.first_at_limit) << c.what;
+    EXPECT_EQ(tally.echos_at_limit(), c.echos_at_limit) << c.what;
+  }
 }
 
 // Past its bound the data takes no new record but the one that gathers every further new echo;

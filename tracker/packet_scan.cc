@@ -1,6 +1,7 @@
 #include "tracker/packet_scan.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -51,6 +52,20 @@ void LogCrowdedOutEchos(const TrackerState& state, const std::string& first_tag)
                            std::to_string(common::kTrafficDataBound / (1024 * 1024)) +
                            " MiB) - new echos counted under " + common::kOtherEchosTag +
                            ", the first " + ShownText(first_tag));
+}
+
+// A counter stayed at its limit in this scan: the operator learns which echo's figures stopped
+// growing, and in which file.
+void LogEchosAtLimit(const TrackerState& state, const EchoTally& tally) {
+  std::string echos = ShownText(*tally.first_at_limit());
+  if (const size_t more = tally.echos_at_limit() - 1; more > 0) {
+    echos += " and " + std::to_string(more) + (more == 1 ? " more echo" : " more echos");
+  }
+  common::WriteLogLine(
+      TrackerLogDirectory(state.tallyman_value()),
+      common::LogStamp(*state.clock) + " > AREASUM: " + echos + " at the counter limit (" +
+          std::to_string(std::numeric_limits<int32_t>::max()) + ") in " +
+          ShownText(platform::HostPath(state.data_file)) + " - counted no further");
 }
 
 }  // namespace
@@ -117,6 +132,7 @@ void ScanMailPackets(TrackerState& state) {
   if (const std::optional<std::string>& first = tally.first_crowded_out()) {
     LogCrowdedOutEchos(state, *first);
   }
+  if (tally.first_at_limit()) LogEchosAtLimit(state, tally);
   state.console->WriteLine();
 }
 

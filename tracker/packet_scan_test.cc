@@ -207,24 +207,91 @@ TEST(ScanMailPackets, HostilePacketsLeaveASoundFile) {
   EXPECT_EQ(run.console.output().find("Garbled"), std::string::npos);
 }
 
-// A total beyond the 32-bit counters fails the run: nothing of it is saved.
-TEST(ScanMailPackets, AFailedScanLeavesTheFileAsItWas) {
-  TempDir in;
-  in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
-  in.Write("b.pkt", Packet({PackedMessage(EchoText("FULL"))}));
-  ScanRun run(in.path());
-  run.state.traffic.echos.push_back({"FULL", std::numeric_limits<int32_t>::max() - 10, 1});
-  const common::TrafficData before = run.state.traffic;
-  run.data.Write(common::kTrafficDataFileName, common::EncodeTrafficData(before));
-  try {
-    ScanMailPackets(run.state);
-    ADD_FAILURE() << "a counter passed 2147483647";
-  } catch (const platform::Failure& failure) {
-    EXPECT_EQ(failure.code(), platform::kOverflow);
+// Records of 90 bytes, then one longer record, until the data stands room_bytes short of its
+// bound: too little for any new record when room_bytes is under a record's overhead.
+void FillUpToTheBound(common::TrafficData& traffic, size_t room_bytes) {
+  const size_t records = (common::kTrafficDataBound - common::EncodedSize(traffic) - 200) / 90;
+  for (size_t i = 0; i < records; ++i) {
+    std::string tag = "E" + std::to_string(i);
+    traffic.echos.push_back({tag + std::string(80 - tag.size(), 'X'), 1, 1});
   }
-  EXPECT_EQ(run.state.step, kStepCountMessages);
-  EXPECT_EQ(run.control.polling_depth(), 0);
-  EXPECT_EQ(run.Saved(), before);
+  const size_t filler = common::kTrafficDataBound - room_bytes - common::kRecordOverheadSize -
+                        common::EncodedSize(traffic);
+  traffic.echos.push_back({std::string(filler, 'F'), 1, 1});
+}
+
+// A peer's message of 2 GiB once took an echo's byte counter past 2,147,483,647: the scan failed
+// and saved nothing, and so did every later scan that met the echo. Now the counter stays at its
+// limit, in a known echo as in the record of other echos of a full file; the run saves every
+// other count, the log names the echo once, and a later scan counts on.
+TEST(ScanMailPackets, ACounterAtItsLimitStaysThereAndEveryOtherCountIsSaved) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const std::string other = common::kOtherEchosTag;
+  const std::string boats = PackedMessage(EchoText("BOATS"));
+  const std::string fish = PackedMessage(EchoText("FISH"));
+  const std::string news = PackedMessage(EchoText("NEWS"));
+  const auto fish_bytes = static_cast<int32_t>(fish.size());
+  TempDir in, later;
+  in.Write("a.pkt", Packet({boats, fish, news, boats}));
+  in.Write("b.pkt", Packet({fish}));
+  later.Write("c.pkt", Packet({boats, news, fish}));
+  struct Case {
+    const char* what;
+    common::EchoTraffic held_before;  // BOATS, or the record of other echos of a full file
+    common::EchoTraffic held_after;
+    std::string log;
+  } cases[] = {
+      {"bytes near the limit", {"BOATS", kMax - 10, 1}, {"BOATS", kMax, 3}, "BOATS"},
+      {"bytes at the limit", {"BOATS", kMax, 1}, {"BOATS", kMax, 3}, "BOATS"},
+      {"messages at the limit",
+       {"BOATS", 1, kMax},
+       {"BOATS", 1 + 2 * static_cast<int32_t>(boats.size()), kMax},
+       "BOATS"},
+      {"other echos of a full file near the limit",
+       {other, kMax - 10, 1},
+       {other, kMax, 2},
+       "AREASUM.DAT full (16 MiB) - new echos counted under /OTHER ECHOS/, the first NEWS\r\n"
+       "{stamp} > AREASUM: /OTHER ECHOS/"},
+  };
+  for (const Case& c : cases) {
+    ScanRun run(in.path());
+    run.state.tallyman = run.data.path();
+    common::TrafficData& traffic = run.state.traffic;
+    const bool full = c.held_before.tag == other;
+    traffic.echos.push_back({"FISH", 1, 1});
+    if (full) {
+      traffic.echos.push_back({"BOATS", 1, 1});
+      FillUpToTheBound(traffic, 5);
+    }
+    traffic.echos.push_back(c.held_before);
+    ScanMailPackets(run.state);
+    common::TrafficData saved = run.Saved();
+    EXPECT_EQ(saved.echos[0], (common::EchoTraffic{"FISH", 1 + 2 * fish_bytes, 3})) << c.what;
+    EXPECT_EQ(saved.echos[full ? saved.echos.size() - 1 : 1], c.held_after) << c.what;
+    if (!full) {
+      EXPECT_EQ(saved.echos.back(),
+                (common::EchoTraffic{"NEWS", static_cast<int32_t>(news.size()), 1}))
+          << c.what;
+    } else {
+      EXPECT_EQ(saved.echos[1],
+                (common::EchoTraffic{"BOATS", 1 + 2 * static_cast<int32_t>(boats.size()), 3}))
+          << c.what;
+    }
+    std::string log = "{stamp} > AREASUM: " + c.log + " at the counter limit (2147483647) in " +
+                      run.data.prefix() + "AREASUM.DAT - counted no further\r\n";
+    for (size_t at; (at = log.find("{stamp}")) != std::string::npos;) {
+      log.replace(at, 7, "03-07-93 12:30:00");
+    }
+    EXPECT_EQ(run.data.Read("TALLYMAN.LOG"), log) << c.what;
+
+    // The hostile packet is gone; the next scan meets the held echo again and counts on.
+    run.state.command_line = CommandLineFromArguments({"SCAN:" + later.path()});
+    run.state.traffic = saved;
+    ScanMailPackets(run.state);
+    saved = run.Saved();
+    EXPECT_EQ(saved.echos[0], (common::EchoTraffic{"FISH", 1 + 3 * fish_bytes, 4})) << c.what;
+    EXPECT_EQ(run.console.output().find("Error"), std::string::npos) << c.what;
+  }
 }
 
 // A peer's packet of 364 echos with 80-character tags once filled the file to its old limit of
@@ -263,16 +330,10 @@ TEST(ScanMailPackets, AFullFileCountsNewEchosUnderOneTagAndLogsIt) {
                             PackedMessage(EchoText("NEWS")), PackedMessage(EchoText("FISH"))}));
   ScanRun run(in.path());
   run.state.tallyman = run.data.path();
-  // FISH, then records of 90 bytes and one longer one up to 5 bytes short of the bound: too
-  // little for any new record.
+  // FISH, then records up to 5 bytes short of the bound: too little for any new record.
   run.state.traffic.echos.push_back({"FISH", 1, 1});
-  const size_t records = (common::kTrafficDataBound - 4 - 14 - 200) / 90;
-  for (size_t i = 0; i < records; ++i) {
-    std::string tag = "E" + std::to_string(i);
-    run.state.traffic.echos.push_back({tag + std::string(80 - tag.size(), 'X'), 1, 1});
-  }
-  const size_t filler = common::kTrafficDataBound - 5 - 10 - common::EncodedSize(run.state.traffic);
-  run.state.traffic.echos.push_back({std::string(filler, 'F'), 1, 1});
+  FillUpToTheBound(run.state.traffic, 5);
+  const size_t records = run.state.traffic.echos.size() - 2;
   ASSERT_LE(common::EncodedSize(run.state.traffic), common::kTrafficDataBound);
   ScanMailPackets(run.state);
   const common::TrafficData saved = run.Saved();

@@ -6,6 +6,7 @@
 #include "common/records/record_bytes.h"
 #include "common/values/day_number_date.h"
 #include "common/values/value_routines.h"
+#include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "tracker/failure_codes.h"
 #include "tracker/tracker_text.h"
@@ -26,10 +27,21 @@ constexpr std::string_view kShortHeader =
 constexpr std::string_view kShortRule =
     "                ------------- ------- ------ ---------- --------";
 
-// Whole-number division that drops the remainder. A zero divisor only comes from a damaged file.
+// Whole-number division that drops the remainder. The message counts are checked before (below);
+// days recorded and the number of echos are never 0.
 int64_t Quotient(int64_t dividend, int64_t divisor) {
   if (divisor == 0) throw platform::Failure(kDivisionByZero, "division by zero in the summary");
   return dividend / divisor;
+}
+
+// A count of 0 messages, the divisor of the averages, only comes from a damaged file: the failure
+// names the file and the echo (or the totals) that holds it.
+void CheckMessageCount(const TrackerState& state, int64_t messages, const std::string& whose) {
+  if (messages != 0) return;
+  const std::string remark = whose + " counted 0 messages";
+  throw platform::Failure(
+      kDivisionByZero, "division by zero in the summary: " + remark,
+      state.data_file.empty() ? std::string() : platform::HostPath(state.data_file), remark);
 }
 
 // One row after its first 16 columns: bytes, messages, average length, bytes and messages per
@@ -77,6 +89,7 @@ void ShowTrafficSummary(TrackerState& state) {
   int64_t echos = 0;
   for (const common::EchoTraffic& echo : traffic.echos) {
     std::string tag = echo.tag.empty() ? "(UNDEFINED)" : echo.tag;
+    CheckMessageCount(state, echo.messages, "echo " + tag);
     console.WriteLine(ShownText(common::FixedText(tag, kTagColumns)) +
                       Figures(echo.bytes, echo.messages, Quotient(echo.bytes, echo.messages),
                               Quotient(echo.bytes, days), Quotient(echo.messages, days)));
@@ -90,6 +103,7 @@ void ShowTrafficSummary(TrackerState& state) {
     console.WriteLine(kShortHeader);
   }
   console.WriteLine(kShortRule);
+  CheckMessageCount(state, total_messages, "all echos together");
   console.WriteLine(common::FixedText(std::to_string(echos) + " ECHOS:", kTagColumns) +
                     Figures(total_bytes, total_messages, Quotient(total_bytes, total_messages),
                             Quotient(total_bytes, days), Quotient(total_messages, days)));

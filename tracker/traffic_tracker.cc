@@ -39,9 +39,9 @@ int32_t TodayDayNumber(const platform::Clock& clock) {
 }
 
 // "Error 76 at line 100: /srv/fido/tallyman/": the failure's line, then what it concerns.
-std::string WithPath(std::string line, const std::string& path) {
+std::string WithSubject(std::string line, const std::string& subject) {
   line.erase(line.find_last_not_of(' ') + 1);
-  return line + ": " + ShownText(path);
+  return line + ": " + ShownText(subject);
 }
 
 int RunAfterBanner(TrackerState& state) {
@@ -84,7 +84,7 @@ int RunTrafficTracker(TrackerState& state) {
   try {
     return RunAfterBanner(state);
   } catch (const platform::Failure& failure) {
-    OnTrackerError(state, failure.code(), failure.path());
+    OnTrackerError(state, failure.code(), failure.Subject());
   } catch (const std::bad_alloc&) {
     OnTrackerError(state, platform::kOutOfMemory);
   } catch (const std::exception&) {
@@ -97,9 +97,11 @@ void LoadTrafficData(TrackerState& state) {
   state.step = kStepLoad;
   const int32_t today = TodayDayNumber(*state.clock);
   std::string bytes;
+  std::string host_path;
   {
     // Opening creates a missing file empty, as the byte-access open always did.
     platform::RecordFile file(state.data_file, 1);
+    host_path = file.host_path();
     int64_t length = file.length_bytes();
     if (length == 0) {
       state.traffic = common::TrafficData{today, {}};
@@ -114,9 +116,7 @@ void LoadTrafficData(TrackerState& state) {
     bytes.resize(static_cast<size_t>(length));
     file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   }
-  if (bytes.size() < common::kStartDaySize) {
-    throw platform::Failure(platform::kIllegalFunctionCall, state.data_file + " has no start day");
-  }
+  if (bytes.size() < common::kStartDaySize) common::ThrowTrafficDataDamaged(host_path, 1);
   std::span<uint8_t> raw(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   if (common::GetInt32(raw, 0) > today) {
     // Only the start day changes; whatever follows is written back as it was read.
@@ -125,7 +125,7 @@ void LoadTrafficData(TrackerState& state) {
     platform::ReplaceFile(state.data_file, bytes);
   }
   state.step = kStepDecode;
-  state.traffic = common::DecodeTrafficData(bytes);
+  state.traffic = common::DecodeTrafficData(bytes, host_path);
 }
 
 void DeleteEcho(TrackerState& state, const std::string& tag) {
@@ -151,15 +151,15 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   state.console->WriteLine(ShownText(deleted) + " succesfully deleted from data file");
 }
 
-void OnTrackerError(TrackerState& state, int code, const std::string& path) {
+void OnTrackerError(TrackerState& state, int code, const std::string& subject) {
   const int line = state.step;
   std::string console_line =
       "Error " + common::PlainNumberText(code) + "  at line " + common::PlainNumberText(line);
   std::string log_line = common::LogStamp(*state.clock) + " > AREASUM: Error" +
                          common::PlainNumberText(code) + "at line" + common::PlainNumberText(line);
-  if (!path.empty()) {
-    console_line = WithPath(console_line, path);
-    log_line = WithPath(log_line, path);
+  if (!subject.empty()) {
+    console_line = WithSubject(console_line, subject);
+    log_line = WithSubject(log_line, subject);
   }
   state.console->WriteLine(console_line);
   try {

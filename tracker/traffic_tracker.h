@@ -19,7 +19,8 @@ void LoadTrafficData(TrackerState& state);
 void DeleteEcho(TrackerState& state, const std::string& tag);
 
 // The console's error line and the log's error line for a failure with this code at the
-// current step; both name the file or directory concerned when there is one.
-void OnTrackerError(TrackerState& state, int code, const std::string& path = {});
+// current step; both name what it concerns when known: the file or directory, and where in it
+// ("/srv/fido/AREASUM.DAT: damaged at byte 17").
+void OnTrackerError(TrackerState& state, int code, const std::string& subject = {});
 
 }  // namespace tracker

@@ -188,32 +188,60 @@ TEST(OnTrackerError, ConsoleLineAndLogLineInTheTallymanDirectory) {
             "03-07-93 12:30:00 > AREASUM: Error 76 at line 100: " + missing + "\r\n");
 }
 
-TEST(OnTrackerError, DamagedOrOversizedDataFile) {
+// A damaged or oversized AREASUM.DAT keeps its error number and line, and both error lines name
+// the file and where it is damaged; nothing is written, so a later run says the same.
+TEST(OnTrackerError, DamagedOrOversizedDataFileIsNamedWithTheByte) {
+  const std::string three_echos = common::EncodeTrafficData(kThreeEchos);  // 52 bytes
   struct Case {
     std::string bytes;
-    std::string error_line;
+    std::vector<std::string> words;
+    int code;
+    int line;
+    std::string remark;
   } cases[] = {
-      {std::string(common::kMaxTrafficDataSize + 1, '\0'),
-       "Error  15   at line  100: {dir}/AREASUM.DAT\n"},
-      {"\x01\x02"s, "Error  5   at line  100 \n"},
-      {common::EncodeTrafficData(kThreeEchos) + "\x01"
-                                                "BROKEN"s,
-       "Error  5   at line  120 \n"},
+      {std::string(common::kMaxTrafficDataSize + 1, '\0'), {"SHOW"}, 15, 100, ""},
+      {"\x01\x02"s, {"SHOW"}, 5, 100, ": damaged at byte 1"},
+      {three_echos + "\x01"
+                     "BROKEN"s,
+       {"SHOW"},
+       5,
+       120,
+       ": damaged at byte 53"},
+      {three_echos.substr(0, 4) + "\x02"s + three_echos.substr(5),
+       {"SCAN"},
+       5,
+       120,
+       ": damaged at byte 5"},
+      {common::EncodeTrafficData({kToday, {{"BOATS", 10, 1}, {"FISH", 100, 0}}}),
+       {"SHOW"},
+       11,
+       400,
+       ": echo FISH counted 0 messages"},
   };
   for (const Case& c : cases) {
     TrackerRun run;
     run.data.Write(common::kTrafficDataFileName, c.bytes);
-    std::string error_line = c.error_line;
-    if (size_t at = error_line.find("{dir}"); at != std::string::npos) {
-      error_line.replace(at, 5, run.data.path());
+    const std::string subject = run.data.prefix() + "AREASUM.DAT" + c.remark;
+    const std::string code = std::to_string(c.code);
+    const std::string line = std::to_string(c.line);
+    const std::string log_line =
+        "03-07-93 12:30:00 > AREASUM: Error " + code + " at line " + line + ": " + subject + "\r\n";
+    std::string log;
+    for (int run_number = 1; run_number <= 2; ++run_number) {
+      const std::string output = run.Run(c.words);
+      EXPECT_EQ(output.substr(output.rfind("Error ")),
+                "Error  " + code + "   at line  " + line + ": " + subject + "\n");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), c.bytes);
+      log += log_line;
+      EXPECT_EQ(run.data.Read("TALLYMAN.LOG"), log);
     }
-    EXPECT_EQ(run.Run({"SHOW"}), kBanner + error_line);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.data.Read(common::kTrafficDataFileName), c.bytes);
   }
 }
 
-TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
+// A scan that meets a counter at its limit ends as any other: the summary shows the held counter
+// beside the other echos' new figures, and the run exits 0.
+TEST(RunTrafficTracker, ACounterAtItsLimitEndsTheRunNormally) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("FISH"))}));
   in.Write("b.pkt", Packet({PackedMessage(EchoText("BOATS"))}));
@@ -222,47 +250,56 @@ TEST(OnTrackerError, FailedScanKeepsThePreviousFile) {
   full.echos[0].bytes = std::numeric_limits<int32_t>::max() - 10;
   run.WriteData(full);
   std::string output = run.Run({"SCAN:" + in.path(), "SHOW"});
-  EXPECT_NE(output.find("Processing b.pkt     Error  6   at line  320 \n"), std::string::npos)
+  EXPECT_NE(output.find("Processing b.pkt      1 counted in 0 seconds"), std::string::npos)
       << output;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.ReadData(), full);
+  EXPECT_NE(output.find("\nBOATS           2,147,483,647       4"), std::string::npos) << output;
+  EXPECT_EQ(run.status, 0);
+  common::TrafficData saved = run.ReadData();
+  EXPECT_EQ(saved.echos[0].bytes, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(saved.echos[1].messages, 2);
   EXPECT_EQ(run.control.polling_depth(), 0);
 }
 
 // A scan saving its counts, failed, stopped or torn at every file change: AREASUM.DAT holds the
-// counts before the scan or after it, never a mixture, and never a lost echo.
+// counts before the scan or after it, never a mixture, and never a lost echo; also when a counter
+// reaches its limit and the log is written after the save.
 TEST(SaveTrafficData, EveryStepFailingOrStoppingLeavesTheOldOrTheNewFile) {
   TempDir in;
   in.Write("a.pkt", Packet({PackedMessage(EchoText("BOATS")), PackedMessage(EchoText("NEWS"))}));
-  std::optional<TrackerRun> run;
-  auto setup = [&] {
-    run.emplace();
-    run->WriteData(kThreeEchos);
-  };
-  std::string output;
-  auto scan = [&] { output = run->Run({"SCAN:" + in.path()}); };
-  setup();
-  const std::string before = run->data.Read(common::kTrafficDataFileName);
-  scan();
-  ASSERT_EQ(run->status, 0);
-  const std::string after = run->data.Read(common::kTrafficDataFileName);
-  ASSERT_NE(after, before);
-  const int64_t steps = testing_support::SweepFileFaults(
-      setup, scan,
-      [&](const testing_support::FaultedRun& faulted) {
-        const std::string stored = run->data.Read(common::kTrafficDataFileName);
-        EXPECT_TRUE(stored == before || stored == after);
-        // The tracker's own handler ends a failed save with its error line.
-        if (faulted.fault == platform::FileFault::kNoSpace) {
-          EXPECT_EQ(run->status, 1);
-          EXPECT_NE(output.find("Error  61 "), std::string::npos) << output;
-        } else if (faulted.fault == platform::FileFault::kIoError) {
-          EXPECT_EQ(run->status, 1);
-          EXPECT_NE(output.find("Error  57 "), std::string::npos) << output;
-        }
-      },
-      {.handles_failures = true});
-  EXPECT_GE(steps, 3);
+  common::TrafficData at_limit = kThreeEchos;
+  at_limit.echos[0].bytes = std::numeric_limits<int32_t>::max() - 1;
+  for (const common::TrafficData& start : {kThreeEchos, at_limit}) {
+    std::optional<TrackerRun> run;
+    auto setup = [&] {
+      run.emplace();
+      run->WriteData(start);
+    };
+    std::string output;
+    auto scan = [&] { output = run->Run({"SCAN:" + in.path()}); };
+    setup();
+    const std::string before = run->data.Read(common::kTrafficDataFileName);
+    scan();
+    ASSERT_EQ(run->status, 0);
+    const std::string after = run->data.Read(common::kTrafficDataFileName);
+    ASSERT_NE(after, before);
+    const int64_t steps = testing_support::SweepFileFaults(
+        setup, scan,
+        [&](const testing_support::FaultedRun& faulted) {
+          const std::string stored = run->data.Read(common::kTrafficDataFileName);
+          EXPECT_TRUE(stored == before || stored == after);
+          EXPECT_EQ(run->data.LeftTemporaries(), std::vector<std::string>{});
+          // The tracker's own handler ends a failed save with its error line.
+          if (faulted.fault == platform::FileFault::kNoSpace) {
+            EXPECT_EQ(run->status, 1);
+            EXPECT_NE(output.find("Error  61 "), std::string::npos) << output;
+          } else if (faulted.fault == platform::FileFault::kIoError) {
+            EXPECT_EQ(run->status, 1);
+            EXPECT_NE(output.find("Error  57 "), std::string::npos) << output;
+          }
+        },
+        {.handles_failures = true});
+    EXPECT_GE(steps, start == at_limit ? 4 : 3);
+  }
 }
 
 }  // namespace

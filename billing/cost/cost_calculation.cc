@@ -176,11 +176,12 @@ common::TrafficData LoadTrafficData(BillingState& state) {
   if (length > static_cast<int64_t>(common::kMaxTrafficDataSize)) {
     throw platform::Failure(
         kStringTooLong,
-        name + " is larger than " + std::to_string(common::kMaxTrafficDataSize) + " bytes");
+        name + " is larger than " + std::to_string(common::kMaxTrafficDataSize) + " bytes",
+        file.host_path());
   }
   std::string bytes(static_cast<size_t>(length), '\0');
   file.ReadBytes(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
-  common::TrafficData traffic = common::DecodeTrafficData(bytes);
+  common::TrafficData traffic = common::DecodeTrafficData(bytes, file.host_path());
   if (traffic.start_day > today) {
     uint8_t start_day[common::kStartDaySize];
     common::PutInt32(start_day, 0, today);

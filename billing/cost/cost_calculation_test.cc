@@ -9,6 +9,7 @@
 
 #include "billing/cost/area_receiver_list.h"
 #include "billing/cost/cost_testing.h"
+#include "billing/frame/failure_screen.h"
 #include "billing/frame/state_testing.h"
 #include "common/numbers/number_text.h"
 #include "common/records/node_index.h"
@@ -194,16 +195,57 @@ TEST(CalculateNetworkCost, UndistributedVolumeCostIsShownAndChargesNothing) {
   EXPECT_EQ(net.Charges(), (std::vector<float>{0, 0, 90, 10, 7, 3}));
 }
 
-TEST(CalculateNetworkCost, DamagedTrafficDataChangesNoCharge) {
+// A damaged or oversized AREASUM.DAT ends item C on the failure screen with its error number, and
+// the row below names the file and the byte where its damage begins; no charge changes, and the
+// file stays as it was.
+TEST(CalculateNetworkCost, DamagedTrafficDataIsNamedAndChangesNoCharge) {
+  const std::string sound = EchoNet().t.dir.Read("AREASUM.DAT");
+  std::string bad_record = sound;
+  bad_record[4] = 'X';
+  struct Case {
+    std::string traffic;
+    const char* message;
+    std::string remark;
+  } cases[] = {
+      {bad_record, "INTERNAL ERROR 5", ": damaged at byte 5"},
+      {sound + "\x01", "INTERNAL ERROR 5", ": damaged at byte " + std::to_string(sound.size() + 1)},
+      {std::string("\x01\x02", 2), "INTERNAL ERROR 5", ": damaged at byte 1"},
+      {std::string(common::kMaxTrafficDataSize + 1, '\0'), "INTERNAL ERROR 15", ""},
+  };
+  for (const Case& c : cases) {
+    EchoNet net;
+    net.t.dir.Write("AREASUM.DAT", c.traffic);
+    const int status = RunWithFailureHandling(net.t.state, [&net] {
+      CalculateNetworkCost(net.t.state);
+      return 0;
+    });
+    EXPECT_EQ(status, 1);
+    const platform::Screen& screen = net.t.state.screen;
+    const std::string message = c.message;
+    EXPECT_EQ(screen.RowText(3), message + std::string(80 - message.size(), ' '));
+    const std::string subject = net.t.dir.File("AREASUM.DAT") + c.remark;
+    ASSERT_LE(subject.size(), 80u);
+    EXPECT_EQ(screen.RowText(4), subject + std::string(80 - subject.size(), ' '));
+    EXPECT_EQ(net.Charges(), kOldCharges) << subject;
+    EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), c.traffic) << subject;
+  }
+}
+
+// ECHOCOST.NET that cannot be replaced (here a directory stands under its name): the failure
+// screen names ECHOCOST.NET, not the temporary the list was written to, and leaves none behind.
+TEST(CalculateNetworkCost, AnEchoCostListThatCannotBeReplacedIsNamed) {
   EchoNet net;
-  std::string traffic = net.t.dir.Read("AREASUM.DAT");
-  traffic[4] = 'X';
-  net.t.dir.Write("AREASUM.DAT", traffic);
-  EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
-  EXPECT_EQ(net.Charges(), kOldCharges);
-  EXPECT_EQ(net.t.dir.Read("AREASUM.DAT"), traffic);
-  net.t.dir.Write("AREASUM.DAT", std::string(common::kMaxTrafficDataSize + 1, '\0'));
-  EXPECT_THROW(CalculateNetworkCost(net.t.state), platform::Failure);
+  std::remove(net.t.dir.File(kEchoCostListFileName).c_str());
+  std::filesystem::create_directory(net.t.dir.File(kEchoCostListFileName));
+  net.t.dir.Write(std::string(kEchoCostListFileName) + "/kept", "x");
+  const int status = RunWithFailureHandling(net.t.state, [&net] {
+    CalculateNetworkCost(net.t.state);
+    return 0;
+  });
+  EXPECT_EQ(status, 1);
+  const std::string path = net.t.dir.File(kEchoCostListFileName);
+  EXPECT_EQ(net.t.state.screen.RowText(4), path + std::string(80 - path.size(), ' '));
+  EXPECT_EQ(net.t.dir.LeftTemporaries(), std::vector<std::string>{});
   EXPECT_EQ(net.Charges(), kOldCharges);
 }
 

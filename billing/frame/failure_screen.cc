@@ -102,7 +102,7 @@ int RunWithFailureHandling(BillingState& state, const std::function<int()>& body
     if (failure.code() == kMenuFileFailure) {
       ShowMenuFileError(state, failure.what());
     } else {
-      ShowProgramFailure(state, failure.code(), failure.path());
+      ShowProgramFailure(state, failure.code(), failure.Subject());
     }
   } catch (const std::bad_alloc&) {
     ShowProgramFailure(state, platform::kOutOfMemory);

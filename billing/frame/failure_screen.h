@@ -21,7 +21,8 @@ std::string FailureMessage(int code);
 
 // Draws the failure screen for code and, in an unattended run, logs " > TALLYMAN.EXE " and the
 // message. The file or directory the failure concerns, when known, stands on the row below the
-// message and after it in the log line. The run then ends with exit status 1.
+// message and after it in the log line, with where in it when known ("...: damaged at byte 17").
+// The run then ends with exit status 1.
 void ShowProgramFailure(BillingState& state, int code, const std::string& path = {});
 
 // The end of a run on a failure nobody foresaw (an exception that is no Failure): the failure

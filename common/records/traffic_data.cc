@@ -16,22 +16,29 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-[[noreturn]] void ThrowDamaged(size_t offset) {
-  throw platform::Failure(platform::kIllegalFunctionCall,
-                          "traffic data damaged at byte " + std::to_string(offset));
+// Positions are told from 1, as the file's layout counts them.
+[[noreturn]] void ThrowDamaged(const std::string& host_path, size_t offset) {
+  ThrowTrafficDataDamaged(host_path, offset + 1);
 }
 
 }  // namespace
 
-TrafficData DecodeTrafficData(std::string_view bytes) {
-  if (bytes.size() < kStartDaySize) ThrowDamaged(0);
+void ThrowTrafficDataDamaged(const std::string& host_path, size_t byte_number) {
+  const std::string remark = "damaged at byte " + std::to_string(byte_number);
+  throw platform::Failure(platform::kIllegalFunctionCall, "traffic data " + remark, host_path,
+                          remark);
+}
+
+TrafficData DecodeTrafficData(std::string_view bytes, const std::string& host_path) {
+  if (bytes.size() < kStartDaySize) ThrowDamaged(host_path, 0);
   TrafficData data;
   data.start_day = common::GetInt32(Bytes(bytes), 0);
   size_t offset = kStartDaySize;
   while (offset < bytes.size()) {
-    if (bytes[offset] != kRecordStart) ThrowDamaged(offset);
+    if (bytes[offset] != kRecordStart) ThrowDamaged(host_path, offset);
     size_t tag_end = bytes.find(kTagEnd, offset + 1);
-    if (tag_end == std::string_view::npos || bytes.size() - tag_end - 1 < 8) ThrowDamaged(offset);
+    if (tag_end == std::string_view::npos || bytes.size() - tag_end - 1 < 8)
+      ThrowDamaged(host_path, offset);
     EchoTraffic echo;
     echo.tag = std::string(bytes.substr(offset + 1, tag_end - offset - 1));
     echo.bytes = common::GetInt32(Bytes(bytes), tag_end + 1);

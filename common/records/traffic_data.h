@@ -52,8 +52,12 @@ struct TrafficData {
 
 // Walks the records one by one. Bytes that are not whole records (a damaged file: no byte 1 at
 // a record's start, no byte 0 after its tag, counters cut short, fewer than 4 bytes in all) are
-// an illegal-function-call failure; the counters themselves are taken as they stand.
-TrafficData DecodeTrafficData(std::string_view bytes);
+// an illegal-function-call failure that names host_path, the file read, and the byte (from 1)
+// where the record that is not whole begins; the counters themselves are taken as they stand.
+TrafficData DecodeTrafficData(std::string_view bytes, const std::string& host_path = {});
+
+// The failure of a damaged file: "damaged at byte N" of host_path, N counted from 1.
+[[noreturn]] void ThrowTrafficDataDamaged(const std::string& host_path, size_t byte_number);
 std::string EncodeTrafficData(const TrafficData& data);
 
 inline size_t EncodedSize(const EchoTraffic& echo) { return echo.tag.size() + kRecordOverheadSize; }

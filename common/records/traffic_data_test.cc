@@ -46,34 +46,44 @@ TEST(TrafficData, CountersAreNeverReadAsTags) {
   EXPECT_EQ(decoded.echos[1].tag, "X");
 }
 
-TEST(TrafficData, DamagedBytesAreAFailure) {
+// A damaged file is a failure that names the file and the byte, counted from 1, where the record
+// that is not whole begins.
+TEST(TrafficData, DamagedBytesAreAFailureNamingTheFileAndTheByte) {
   const std::string start = "\x01\x00\x00\x00"s;
   const std::string counters = "\x01\x00\x00\x00\x01\x00\x00\x00"s;
-  const std::string damaged[] = {
-      ""s,
-      "\x01\x02\x03"s,
-      start +
-          "\x02"
-          "BOATS\x00"s +
-          counters,  // no byte 1 at the record's start
-      start +
-          "\x01"
-          "BOATS"s,  // no byte 0 after the tag
-      start +
-          "\x01"
-          "BOATS\x00"s +
-          counters.substr(0, 7),  // counters cut short
-      start +
-          "\x01"
-          "A\x00"s +
-          counters + "\x01"s,  // a stray byte after the last record
+  struct Case {
+    std::string bytes;
+    size_t byte_number;
+  } cases[] = {
+      {""s, 1},
+      {"\x01\x02\x03"s, 1},
+      {start +
+           "\x02"
+           "BOATS\x00"s +
+           counters,
+       5},  // no byte 1 at the record's start
+      {start + "\x01"
+               "BOATS"s,
+       5},  // no byte 0 after the tag
+      {start +
+           "\x01"
+           "BOATS\x00"s +
+           counters.substr(0, 7),
+       5},  // counters cut short
+      {start +
+           "\x01"
+           "A\x00"s +
+           counters + "\x01"s,
+       16},  // a stray byte after the last record
   };
-  for (const std::string& bytes : damaged) {
+  for (const Case& c : cases) {
     try {
-      DecodeTrafficData(bytes);
-      ADD_FAILURE() << "decoded " << bytes.size() << " damaged bytes";
+      DecodeTrafficData(c.bytes, "/srv/fido/AREASUM.DAT");
+      ADD_FAILURE() << "decoded " << c.bytes.size() << " damaged bytes";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.code(), platform::kIllegalFunctionCall);
+      EXPECT_EQ(failure.Subject(),
+                "/srv/fido/AREASUM.DAT: damaged at byte " + std::to_string(c.byte_number));
     }
   }
 }

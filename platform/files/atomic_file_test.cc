@@ -1,13 +1,18 @@
 #include "platform/files/atomic_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/files/failure.h"
@@ -63,6 +68,128 @@ TEST(ReplaceFile, KeepsThePermissionBitsOfTheOldFile) {
     EXPECT_EQ(dir.Read("AREASUM.DAT"), "new");
     ::chmod(dir.File("AREASUM.DAT").c_str(), 0644);
   }
+}
+
+// Runs body in a child process under another user (uid, its own group gid, and the supplementary
+// groups): whether body returned true. Needs root.
+bool RunsAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 || setresgid(gid, gid, gid) != 0 ||
+        setresuid(uid, uid, uid) != 0) {
+      _exit(2);
+    }
+    bool done = false;
+    try {
+      done = body();
+    } catch (const Failure&) {
+    }
+    _exit(done ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Owned {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool operator==(const Owned&) const = default;
+};
+
+Owned OwnedOf(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
+}
+
+std::ostream& operator<<(std::ostream& out, const Owned& owned) {
+  return out << owned.owner << ":" << owned.group << " " << std::oct << owned.mode << std::dec;
+}
+
+// A file that a mailer user and a billing user share keeps its owner and group when it is
+// replaced, so that neither is locked out: root keeps both; another user, who may not give the
+// file away, keeps its group when it is one of theirs, and its permission bits always.
+TEST(ReplaceFile, KeepsTheOwnerAndGroupOfTheOldFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+  constexpr uid_t kMailer = 41001;
+  constexpr uid_t kBilling = 41002;
+  constexpr uid_t kStranger = 41003;
+  constexpr gid_t kFido = 42001;
+  struct Case {
+    const char* what;
+    Owned before;
+    uid_t writer;  // 0: root
+    std::vector<gid_t> writer_groups;
+    Owned after;
+  } cases[] = {
+      {"root", {kMailer, kFido, 0660}, 0, {}, {kMailer, kFido, 0660}},
+      {"root, a file of root's own", {0, 0, 0640}, 0, {}, {0, 0, 0640}},
+      {"the owner", {kMailer, kFido, 0664}, kMailer, {kFido}, {kMailer, kFido, 0664}},
+      {"a user of the file's group",
+       {kMailer, kFido, 0660},
+       kBilling,
+       {kFido},
+       {kBilling, kFido, 0660}},
+      {"a user of another group",
+       {kMailer, kFido, 0666},
+       kStranger,
+       {},
+       {kStranger, kStranger, 0666}},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    dir.Write("AREASUM.DAT", "old");
+    const std::string file = dir.File("AREASUM.DAT");
+    ASSERT_EQ(::chown(file.c_str(), c.before.owner, c.before.group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.before.mode), 0);
+    auto replace = [&file] {
+      ReplaceFile(file, "new");
+      return true;
+    };
+    if (c.writer == 0) {
+      replace();
+    } else {
+      ASSERT_TRUE(RunsAsUser(c.writer, c.writer, c.writer_groups, replace)) << c.what;
+    }
+    EXPECT_EQ(dir.Read("AREASUM.DAT"), "new") << c.what;
+    EXPECT_EQ(OwnedOf(file), c.after) << c.what;
+    EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{}) << c.what;
+  }
+}
+
+// A replacement that fails names the file being replaced, never the temporary it wrote: the
+// temporary is removed by the time anyone reads the message.
+TEST(ReplaceFile, AFailureNamesTheFileNotItsTemporary) {
+  testing_support::TempDir dir;
+  dir.Write("ECHOCOST.NET", "old");
+  const std::string file = dir.File("ECHOCOST.NET");
+  for (FileFault fault : {FileFault::kNoSpace, FileFault::kIoError}) {
+    for (int64_t step = 1; step <= 4; ++step) {
+      ScopedFileFaults faults;
+      faults.Plan(fault, step);
+      try {
+        ReplaceFile(file, "new");
+        ADD_FAILURE() << "replaced through a fault at step " << step;
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.path(), file) << step;
+        EXPECT_EQ(std::string(failure.what()).find(".new~"), std::string::npos) << failure.what();
+      }
+    }
+  }
+  // A directory standing under the name: the rename fails as the kernel refuses it.
+  std::filesystem::create_directory(dir.File("AREAS.NET"));
+  dir.Write("AREAS.NET/keep", "x");
+  try {
+    ReplaceFile(dir.File("AREAS.NET"), "new");
+    ADD_FAILURE() << "replaced a directory";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.path(), dir.File("AREAS.NET"));
+  }
+  EXPECT_EQ(dir.LeftTemporaries(), std::vector<std::string>{});
 }
 
 // A link stays a link: the file it names is replaced, wherever it lies, relative or absolute.

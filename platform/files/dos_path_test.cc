@@ -11,9 +11,19 @@ namespace {
 
 using testing_support::TempDir;
 
+// Names that exist nowhere keep their case; only the separators and the drive change.
 TEST(HostPath, MapsSeparatorsAndDropsTheDrive) {
-  EXPECT_EQ(HostPath("C:\\NO\\SUCH\\FILE.DAT"), "/NO/SUCH/FILE.DAT");
-  EXPECT_EQ(HostPath("NEWFILE.DAT"), "NEWFILE.DAT");
+  struct Case {
+    const char* dos_name;
+    const char* host_path;
+  } cases[] = {
+      {"C:\\NO\\SUCH\\FILE.DAT", "/NO/SUCH/FILE.DAT"},
+      {"c:\\no\\such", "/no/such"},  // a drive typed in lower case is dropped too
+      {"D:NO\\SUCH.DAT", "NO/SUCH.DAT"},
+      {"NEWFILE.DAT", "NEWFILE.DAT"},
+      {"1:\\NO\\SUCH", "1:/NO/SUCH"},  // no drive letter: kept as a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dos_name), c.host_path) << c.dos_name;
 }
 
 TEST(HostPath, FindsExistingComponentsCaseBlind) {

@@ -8,8 +8,14 @@
 
 namespace platform {
 
-Failure::Failure(int code, const std::string& detail, std::string path)
-    : std::runtime_error(detail), code_(code), path_(std::move(path)) {}
+Failure::Failure(int code, const std::string& detail, std::string path, std::string remark)
+    : std::runtime_error(detail), code_(code), path_(std::move(path)), remark_(std::move(remark)) {}
+
+std::string Failure::Subject() const {
+  if (remark_.empty()) return path_;
+  if (path_.empty()) return remark_;
+  return path_ + ": " + remark_;
+}
 
 int FailureCodeFromErrno(int error_number) {
   switch (error_number) {

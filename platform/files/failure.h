@@ -28,13 +28,19 @@ inline constexpr int kPathNotFound = 76;
 class Failure : public std::runtime_error {
  public:
   // path: the file or directory the failure concerns, as the host names it; empty when none.
-  Failure(int code, const std::string& detail, std::string path = {});
+  // remark: where in it and what is wrong, for the operator ("damaged at byte 17"); empty when
+  // the path says enough.
+  Failure(int code, const std::string& detail, std::string path = {}, std::string remark = {});
   int code() const { return code_; }
   const std::string& path() const { return path_; }
+  const std::string& remark() const { return remark_; }
+  // What the error line or screen names: the path, then ": " and the remark when there is one.
+  std::string Subject() const;
 
  private:
   int code_;
   std::string path_;
+  std::string remark_;
 };
 
 // ENOENT 53, ENOTDIR 76, ENOSPC 61, EACCES/EPERM 70, EMFILE 67, EIO 57, anything else 75.
