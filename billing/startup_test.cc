@@ -53,7 +53,8 @@ TEST(RunTallyman, UsageCreatesNoFile) {
 
 TEST(RunTallyman, OnlyTheWholeCommandLineIsAUsageRequest) {
   TestState t({"ENTER"}, "/? NODELIST");
-  EXPECT_EQ(RunTallyman(t.state), 0);
+  // An unattended run, in a directory without a default net: nothing compiled.
+  EXPECT_EQ(RunTallyman(t.state), 1);
   EXPECT_EQ(t.plain.output().find("Valid command line"), std::string::npos);
   EXPECT_TRUE(t.dir.Exists("TALLBANK.DAT"));
 }
@@ -128,11 +129,24 @@ TEST(RunTallyman, UnattendedNetThatIsNotConfiguredIsAnError) {
   }
 }
 
-TEST(RunTallyman, UnattendedWithoutDefaultNetWaitsOnTheTitleScreenThenExits) {
-  TestState t({"ENTER"}, "NODELIST");
+// A cron line run before the first net is set up, or pointed at the wrong directory: the title
+// screen and the exit screen as before, and nothing compiled is said on the output and in the
+// log, and by the exit status. The words after NODELIST change nothing.
+TEST(RunTallyman, UnattendedWithoutDefaultNetCompilesNothingAndEndsWithStatusOne) {
+  for (const char* command_line : {"NODELIST", "NODELIST /U 2:250 FIDONET"}) {
+    TestState t({"ENTER"}, command_line);
+    EXPECT_EQ(RunTallyman(t.state), 1) << command_line;
+    EXPECT_EQ(t.console.keys_left(), 0u);
+    EXPECT_EQ(t.state.screen.CellAt(1, 1).foreground, 11);
+    EXPECT_EQ(t.plain.output(), std::string(kBanner) + "no default net: nothing compiled\n");
+    EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+              "03-07-1993 14:05:09 > No Bank File - Created TALLBANK.DAT\r\n"
+              "03-07-93 14:05:09 > no default net: nothing compiled\r\n");
+  }
+  // At the screen the operator sees "-RUN SETUP-": no line, status 0.
+  TestState t({"ENTER", "ESC"});
   EXPECT_EQ(RunTallyman(t.state), 0);
-  EXPECT_EQ(t.console.keys_left(), 0u);
-  EXPECT_EQ(t.state.screen.CellAt(1, 1).foreground, 11);
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG").find("no default net"), std::string::npos);
 }
 
 TEST(RunTallyman, DataVersionQuestionIgnoresOtherKeysAndNStoresNothing) {
