@@ -41,7 +41,7 @@ void WarnOfUnfinishedPosting(const ReportState& state, std::ostream& errors) {
   const std::string text = state.program_name + ": an unfinished money step waits in " +
                            common::kPostingFileName +
                            "; starting tallyman completes it (balances may change)";
-  WriteErrorLine(errors, text);
+  errors << text << '\n';
   common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + text);
 }
 
