@@ -12,6 +12,7 @@
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/node_record.h"
+#include "platform/terminal/null_console.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int kNetRecords = 5000;
 struct EchomapNet {
   explicit EchomapNet(int lines) {
     state.data_dir = dir.prefix();
+    state.console = &console;
     std::string bytes;
     std::vector<uint8_t> encoded(common::kNodeRecordSize);
     const common::NetConfigRecord defaults;
@@ -44,6 +46,8 @@ struct EchomapNet {
     dir.Write("N4F1A.MAP", map);
   }
   testing_support::TempDir dir;
+  // The box the import shows and the key it waits for at its end: ESC at once.
+  platform::NullConsole console;
   billing::BillingState state;
 };
 
@@ -53,6 +57,7 @@ struct EchomapNet {
 struct EchomapPointNet {
   explicit EchomapPointNet(int points) {
     state.data_dir = dir.prefix();
+    state.console = &console;
     std::vector<common::NodeAddress> addresses;
     addresses.push_back({kZone, kNet, 0, 0});
     std::vector<common::NodeAddress> named;
@@ -80,6 +85,8 @@ struct EchomapPointNet {
     dir.Write("N4F1A.MAP", map);
   }
   testing_support::TempDir dir;
+  // The box the import shows and the key it waits for at its end: ESC at once.
+  platform::NullConsole console;
   billing::BillingState state;
 };
 

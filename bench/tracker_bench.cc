@@ -20,8 +20,10 @@ namespace {
 // The console of the runs: what they write goes nowhere, and no key is ever waited for.
 class DiscardingConsole : public platform::PlainConsole {
  public:
-  void Write(std::string_view) override {}
   platform::KeyStroke ReadKey() override { return {}; }
+
+ protected:
+  void WriteBytes(std::string_view) override {}
 };
 
 // A run of areasum on a data directory of its own.

@@ -1,5 +1,4 @@
 // tallyman: the interactive billing program.
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -46,14 +45,15 @@ std::unique_ptr<platform::Console> ChooseConsole(billing::BillingState& state) {
   return std::make_unique<platform::NullConsole>();
 }
 
-// The text of an error screen stays readable on the normal screen once the terminal is back.
-void PrintErrorScreenText(const platform::Screen& screen) {
+// The text of an error screen stays readable on the normal screen once the terminal is back,
+// written as every plain line is, so that nothing on it can act as an escape sequence.
+void PrintErrorScreenText(const platform::Screen& screen, platform::PlainConsole& out) {
   int last = platform::Screen::kRows;
   while (last > 0 && screen.RowText(last).find_first_not_of(' ') == std::string::npos) --last;
   for (int row = 1; row <= last; ++row) {
     std::string text = screen.RowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
-    std::printf("%s\n", text.c_str());
+    out.WriteLine(text);
   }
 }
 
@@ -96,6 +96,6 @@ int main(int argc, char** argv) {
     status = 1;
   }
   console->End();
-  if (state.ended_on_error_screen) PrintErrorScreenText(state.screen);
+  if (state.ended_on_error_screen) PrintErrorScreenText(state.screen, plain);
   return status;
 }

@@ -157,8 +157,7 @@ bool IsUnknownNet(const BillingState& state, const std::string& word) {
 }
 
 // Said on the output that cron mails and in the log, like every request that is not compiled.
-void RefuseUnknownNet(BillingState& state, const std::string& word) {
-  const std::string reason = "Net " + word + " is not configured in TALLYMAN.CFG - NOT COMPILED";
+void RefuseRequest(BillingState& state, const std::string& word, const std::string& reason) {
   state.plain->WriteLine(reason);
   common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) +
                                            " > Nodelist Compile Requested for: " + word);
@@ -185,12 +184,27 @@ void RunUnattendedCompilation(BillingState& state) {
     words.push_back(net);
   }
   for (const std::string& word : words) {
-    if (IsUnknownNet(state, word)) {
-      RefuseUnknownNet(state, word);
+    if (!common::NumericValueInRange(word)) {
+      // A number beyond any a field can hold (310 digits, 1E400) names no net.
+      RefuseRequest(state, word,
+                    "Net " + word + ": a number too long for its field - NOT COMPILED");
+    } else if (IsUnknownNet(state, word)) {
+      RefuseRequest(state, word,
+                    "Net " + word + " is not configured in TALLYMAN.CFG - NOT COMPILED");
     } else {
       SelectCompileTarget(state, word);
     }
   }
+}
+
+// An unattended run on a directory without a default net (a cron line run before the first net
+// is set up, or pointed at the wrong directory) compiles nothing: cron hears of it through the
+// output, the log and the exit status.
+void RefuseWithoutDefaultNet(BillingState& state) {
+  constexpr char kReason[] = "no default net: nothing compiled";
+  state.plain->WriteLine(kReason);
+  common::WriteLogLine(state.data_dir, common::LogStamp(*state.clock) + " > " + kReason);
+  state.compile_failed = true;
 }
 
 // Data version check: a net whose files were built by another version asks for a
@@ -269,10 +283,14 @@ int RunUnderFailureHandling(BillingState& state) {
     }
     if (!CheckDataVersion(state)) return 0;
     StoreCurrentNet(state);
+  } else if (state.unattended()) {
+    RefuseWithoutDefaultNet(state);
   }
   ShowTitleScreen(state);
   MainMenu(state);
-  return 0;
+  // Only an unattended run reports a compilation that did not happen; at the screen the
+  // operator has seen why.
+  return state.unattended() && state.compile_failed ? 1 : 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/directory_lock.h"
+#include "platform/terminal/shown_text.h"
 
 namespace billing {
 namespace {
@@ -53,7 +54,8 @@ TEST(RunTallyman, UsageCreatesNoFile) {
 
 TEST(RunTallyman, OnlyTheWholeCommandLineIsAUsageRequest) {
   TestState t({"ENTER"}, "/? NODELIST");
-  EXPECT_EQ(RunTallyman(t.state), 0);
+  // An unattended run, in a directory without a default net: nothing compiled.
+  EXPECT_EQ(RunTallyman(t.state), 1);
   EXPECT_EQ(t.plain.output().find("Valid command line"), std::string::npos);
   EXPECT_TRUE(t.dir.Exists("TALLBANK.DAT"));
 }
@@ -128,11 +130,48 @@ TEST(RunTallyman, UnattendedNetThatIsNotConfiguredIsAnError) {
   }
 }
 
-TEST(RunTallyman, UnattendedWithoutDefaultNetWaitsOnTheTitleScreenThenExits) {
-  TestState t({"ENTER"}, "NODELIST");
+// A number no field can hold (310 digits, past any double) names no net: it is refused with a
+// message on the output and in the log, never an internal error, and the nets beside it are
+// still compiled.
+TEST(RunTallyman, UnattendedNumberTooLongForItsFieldIsRefused) {
+  for (const std::string& word :
+       {std::string(310, '1') + ":100", std::string("1E400"), "2:250/" + std::string(310, '9')}) {
+    TestState t({}, "NODELIST " + word + " 2:250");
+    ConfigureDefaultNet(t, 2, 250);
+    EXPECT_EQ(RunTallyman(t.state), 1) << word;
+    EXPECT_FALSE(t.state.ended_on_error_screen) << word;
+    const std::string reason = word.starts_with("2:250/")
+                                   ? "Net " + word + " is not configured in TALLYMAN.CFG"
+                                   : "Net " + word + ": a number too long for its field";
+    EXPECT_NE(t.plain.output().find(reason + " - NOT COMPILED\n"), std::string::npos)
+        << t.plain.output();
+    const std::string log = t.dir.Read("TALLYMAN.LOG");
+    EXPECT_NE(log.find("03-07-93 14:05:09 > Nodelist Compile Requested for: " + word + "\r\n" +
+                       std::string(17, ' ') + " > " + reason + " - NOT COMPILED\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Requested for: 2:250\r\n"), std::string::npos) << log;
+  }
+}
+
+// A cron line run before the first net is set up, or pointed at the wrong directory: the title
+// screen and the exit screen as before, and nothing compiled is said on the output and in the
+// log, and by the exit status. The words after NODELIST change nothing.
+TEST(RunTallyman, UnattendedWithoutDefaultNetCompilesNothingAndEndsWithStatusOne) {
+  for (const char* command_line : {"NODELIST", "NODELIST /U 2:250 FIDONET"}) {
+    TestState t({"ENTER"}, command_line);
+    EXPECT_EQ(RunTallyman(t.state), 1) << command_line;
+    EXPECT_EQ(t.console.keys_left(), 0u);
+    EXPECT_EQ(t.state.screen.CellAt(1, 1).foreground, 11);
+    EXPECT_EQ(t.plain.output(), std::string(kBanner) + "no default net: nothing compiled\n");
+    EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+              "03-07-1993 14:05:09 > No Bank File - Created TALLBANK.DAT\r\n"
+              "03-07-93 14:05:09 > no default net: nothing compiled\r\n");
+  }
+  // At the screen the operator sees "-RUN SETUP-": no line, status 0.
+  TestState t({"ENTER", "ESC"});
   EXPECT_EQ(RunTallyman(t.state), 0);
-  EXPECT_EQ(t.console.keys_left(), 0u);
-  EXPECT_EQ(t.state.screen.CellAt(1, 1).foreground, 11);
+  EXPECT_EQ(t.dir.Read("TALLYMAN.LOG").find("no default net"), std::string::npos);
 }
 
 TEST(RunTallyman, DataVersionQuestionIgnoresOtherKeysAndNStoresNothing) {
@@ -183,6 +222,67 @@ TEST(RunTallyman, UnreadableDataDirectoryEndsOnTheFailureScreenAndLogs) {
       log.find("03-07-93 14:05:09 > TALLYMAN.EXE ERROR: Path/File Access Error: " + path + "\r\n"),
       std::string::npos)
       << log;
+}
+
+// Text from outside that holds ESC, an OSC title sequence or the C1 byte 0x9B: the data
+// directory's path on the failure screen and in its log line, and a net typed after NODELIST on
+// the output and in the log, all show those bytes as "?". The screen's text is printed to the
+// terminal when the program ends.
+TEST(RunTallyman, EscapeBytesFromOutsideAreShownAsQuestionMarks) {
+  const std::string hostile =
+      "X\x1b]2;PWNED\x07\x1b[2J\x9b"
+      "1M";
+  const std::string shown = "X?]2;PWNED??[2J?1M";
+  struct Case {
+    std::string what;
+    std::string directory;  // under the test's directory; "" for the directory itself
+    std::string command_line;
+    std::string screen_row_4;  // after the test's directory
+    std::string output;        // a line of the plain output
+    std::string log;           // a line of the log, after its stamp
+  } cases[] = {
+      {"data directory", "/data" + hostile, "NODELIST", "/data" + shown + "/TALLYMAN.CFG", "",
+       " > TALLYMAN.EXE ERROR: Path/File Access Error: {dir}/data" + shown + "/TALLYMAN.CFG"},
+      {"typed net", "", "NODELIST 2:250" + hostile, "",
+       "Net 2:250" + shown + " is not configured in TALLYMAN.CFG - NOT COMPILED",
+       " > Nodelist Compile Requested for: 2:250" + shown},
+  };
+  for (const Case& c : cases) {
+    TestState t({}, c.command_line);
+    const std::string directory = t.dir.path() + c.directory;
+    std::filesystem::create_directories(directory);
+    t.state.data_dir = directory + "/";
+    if (c.directory.empty()) {
+      ConfigureDefaultNet(t, 2, 250);
+    } else {
+      // The configuration cannot be opened: a directory stands in its place.
+      std::filesystem::create_directory(directory + "/TALLYMAN.CFG");
+    }
+    EXPECT_EQ(RunTallyman(t.state), 1) << c.what;
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(platform::ShownText(t.state.screen.RowText(row)), t.state.screen.RowText(row))
+          << c.what << " row " << row;
+    }
+    if (!c.screen_row_4.empty()) {
+      EXPECT_EQ(common::TrimText(t.state.screen.RowText(4)), t.dir.path() + c.screen_row_4)
+          << c.what;
+    }
+    EXPECT_EQ(t.plain.output().find_first_of("\x1b\x07\x9b"), std::string::npos) << c.what;
+    if (!c.output.empty()) {
+      EXPECT_NE(t.plain.output().find(c.output + "\n"), std::string::npos) << t.plain.output();
+    }
+    const std::string log = std::filesystem::exists(directory + "/TALLYMAN.LOG")
+                                ? testing_support::ReadFileBytes(directory + "/TALLYMAN.LOG")
+                                : "";
+    std::string expected_log = c.log;
+    if (const size_t at = expected_log.find("{dir}"); at != std::string::npos) {
+      expected_log.replace(at, 5, t.dir.path());
+    }
+    EXPECT_NE(log.find("03-07-93 14:05:09" + expected_log + "\r\n"), std::string::npos)
+        << c.what << "\n"
+        << log;
+    EXPECT_EQ(log.find_first_of("\x1b\x07\x9b"), std::string::npos) << c.what;
+  }
 }
 
 TEST(RunTallyman, MissingDataDirectoryIsPathNotFound) {

@@ -30,12 +30,18 @@ TEST(TallymanProgram, UsagePrintsItsLinesAndCreatesNothing) {
   EXPECT_FALSE(dir.Exists("TALLYMAN.LOG"));
 }
 
+// As cron runs it on a new directory, before a default net is set up: it never waits, and says
+// that nothing was compiled with status 1.
 TEST(TallymanProgram, UnattendedWithoutTerminalNeverWaits) {
   TempDir dir;
-  auto result = RunProgram(TALLYMAN_BINARY, {"NODELIST"}, {"TALLYMAN=" + dir.path()});
-  EXPECT_EQ(result.exit_status, 0);
+  auto result = RunProgram(TALLYMAN_BINARY, {"NODELIST", "/U", "2:250", "FIDONET"},
+                           {"TALLYMAN=" + dir.path()});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, std::string(kBanner) + "no default net: nothing compiled\n");
   EXPECT_TRUE(dir.Exists("TALLBANK.DAT"));
   EXPECT_TRUE(dir.Exists("DOMAIN.DAT"));
+  EXPECT_NE(dir.Read("TALLYMAN.LOG").find(" > no default net: nothing compiled\r\n"),
+            std::string::npos);
 }
 
 TEST(TallymanProgram, InteractiveStartWithoutTerminalSaysWhy) {
@@ -61,8 +67,9 @@ TEST(TallymanProgram, FailureScreenTextStaysReadableAndExitsOne) {
 TEST(TallymanProgram, DataDirectoryDefaultsToTheCurrentDirectory) {
   TempDir dir;
   auto result = RunProgram(TALLYMAN_BINARY, {"NODELIST"}, {"TALLYMAN"}, dir.path());
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 1);  // a new directory has no default net
   EXPECT_TRUE(dir.Exists("TALLBANK.DAT"));
+  EXPECT_TRUE(dir.Exists("TALLYMAN.LOG"));
 }
 
 // A posting file of 4 GiB (sparse, as a damaged disk may leave one): the run from cron, its

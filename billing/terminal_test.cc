@@ -148,19 +148,54 @@ TEST(TallymanTerminal, SuspendAndForegroundKeepTheFirstKey) {
   EXPECT_EQ(session.Screen(), menu);
 }
 
+// The line names TERM as it is set; one holding ESC, an OSC title sequence and the C1 byte 0x9B
+// (set by the shell's printf) shows them as "?": the terminal is neither cleared nor retitled.
 TEST(TallymanTerminal, TerminalWithoutCursorAddressingGetsOneLine) {
   SKIP_WITHOUT_TMUX();
-  for (const char* term : {"dumb", "no-such-term"}) {
+  struct Case {
+    std::string term;   // as the shell sets it
+    std::string shown;  // as the line names it
+  } cases[] = {
+      {"dumb", "dumb"},
+      {"no-such-term", "no-such-term"},
+      {"\"$(printf 'x\\033]2;PWNED\\007\\033[2J\\233')\"", "x?]2;PWNED??[2J?"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
-    TerminalSession session(TallymanIn(dir, "", std::string("TERM=") + term));
+    TerminalSession session(TallymanIn(dir, "", "TERM=" + c.term));
     EXPECT_EQ(session.WaitForExit(), 1) << session.ScreenText();
-    EXPECT_NE(session.ScreenText().find(std::string("tallyman needs a terminal with cursor "
-                                                    "addressing; TERM=") +
-                                        term + " cannot do it"),
+    // (A long TERM wraps the line at column 80.)
+    EXPECT_NE(session.ScreenText().find("tallyman needs a terminal with cursor addressing; TERM=" +
+                                        c.shown + " cannot d"),
               std::string::npos)
         << session.ScreenText();
-    EXPECT_FALSE(dir.Exists("TALLBANK.DAT")) << term;
+    // The banner above the line is still there: nothing cleared the screen.
+    EXPECT_NE(session.ScreenText().find("TALLYMAN, BILLING/ACCOUNTING PROGRAM"), std::string::npos)
+        << session.ScreenText();
+    EXPECT_FALSE(dir.Exists("TALLBANK.DAT")) << c.term;
   }
+}
+
+// An interactive start in a data directory whose name holds ESC, an OSC title sequence and the C1
+// byte 0x9B, ending on the failure screen: the screen's text, printed once the terminal is back,
+// names the file with those bytes as "?". The screen is not cleared, the title not changed.
+TEST(TallymanTerminal, AnEscapeInTheDataDirectoryNeverReachesTheTerminal) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  const std::string hostile =
+      "x\x1b]2;PWNED\x07\x1b[2J\x9b"
+      "1m";
+  const std::string data = dir.File(hostile);
+  std::filesystem::create_directory(data);
+  // The configuration cannot be opened: a directory stands in its place.
+  std::filesystem::create_directory(data + "/TALLYMAN.CFG");
+  TerminalSession session("cd " + Quoted(dir.path()) + " && TALLYMAN=\"$(printf " +
+                          "'x\\033]2;PWNED\\007\\033[2J\\2331m')\" " + Quoted(TALLYMAN_BINARY));
+  EXPECT_EQ(session.WaitForExit(), 1) << session.ScreenText();
+  const std::string screen = session.ScreenText();
+  EXPECT_NE(screen.find("** GENERAL PROGRAM FAILURE **"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nx?]2;PWNED??[2J?1m/TALLYMAN.CFG\n"), std::string::npos) << screen;
+  EXPECT_EQ(session.Title().find("PWNED"), std::string::npos) << session.Title();
 }
 
 // A data directory without TALLYMAN.MNU: the forms come from the menu file installed beside the

@@ -1,6 +1,7 @@
 #include "common/activity_log.h"
 
 #include "platform/files/text_file.h"
+#include "platform/terminal/shown_text.h"
 
 namespace common {
 
@@ -12,7 +13,9 @@ std::string LogStamp(const platform::Clock& clock) {
 }
 
 void WriteLogLine(const std::string& log_directory, std::string_view line) {
-  platform::AppendTextLine(log_directory + kLogFileName, line);
+  platform::AppendTextLine(log_directory + kLogFileName, platform::ShownText(line));
 }
+
+void ActivityLog::WriteLine(std::string_view line) { file_.AppendLine(platform::ShownText(line)); }
 
 }  // namespace common

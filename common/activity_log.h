@@ -20,15 +20,17 @@ inline constexpr std::string_view kLogFollowUpIndent = "                 ";
 std::string LogStamp(const platform::Clock& clock);
 
 // Appends the complete line (stamp and text already formed) to log_directory + TALLYMAN.LOG.
+// A line carries text from outside (a path, a typed word, a tag): it is written as ShownText
+// shows it, so that reading the log on a terminal runs no escape sequence.
 void WriteLogLine(const std::string& log_directory, std::string_view line);
 
 // The log of one operation that writes many lines (a compilation of a whole network logs a line
 // per net): opened at its first line and held open until the operation ends. Every line is
-// still appended with one write, as WriteLogLine appends it.
+// still appended with one write, and made safe, as WriteLogLine appends it.
 class ActivityLog {
  public:
   explicit ActivityLog(const std::string& log_directory) : file_(log_directory + kLogFileName) {}
-  void WriteLine(std::string_view line) { file_.AppendLine(line); }
+  void WriteLine(std::string_view line);
   // Closes the file, reporting a failure that a file system reports only there.
   void Close() { file_.Close(); }
 

@@ -21,5 +21,21 @@ TEST(WriteLogLine, AppendsCrLfLines) {
   EXPECT_EQ(dir.Read("TALLYMAN.LOG"), "a\r\nb\r\n");
 }
 
+// A line holding a path or a typed word with an escape sequence reaches the log made safe, by
+// both writers: read on a terminal, the log runs no command.
+TEST(WriteLogLine, ControlBytesOfALineAreShownAsQuestionMarks) {
+  testing_support::TempDir dir;
+  const std::string line =
+      "x > /srv/\x1b]2;T\x07\x1b[2J\x9b"
+      "1m";
+  WriteLogLine(dir.prefix(), line);
+  {
+    ActivityLog log(dir.prefix());
+    log.WriteLine(line);
+    log.Close();
+  }
+  EXPECT_EQ(dir.Read("TALLYMAN.LOG"), "x > /srv/?]2;T??[2J?1m\r\nx > /srv/?]2;T??[2J?1m\r\n");
+}
+
 }  // namespace
 }  // namespace common

@@ -14,12 +14,14 @@ void RunReportFrame(const ReportState& state, ReportBody& body) {
   platform::ReplaceFile(state.DataFile(state.program_name + ".RCF"),
                         platform::JoinCrLfLines({common::PlainNumberText(0)}));
 
-  // Opened as records are, which creates missing files; the index is walked as it is, never
-  // repaired: a report only reads the node database.
+  // Opened for reading, so that node files the report's user may not write still serve; a
+  // missing one is created empty, as record access always created it. The index is walked as it
+  // is, never repaired: a report only reads the node database.
   const common::ZoneNet& net = state.report_net;
+  constexpr auto kMode = platform::RecordFile::Mode::kReadOrCreate;
   const platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
-                                       common::kNodeRecordSize);
-  const platform::RecordFile node_index(common::NodeIndexFileName(state.data_dir, net), 2);
+                                       common::kNodeRecordSize, kMode);
+  const platform::RecordFile node_index(common::NodeIndexFileName(state.data_dir, net), 2, kMode);
 
   ReportLines lines;
   if (state.title_requested()) lines.push_back(body.TitleLine());

@@ -1,6 +1,7 @@
 // The four binaries run as the billing program or cron runs them: no terminal, TALLYMAN set
 // (or not), the command line as argument words.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -14,6 +15,7 @@
 namespace reports {
 namespace {
 
+using testing_support::ProgramResult;
 using testing_support::ReadFileBytes;
 using testing_support::RunProgram;
 using testing_support::SourceDir;
@@ -132,6 +134,68 @@ TEST(ReportPrograms, NoDefaultNetSaysWhatToTypeAndCreatesNothing) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.output, "no default net: give the net, e.g. tmr-0001 2:250\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A net number no field can hold is refused with a message, not a failure code, and nothing is
+// written.
+TEST(ReportPrograms, ANumberTooLongForItsFieldIsRefused) {
+  for (const std::string& tail : {std::string(310, '1') + ":100", std::string("2:1E400")}) {
+    TempDir dir;
+    WriteSampleNet(dir.prefix());
+    auto result = RunProgram(Binary("tmr-0001"), {tail}, {"TALLYMAN=" + dir.path()});
+    EXPECT_EQ(result.exit_status, 1) << tail;
+    EXPECT_EQ(result.output, "net " + tail + ": a number too long for its field\n");
+    EXPECT_FALSE(dir.Exists("TMR-0001.RCF"));
+  }
+}
+
+// A data directory whose name holds ESC, an OSC title sequence and the C1 byte 0x9B: the error
+// lines name it with those bytes as "?", so the terminal is neither cleared nor retitled.
+TEST(ReportPrograms, EscapeBytesInErrorLinesAreShownAsQuestionMarks) {
+  const std::string hostile =
+      "x\x1b]2;PWNED\x07\x1b[2J\x9b"
+      "1m";
+  const std::string shown = "x?]2;PWNED??[2J?1m";
+  TempDir dir;
+  const std::string data = dir.File(hostile);
+  std::filesystem::create_directory(data);
+  WriteSampleNet(data + "/");
+  struct Case {
+    std::string tallyman;
+    std::vector<std::string> arguments;
+    std::string output;
+  } cases[] = {
+      {data, {"2:999"}, "net 2:999 is not configured in " + dir.File(shown) + "/TALLYMAN.CFG\n"},
+      {data + "/missing", {}, "TMR-0001: Error 76: " + dir.File(shown) + "/missing/\n"},
+  };
+  for (const Case& c : cases) {
+    auto result = RunProgram(Binary("tmr-0001"), c.arguments, {"TALLYMAN=" + c.tallyman});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.output, c.output);
+  }
+}
+
+// The report's user may read the configuration and the node database but not write them (they
+// belong to the billing user): the report is written all the same. As root, whom no permission
+// stops, the program runs as nobody.
+TEST(ReportPrograms, FilesItOnlyReadsMayBeReadOnly) {
+  TempDir dir;
+  WriteSampleNet(dir.prefix());
+  for (const char* name : {"TALLYMAN.CFG", "N4F1A.NOD", "N4F1A.IDX"}) {
+    std::filesystem::permissions(dir.File(name), std::filesystem::perms(0444));
+  }
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+  ProgramResult result;
+  if (geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    result = RunProgram("/usr/bin/setpriv",
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", Binary("tmr-0001")},
+                        {"TALLYMAN=" + dir.path()});
+  } else {
+    result = RunProgram(Binary("tmr-0001"), {}, {"TALLYMAN=" + dir.path()});
+  }
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(WithGoldenDate(dir.Read("TMR-0001.TXT")), Golden("plain", "TMR-0001.TXT"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "common/activity_log.h"
@@ -12,6 +13,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "platform/processes/environment.h"
+#include "platform/terminal/shown_text.h"
 
 namespace reports {
 
@@ -24,6 +26,12 @@ std::string CommandName(const ReportProgram& program) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return name;
+}
+
+// One line on the error stream. The data directory and the command tail come from outside: they
+// are shown as every program shows such text, so that no escape sequence reaches the terminal.
+void WriteErrorLine(std::ostream& errors, const std::string& line) {
+  errors << platform::ShownText(line) << '\n';
 }
 
 // A money step the billing program left unfinished changes balances once tallyman completes it:
@@ -64,7 +72,7 @@ bool IsConfiguredNet(const ReportState& state) {
 
 }  // namespace
 
-bool StartReportProgram(ReportState& state) {
+ReportNetChoice StartReportProgram(ReportState& state) {
   if (!state.data_dir.empty() && !platform::DirectoryExists(state.data_dir)) {
     std::string host = platform::HostPath(state.data_dir);
     if (!host.empty() && host.back() != '/') host += '/';
@@ -78,10 +86,14 @@ bool StartReportProgram(ReportState& state) {
   state.report_net = global.net_address.zone_net();
   const bool has_default_net = state.report_net.zone != 0.0f;
   if (!state.command_tail.empty()) {
+    const std::optional<common::TypedAddress> address =
+        common::ParseAddressInRange(state.command_tail, state.report_net);
+    if (!address) return ReportNetChoice::kNumberTooLong;
     // Only zone and net count; the node and point the tail spells are thrown away.
-    state.report_net = common::ParseAddress(state.command_tail, state.report_net).zone_net();
+    state.report_net = address->zone_net();
   }
-  return has_default_net || state.report_net.zone != 0.0f;
+  if (!has_default_net && state.report_net.zone == 0.0f) return ReportNetChoice::kNoNet;
+  return ReportNetChoice::kNet;
 }
 
 bool IsUsageRequest(const std::string& command_tail) {
@@ -109,24 +121,32 @@ int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostr
   }
   try {
     WarnOfUnfinishedPosting(state, errors);
-    if (!StartReportProgram(state)) {
-      const std::string command = CommandName(program);
-      errors << "no default net: give the net, e.g. " << command << " 2:250\n";
-      return 1;
+    switch (StartReportProgram(state)) {
+      case ReportNetChoice::kNet:
+        break;
+      case ReportNetChoice::kNoNet:
+        WriteErrorLine(errors,
+                       "no default net: give the net, e.g. " + CommandName(program) + " 2:250");
+        return 1;
+      case ReportNetChoice::kNumberTooLong:
+        WriteErrorLine(errors, "net " + state.command_tail + ": a number too long for its field");
+        return 1;
     }
     if (!IsConfiguredNet(state)) {
-      errors << "net " << common::ZoneNetText(state.report_net) << " is not configured in "
-             << platform::HostPath(state.DataFile(common::kConfigFileName)) << "\n";
+      WriteErrorLine(errors, "net " + common::ZoneNetText(state.report_net) +
+                                 " is not configured in " +
+                                 platform::HostPath(state.DataFile(common::kConfigFileName)));
       return 1;
     }
     program.write_report(state);
   } catch (const platform::Failure& failure) {
     // The text file keeps its last complete version; the status tells a script it is not new.
-    errors << program.name << ": Error " << failure.code() << ": "
-           << (failure.path().empty() ? std::string(failure.what()) : failure.path()) << '\n';
+    WriteErrorLine(errors,
+                   std::string(program.name) + ": Error " + std::to_string(failure.code()) + ": " +
+                       (failure.path().empty() ? std::string(failure.what()) : failure.path()));
     return 1;
   } catch (const std::exception& problem) {
-    errors << program.name << ": " << problem.what() << '\n';
+    WriteErrorLine(errors, std::string(program.name) + ": " + problem.what());
     return 1;
   }
   return 0;

@@ -17,12 +17,18 @@ struct ReportProgram {
   const char* what;  // what the report holds, for the usage text
 };
 
+// What the start-up found to report on.
+enum class ReportNetChoice {
+  kNet,            // the ReportNet is set
+  kNoNet,          // no default net is configured and the tail names none
+  kNumberTooLong,  // the tail holds a number too long for any field of an address
+};
+
 // Sets the ReportNet: the default net of the global configuration record, replaced by the
 // address of a non-empty command tail (zone and net it leaves out come from the default net).
-// Returns false when there is no net to report on: no default net is configured and the tail
-// names none. A data directory that does not exist is a failure (Path Not Found); a missing
-// configuration is read as one without a default net and is not created.
-bool StartReportProgram(ReportState& state);
+// A data directory that does not exist is a failure (Path Not Found); a missing configuration
+// is read as one without a default net and is not created.
+ReportNetChoice StartReportProgram(ReportState& state);
 
 // A command tail that asks for the usage text: "-h", "--help", "/?" or "/H" alone.
 bool IsUsageRequest(const std::string& command_tail);

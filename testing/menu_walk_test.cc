@@ -187,7 +187,9 @@ TEST_F(MenuWalk, ReceiveAPayment) {
   ASSERT_TRUE(WaitFor("Enter Amount Of Payment: $"));
   Type("12.50");
   Keys({"Enter"});
-  // The next payment's address prompt, empty; ENTER alone ends the dialog.
+  // The next payment's address prompt, empty, under the line that says what was done; ENTER
+  // alone ends the dialog.
+  ASSERT_TRUE(WaitFor("Payment of $12.50 from node 99:100/4.0 posted"));
   ASSERT_TRUE(WaitFor("<RETURN> to end)"));
   Keys({"Enter"});
   ExitFromMenu();
@@ -337,11 +339,17 @@ TEST_F(MenuWalk, CalculateNodeFees) {
   ExitFromMenu();
 }
 
-// M: the net's echomap sets the echo feeds, seen on the node form afterwards.
+// M: the import box on the screen, then what was done; the net's echomap sets the echo feeds,
+// seen on the node form afterwards.
 TEST_F(MenuWalk, ImportTheEchomap) {
   StartAtMenu();
   EXPECT_EQ(Node(7).echo_feed_address, common::kNoAddress);
-  Keys({"m", "e"});
+  Keys({"m"});
+  ASSERT_TRUE(WaitFor("IMPORTING NETWORK ECHOMAP"));
+  ASSERT_TRUE(WaitFor("echo feed(s) set"));
+  EXPECT_TRUE(Shows("ECHOMAP Filename: " + data_dir() + "/NF1B94.MAP")) << Screen();
+  EXPECT_TRUE(Shows("Press any key to continue")) << Screen();
+  Keys({"Enter", "e"});
   ASSERT_TRUE(WaitFor("Node Address:"));
   EXPECT_EQ(Changed(), (std::set<std::string>{kNodeFile}));
   EXPECT_EQ(Node(7).echo_feed_address, (common::NodeAddress{kZone, kNet, 6, 0}));
@@ -378,7 +386,8 @@ TEST_F(MenuWalk, ForceBillingNow) {
   ASSERT_TRUE(WaitFor("HUGO KNOT"));
   ASSERT_TRUE(WaitFor("Force billing for this member?"));
   Keys({"y"});
-  ASSERT_TRUE(WaitFor("Enter the network address of the node to bill now"));
+  ASSERT_TRUE(WaitFor("Node 99:100/8.0 flagged to be billed now"));
+  EXPECT_TRUE(Shows("Enter the network address of the node to bill now")) << Screen();
   Keys({"Enter"});
   ExitFromMenu();
 
@@ -399,7 +408,8 @@ TEST_F(MenuWalk, IssueAStatement) {
   ASSERT_TRUE(WaitFor("Send activity from what date on?"));
   Type("01-01-25");
   Keys({"Enter"});
-  ASSERT_TRUE(WaitFor("Enter the network address of the node requesting a statement"));
+  ASSERT_TRUE(WaitFor("Statement from 01-01-25 requested for node 99:100/8.0"));
+  EXPECT_TRUE(Shows("Enter the network address of the node requesting a statement")) << Screen();
   Keys({"Enter"});
   ExitFromMenu();
 

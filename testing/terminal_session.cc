@@ -123,6 +123,12 @@ void TerminalSession::WaitForQuiet(std::chrono::milliseconds quiet,
   }
 }
 
+std::string TerminalSession::Title() const {
+  std::string title = Tmux({"display-message", "-p", "-t", "test", "#{pane_title}"});
+  if (!title.empty() && title.back() == '\n') title.pop_back();
+  return title;
+}
+
 int TerminalSession::ChildPid() const {
   const int pane_pid =
       std::atoi(Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"}).c_str());

@@ -35,6 +35,8 @@ class TerminalSession {
   // Waits until the screen stops changing for a while (the program waits for a key).
   void WaitForQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(400),
                     std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+  // The pane's title, which a program can set with an escape sequence (OSC 0 or 2).
+  std::string Title() const;
   // The process id of the program the pane's command started (the shell's only child); 0 when
   // there is none.
   int ChildPid() const;

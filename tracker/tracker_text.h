@@ -1,14 +1,11 @@
-// Small text routines of the tracker: text safe for the terminal.
+// The tracker shows a tag or a file name from a packet by the one rule every program shows text
+// from outside by.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "platform/terminal/shown_text.h"
 
 namespace tracker {
 
-// The bytes with every control character (0-31, 127 and 128-159) shown as "?", byte for byte:
-// a tag or file name taken from a packet can never send a command to the terminal.
-std::string ShownText(std::string_view text);
+using platform::ShownText;
 
 }  // namespace tracker

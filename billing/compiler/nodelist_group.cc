@@ -101,7 +101,9 @@ void DrawProcessingBox(BillingState& state) {
   screen.Color(7, 1);
 }
 
-void ShowNoNodelistSpec(BillingState& state) {
+// reason names the file at fault, on the box's empty row and in the log: the network definition
+// may be missing, or the net's record that names its network.
+void ShowNoNodelistSpec(BillingState& state, const std::string& reason) {
   platform::Screen& screen = state.screen;
   screen.Color(11, 1);
   screen.PrintAt(11, 25, "NO NODELIST DIRECTORY DEFINED");
@@ -109,6 +111,17 @@ void ShowNoNodelistSpec(BillingState& state) {
   screen.PrintAt(13, 20, "You must specify a nodelist path/file");
   screen.PrintAt(14, 20, "in the Network Definition area before");
   screen.PrintAt(15, 20, "compiling a nodelist.");
+  const std::string shown = reason.substr(0, kBoxTextWidth);
+  screen.PrintAt(17, 40 - static_cast<int>(shown.size() / 2), shown);
+}
+
+// Why a net has no nodelist spec, naming the file that lacks it.
+std::string NoNodelistSpecReason(const common::ZoneNet& net, bool net_configured,
+                                 const std::string& domain_name) {
+  const std::string config = common::kConfigFileName;
+  if (!net_configured) return config + " holds no record of net " + common::ZoneNetText(net);
+  if (domain_name.empty()) return config + " names no network for net " + common::ZoneNetText(net);
+  return std::string(kNetworkDefinitionFileName) + " has no nodelist for network " + domain_name;
 }
 
 // The box's empty row, and the log, name what was looked for: the spec is the one thing the
@@ -350,14 +363,16 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   const size_t first_end = target_list.find('_', 1);
   const common::ZoneNet first_net =
       common::ParseAddress(target_list.substr(1, first_end - 1), state.current_net).zone_net();
-  common::ReadNetConfig(state.data_dir, first_net, state.config_buffer, &session.config_records);
+  const bool first_net_configured = common::ReadNetConfig(
+      state.data_dir, first_net, state.config_buffer, &session.config_records);
   const std::string domain_name = common::TrimText(state.config_buffer.domain_name);
   // One nodelist serves every requested net: that of the first net's network.
   const std::string spec = LookupNetworkNodelist(state.data_dir, domain_name);
   DrawProcessingBox(state);
   if (spec.empty()) {
-    ShowNoNodelistSpec(state);
-    EndFailedRequest(state, target, " > Full path/filename not defined - NOT COMPILED");
+    const std::string reason = NoNodelistSpecReason(first_net, first_net_configured, domain_name);
+    ShowNoNodelistSpec(state, reason);
+    EndFailedRequest(state, target, " > Full path/filename not defined - NOT COMPILED: " + reason);
     return;
   }
   if (platform::FindMatchingFiles(spec + ".*").empty()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "billing/compiler/compile_testing.h"
 #include "common/records/net_config_record.h"
@@ -178,7 +179,8 @@ TEST(CompileNodelistGroup, FailureBoxesWaitForAKeyOrLogUnattended) {
       {"NOSUCHNET", 11, 26, "NO NETWORKS IN THAT DOMAIN",
        " > No networks found in this domain - NOT COMPILED"},
       {"ALTERNET", 11, 25, "NO NODELIST DIRECTORY DEFINED",
-       " > Full path/filename not defined - NOT COMPILED"},
+       " > Full path/filename not defined - NOT COMPILED: DOMAIN.DAT has no nodelist for network "
+       "ALTERNET"},
       {"2:250", 14, 26, "CAN'T FIND ACTIVE NODELIST!", " > Nodelist not defined - NOT COMPILED"},
   };
   for (const Case& c : cases) {
@@ -211,6 +213,47 @@ TEST(CompileNodelistGroup, FailureBoxesWaitForAKeyOrLogUnattended) {
         EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"), looked_for);
       }
     }
+  }
+}
+
+// No nodelist spec for the net: the box and the log keep their text and name the file at fault,
+// a DOMAIN.DAT without the network's line (damaged, or the line deleted), or a TALLYMAN.CFG cut
+// short or naming no network for the net.
+TEST(CompileNodelistGroup, NoNodelistSpecNamesTheFileAtFault) {
+  struct Case {
+    std::string what;
+    std::string target;
+    std::function<void(TestState&)> damage;
+    std::string reason;
+  } cases[] = {
+      {"DOMAIN.DAT damaged", "2:250",
+       [](TestState& t) { t.dir.Write("DOMAIN.DAT", std::string("\x00\xff\x1b[2J garbage", 15)); },
+       "DOMAIN.DAT has no nodelist for network FIDONET"},
+      {"TALLYMAN.CFG cut in the net's record", "7:250",
+       [](TestState& t) {
+         std::filesystem::resize_file(t.dir.File("TALLYMAN.CFG"), 3 * 2212 - 1000);
+       },
+       "TALLYMAN.CFG holds no record of net 7:250"},
+      {"no network name", "2:300", [](TestState&) {},
+       "TALLYMAN.CFG names no network for net 2:300"},
+  };
+  for (const Case& c : cases) {
+    TestState t({}, "NODELIST " + c.target);
+    SetUpNetwork(t);
+    ConfigureNet(t, 2, 250, "FIDONET");
+    ConfigureNet(t, 7, 250, "FIDONET");
+    ConfigureNet(t, 2, 300, "");
+    c.damage(t);
+    CompileNodelistGroup(t.state, c.target);
+    const platform::Screen& screen = t.state.screen;
+    EXPECT_EQ(screen.TextAt(11, 25, 29), "NO NODELIST DIRECTORY DEFINED") << c.what;
+    EXPECT_EQ(common::TrimText(screen.TextAt(17, 11, 59)), c.reason) << c.what;
+    EXPECT_EQ(t.dir.Read("TALLYMAN.LOG"),
+              std::string(kStamp) + " > Nodelist Compile Requested for: " + c.target + "\r\n" +
+                  kIndent + " > Full path/filename not defined - NOT COMPILED: " + c.reason +
+                  "\r\n")
+        << c.what;
+    EXPECT_TRUE(t.state.compile_failed);
   }
 }
 

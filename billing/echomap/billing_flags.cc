@@ -1,5 +1,6 @@
 #include "billing/echomap/billing_flags.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "billing/frame/field_editor.h"
@@ -10,6 +11,7 @@
 #include "common/records/node_index.h"
 #include "common/typed_address.h"
 #include "common/typed_date.h"
+#include "common/values/day_number_date.h"
 #include "common/values/value_routines.h"
 
 namespace billing {
@@ -31,6 +33,22 @@ void ShowMessage(BillingState& state, std::string_view message) {
   state.screen.Color(15, 1);
   state.screen.Locate(kMessageRow, 28);
   state.screen.Print(message);
+}
+
+// What the last answer did, centred on the message row, so that the box emptied for the next
+// address does not leave the operator guessing.
+void ShowDone(BillingState& state, const std::string& done) {
+  ClearMessageRow(state);
+  state.screen.Color(15, 1);
+  state.screen.Locate(kMessageRow, std::max(1, 40 - static_cast<int>(done.size() / 2)));
+  state.screen.Print(done.substr(0, 80));
+}
+
+// The statement's first day as the prompt asks for it, mm-dd-yy: the two-digit year the day
+// number keeps.
+std::string TypedDateText(float day) {
+  const std::string date = common::DayNumberToDate(static_cast<int64_t>(day));
+  return date.substr(0, 6) + date.substr(date.size() - 2);
 }
 
 std::string ReadYesNoEscape(BillingState& state) {
@@ -109,18 +127,28 @@ void ForceNodeBilling(BillingState& state, int mode) {
     screen.Locate(15, 15);
     screen.Print(statement ? "Issue statement to this member? "
                            : "Force billing for this member?  ");
-    if (ReadYesNoEscape(state) != "Y") continue;
+    const std::string node = common::FormatAddress(state.node_work_record.address);
+    const std::string not_done = statement ? "No statement requested for node " + node
+                                           : "Node " + node + " not flagged for billing";
+    if (ReadYesNoEscape(state) != "Y") {
+      ShowDone(state, not_done);
+      continue;
+    }
 
     std::optional<float> from_day;
     if (statement) {
       from_day = AskStatementDay(state);
       ClearMessageRow(state);
-      if (!from_day) continue;
+      if (!from_day) {
+        ShowDone(state, not_done);
+        continue;
+      }
     }
     // The flag goes onto the record as stored now: history the companion processor added since
     // the lookup stays.
     if (!common::FindNodeRecord(state.data_dir, state.node_work_record,
                                 state.node_compare_record)) {
+      ShowMessage(state, "That node is not active!");
       continue;
     }
     state.node_work_record = state.node_compare_record;
@@ -131,6 +159,9 @@ void ForceNodeBilling(BillingState& state, int mode) {
       state.node_work_record.force_billing = -1;
     }
     WriteNodeRecord(state, WriteMode::kAddOrReplace);
+    ShowDone(state, statement ? "Statement from " + TypedDateText(*from_day) +
+                                    " requested for node " + node
+                              : "Node " + node + " flagged to be billed now");
   }
 }
 

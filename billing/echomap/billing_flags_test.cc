@@ -8,6 +8,7 @@
 #include "billing/node_database/node_database_writer.h"
 #include "common/values/value_routines.h"
 #include "platform/terminal/script_console.h"
+#include "testing/screen_golden.h"
 
 namespace billing {
 namespace {
@@ -120,6 +121,39 @@ TEST(ForceNodeBilling, AStatementNeedsAWholeDateEndedWithEnter) {
     ForceNodeBilling(other.t.state, kReissueStatementMode);
     EXPECT_EQ(NodeFileBytes(other.t), other.before) << c.name;
     EXPECT_EQ(other.t.console.keys_left(), 0u) << c.name;
+  }
+}
+
+// After each answer the box is emptied for the next address, and row 24 says what the answer
+// did: the operator never looks at an empty box wondering whether anything was stored.
+TEST(ForceNodeBilling, EachAnswerIsFollowedByALineSayingWhatWasDone) {
+  struct Case {
+    int mode;
+    std::vector<std::string> keys;
+    std::string done;
+  } cases[] = {
+      {kForceBillingMode, Keys({"201", "ENTER", "Y"}), "Node 2:250/201.0 flagged to be billed now"},
+      {kForceBillingMode, Keys({"201", "ENTER", "N"}), "Node 2:250/201.0 not flagged for billing"},
+      {kForceBillingMode, Keys({"201", "ENTER", "ESC"}),
+       "Node 2:250/201.0 not flagged for billing"},
+      {kReissueStatementMode, Keys({"201", "ENTER", "Y", "3-1-93", "ENTER"}),
+       "Statement from 03-01-93 requested for node 2:250/201.0"},
+      {kReissueStatementMode, Keys({"201", "ENTER", "N"}),
+       "No statement requested for node 2:250/201.0"},
+      {kReissueStatementMode, Keys({"201", "ENTER", "Y", "3-1-93", "ESC"}),
+       "No statement requested for node 2:250/201.0"},
+  };
+  for (const Case& c : cases) {
+    FlagRun run(c.keys);
+    EXPECT_TRUE(testing_support::RunToKeyWait([&] { ForceNodeBilling(run.t.state, c.mode); }));
+    const platform::Screen& screen = run.t.state.screen;
+    // Waiting for the next address, with the line centred on row 24.
+    EXPECT_EQ(screen.TextAt(13, 15, 13), "Node Number: ");
+    EXPECT_EQ(common::TrimText(screen.TextAt(13, 28, 15)), "");
+    EXPECT_EQ(common::TrimText(screen.RowText(24)), c.done);
+    EXPECT_EQ(screen.TextAt(24, 40 - static_cast<int>(c.done.size() / 2),
+                            static_cast<int>(c.done.size())),
+              c.done);
   }
 }
 

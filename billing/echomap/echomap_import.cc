@@ -24,6 +24,13 @@ constexpr int kBoxRight = 70;
 constexpr int kFirstInnerColumn = kBoxLeft + 1;
 constexpr int kInnerWidth = kBoxRight - kBoxLeft - 1;
 
+// The listed nodes of one import: those whose record got its feed, and those without a live
+// record, passed over.
+struct ImportCount {
+  int64_t feeds_set = 0;
+  int64_t not_on_file = 0;
+};
+
 // Centred on the screen (halves to the even column), but never left of the box's inside nor
 // past it: a long data directory is cut rather than drawn over the frame.
 void WriteCentred(platform::Screen& screen, int row, const std::string& text) {
@@ -38,17 +45,38 @@ void WaitForKey(BillingState& state, std::string_view status) {
   GetKeyName(state);
 }
 
-void ReportSkippedLines(BillingState& state, const EchomapReading& reading) {
+// What the import did, under the box's title: the operator sees that it ended and what changed.
+std::string DoneLine(const ImportCount& count) {
+  std::string line = std::to_string(count.feeds_set) + " echo feed(s) set";
+  if (count.not_on_file > 0) {
+    line += ", " + std::to_string(count.not_on_file) + " listed node(s) not on file";
+  }
+  return line;
+}
+
+void ReportSkippedLines(BillingState& state, const EchomapReading& reading,
+                        const std::string& done_line) {
   platform::Screen& screen = state.screen;
   common::DrawBox(screen, 12, kBoxLeft, 17, kBoxRight, 15, 1);
   screen.Color(11);
   WriteCentred(screen, 13, "ECHOMAP LINES SKIPPED");
   screen.Color(15);
+  WriteCentred(screen, 14, done_line);
   WriteCentred(
       screen, 15,
       std::to_string(reading.skipped_lines) + " line(s) could not be read and changed nothing");
   WriteCentred(screen, 16,
                "The first of them is line " + std::to_string(reading.first_skipped_line));
+  WaitForKey(state, "Press any key to continue");
+}
+
+// The import box keeps its title and file name; the net line gives way to what was done.
+void ReportImportDone(BillingState& state, const std::string& done_line) {
+  platform::Screen& screen = state.screen;
+  screen.Color(15, 1);
+  screen.Locate(15, kFirstInnerColumn);
+  screen.Print(std::string(static_cast<size_t>(kInnerWidth), ' '));
+  WriteCentred(screen, 15, done_line);
   WaitForKey(state, "Press any key to continue");
 }
 
@@ -73,19 +101,20 @@ std::unordered_map<uint64_t, int64_t> ReadLivePoints(const common::NodeDatabase&
 }
 
 // The feed of one listed node: its record, when it has a live one, gets the feeder's address.
-// points: the net's live points, read once when the echomap lists any.
-void SetEchoFeed(BillingState& state, common::NodeDatabase& database,
+// points: the net's live points, read once when the echomap lists any. False when the node has
+// no live record.
+bool SetEchoFeed(BillingState& state, common::NodeDatabase& database,
                  const std::optional<std::unordered_map<uint64_t, int64_t>>& points,
                  const common::NodeAddress& node, const common::NodeAddress& feeder) {
   state.node_work_record.address = node;
   int64_t point_record = 0;
   if (node.point == 0) {
     if (!common::FindNodeRecord(database, state.node_work_record, state.node_compare_record)) {
-      return;
+      return false;
     }
   } else {
     const auto found = points->find(AddressKey(node));
-    if (found == points->end()) return;
+    if (found == points->end()) return false;
     point_record = found->second;
     database.ReadRecord(point_record, state.node_compare_record);
   }
@@ -98,6 +127,7 @@ void SetEchoFeed(BillingState& state, common::NodeDatabase& database,
   } else {
     ReplacePointRecord(state, database, point_record);
   }
+  return true;
 }
 
 }  // namespace
@@ -132,7 +162,10 @@ void ImportEchomap(BillingState& state, const common::ZoneNet& net) {
   }
 
   ShowStatusLine(state, "Importing the echomap...");
+  // A long map takes a while to read: the box says what is going on meanwhile.
+  state.console->Show(screen);
   const EchomapReading reading = ReadEchomapLines(platform::ReadTextLines(file_name));
+  ImportCount count;
   if (!reading.feeds.empty()) {
     common::NodeDatabase database(state.data_dir, net);
     std::optional<std::unordered_map<uint64_t, int64_t>> points;
@@ -143,14 +176,23 @@ void ImportEchomap(BillingState& state, const common::ZoneNet& net) {
     const auto zone_part = static_cast<int16_t>(net.zone);
     const auto net_part = static_cast<int16_t>(net.net);
     for (const EchomapFeed& feed : reading.feeds) {
-      SetEchoFeed(
-          state, database, points,
-          {zone_part, net_part, static_cast<int16_t>(feed.node), static_cast<int16_t>(feed.point)},
-          {zone_part, net_part, static_cast<int16_t>(feed.feeder_node),
-           static_cast<int16_t>(feed.feeder_point)});
+      if (SetEchoFeed(state, database, points,
+                      {zone_part, net_part, static_cast<int16_t>(feed.node),
+                       static_cast<int16_t>(feed.point)},
+                      {zone_part, net_part, static_cast<int16_t>(feed.feeder_node),
+                       static_cast<int16_t>(feed.feeder_point)})) {
+        ++count.feeds_set;
+      } else {
+        ++count.not_on_file;
+      }
     }
   }
-  if (reading.skipped_lines > 0) ReportSkippedLines(state, reading);
+  const std::string done_line = DoneLine(count);
+  if (reading.skipped_lines > 0) {
+    ReportSkippedLines(state, reading, done_line);
+  } else {
+    ReportImportDone(state, done_line);
+  }
 }
 
 }  // namespace billing

@@ -26,7 +26,7 @@ std::string Echomap(std::initializer_list<std::string> lines) {
 }
 
 TEST(ImportEchomap, EachListedNodeGetsItsFeeder) {
-  TestState t;
+  TestState t({"ENTER"});
   t.state.current_net = kNet250;
   StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 201, 0}, {2, 250, 5, 0}});
   // One listed record has money worth keeping exactly as it is.
@@ -49,14 +49,42 @@ TEST(ImportEchomap, EachListedNodeGetsItsFeeder) {
   EXPECT_EQ(StoredNode(t, {2, 250, 5, 0}).echo_feed_address, common::kNoAddress);
   // 300 has no record: passed over, nothing appended.
   EXPECT_EQ(t.dir.Size("N4F1A.NOD"), 4 * common::kNodeRecordSize);
+  // The box says what was done and waits: the net line gives way to the count.
+  EXPECT_EQ(t.state.screen.TextAt(13, 27, 25), "IMPORTING NETWORK ECHOMAP");
+  EXPECT_EQ(common::TrimText(t.state.screen.TextAt(15, 11, 59)),
+            "2 echo feed(s) set, 1 listed node(s) not on file");
+  EXPECT_NE(t.state.screen.RowText(16).find("ECHOMAP Filename: "), std::string::npos);
+  EXPECT_NE(t.state.screen.RowText(25).find("Press any key to continue"), std::string::npos);
   EXPECT_EQ(t.console.keys_left(), 0u);
+}
+
+// A long map takes a while to read: the box and the status line are on the screen before the
+// file is read, so the operator sees the work going on (as the cost calculation shows its box).
+TEST(ImportEchomap, TheBoxIsShownBeforeTheFileIsRead) {
+  TestState t({"ENTER"});
+  StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}});
+  t.dir.Write("N4F1A.MAP", Echomap({"  100", "  101"}));
+  std::vector<std::string> first_shown;
+  t.console.WatchShows([&](const platform::Screen& screen) {
+    if (!first_shown.empty()) return;
+    first_shown = {screen.RowText(13), screen.RowText(15), common::TrimText(screen.RowText(25))};
+    // Nothing is imported yet.
+    EXPECT_EQ(StoredNode(t, {2, 250, 101, 0}).echo_feed_address, common::kNoAddress);
+  });
+  ImportEchomap(t.state, {2.0f, 250.0f});
+  ASSERT_EQ(first_shown.size(), 3u);
+  EXPECT_NE(first_shown[0].find("IMPORTING NETWORK ECHOMAP"), std::string::npos);
+  EXPECT_NE(first_shown[1].find("Importing Net 2:250"), std::string::npos);
+  EXPECT_EQ(first_shown[2], "Importing the echomap...");
+  EXPECT_EQ(StoredNode(t, {2, 250, 101, 0}).echo_feed_address, (NodeAddress{2, 250, 100, 0}));
+  EXPECT_NE(t.state.screen.RowText(15).find("1 echo feed(s) set"), std::string::npos);
 }
 
 // Points are looked up in a map of the net's points read once per import, and found as a lookup
 // finds them: a deleted point is passed over for the live one of its address, and of two live
 // records of one point the first the point area names gets the feed.
 TEST(ImportEchomap, PointsGetTheirFeederAsALookupFindsThem) {
-  TestState t;
+  TestState t({"ENTER"});
   t.state.current_net = kNet250;
   StoreTestNodes(t, {{2, 250, 13, 0}, {2, 250, 12, 0}, {2, 250, 12, 2}, {2, 250, 12, 1}});
   // 12.2 deleted (its record keeps its point-area word), then added again.
@@ -127,6 +155,7 @@ TEST(ImportEchomap, SkippedLinesAreCountedInABoxAndChangeNothing) {
   t.dir.Write("N4F1A.MAP", Echomap({"  100", "100", "ECHOMAP NET", std::string(42, ' ') + "7"}));
   ImportEchomap(t.state, {2.0f, 250.0f});
   EXPECT_EQ(NodeFileBytes(t), before);
+  EXPECT_NE(t.state.screen.RowText(14).find("0 echo feed(s) set"), std::string::npos);
   EXPECT_NE(t.state.screen.RowText(15).find("3 line(s) could not be read"), std::string::npos);
   EXPECT_NE(t.state.screen.RowText(16).find("The first of them is line 2"), std::string::npos);
   EXPECT_EQ(t.console.keys_left(), 0u);
@@ -147,7 +176,8 @@ TEST(ImportEchomap, AFailedWriteLeavesEveryRecordWhole) {
   // or the new one, and an import run again completes the rest.
   std::optional<TestState> t;
   auto setup = [&] {
-    t.emplace();
+    // A key for the box at the end of each import: the run and the run after the fault.
+    t.emplace(std::vector<std::string>{"ENTER", "ENTER"});
     StoreTestNodes(*t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 102, 0}});
     t->dir.Write("N4F1A.MAP", Echomap({"  100", "  101", "  102"}));
   };

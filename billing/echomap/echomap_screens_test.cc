@@ -2,6 +2,8 @@
 // it waits for the operator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "billing/echomap/billing_flags.h"
 #include "billing/echomap/echomap_import.h"
 #include "billing/echomap/echomap_test_net.h"
@@ -42,6 +44,22 @@ TEST(EchomapScreens, LinesSkipped) {
   ExpectScreenGolden(t.state.screen, "billing/echomap/testdata/echomap_lines_skipped");
 }
 
+// The import ended: the box keeps its title and file name, and says what was done. The data
+// directory is the current one (TALLYMAN unset), so the file name is the same on every machine.
+TEST(EchomapScreens, ImportDone) {
+  TestState t;
+  StoreTestNodes(t, {{2, 250, 100, 0}, {2, 250, 101, 0}, {2, 250, 102, 0}});
+  t.dir.Write("N4F1A.MAP", "ECHOMAP NET 250\r\n  100\r\n  101\r\n  102\r\n  103\r\n");
+  ClearToHeader(t);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(t.dir.path());
+  t.state.data_dir = "";
+  EXPECT_TRUE(RunToKeyWait([&] { ImportEchomap(t.state, {2.0f, 250.0f}); }));
+  std::filesystem::current_path(before);
+  ExpectScreenGolden(t.state.screen, "billing/echomap/testdata/echomap_done",
+                     GoldenPlanes::kTextAndColours);
+}
+
 struct FlagScreen {
   explicit FlagScreen(std::vector<std::string> keys) : t(std::move(keys)) {
     t.state.current_net = common::ZoneNet{2.0f, 250.0f};
@@ -54,6 +72,14 @@ TEST(BillingFlagScreens, ForceBillingQuestion) {
   FlagScreen s(Keys({Typed("201"), {"ENTER"}}));
   EXPECT_TRUE(RunToKeyWait([&] { ForceNodeBilling(s.t.state, kForceBillingMode); }));
   ExpectScreenGolden(s.t.state.screen, "billing/echomap/testdata/force_billing",
+                     GoldenPlanes::kTextAndColours);
+}
+
+// Y stored the flag: the box waits for the next address, the line under it says what was done.
+TEST(BillingFlagScreens, ForceBillingDone) {
+  FlagScreen s(Keys({Typed("201"), {"ENTER", "Y"}}));
+  EXPECT_TRUE(RunToKeyWait([&] { ForceNodeBilling(s.t.state, kForceBillingMode); }));
+  ExpectScreenGolden(s.t.state.screen, "billing/echomap/testdata/force_billing_done",
                      GoldenPlanes::kTextAndColours);
 }
 

@@ -6,6 +6,7 @@
 #include "common/box_drawing.h"
 #include "common/numbers/number_text.h"
 #include "platform/files/failure.h"
+#include "platform/terminal/shown_text.h"
 
 namespace billing {
 
@@ -47,9 +48,11 @@ std::string FailureMessage(int code) {
 
 std::string FailurePathRow(const std::string& path) {
   constexpr size_t kWidth = 80;
-  if (path.size() <= kWidth) return path;
+  // The screen's text is printed to the terminal once the program has ended.
+  const std::string shown = platform::ShownText(path);
+  if (shown.size() <= kWidth) return shown;
   // The end of a long path names the file; its start is the same for every file of the run.
-  return "..." + path.substr(path.size() - (kWidth - 3));
+  return "..." + shown.substr(shown.size() - (kWidth - 3));
 }
 
 namespace {
@@ -91,7 +94,7 @@ void ShowInternalFailure(BillingState& state, const std::string& what) {
 }
 
 void ShowMenuFileError(BillingState& state, const std::string& detail) {
-  common::DrawMenuFileError(state.screen, detail);
+  common::DrawMenuFileError(state.screen, platform::ShownText(detail));
   state.ended_on_error_screen = true;
 }
 

@@ -30,8 +30,8 @@ void ShowProgramFailure(BillingState& state, int code, const std::string& path =
 // followed by ": " and what, so that the fault can be traced afterwards.
 void ShowInternalFailure(BillingState& state, const std::string& what);
 
-// The path as row 4 of the failure screen shows it: whole when it fits in 80 columns, else its
-// last 77 characters after "...".
+// The path as row 4 of the failure screen shows it: control bytes as "?" (ShownText), whole when
+// it fits in 80 columns, else its last 77 characters after "...".
 std::string FailurePathRow(const std::string& path);
 
 // Draws the menu-file error screen with detail (which file or directories were looked at)

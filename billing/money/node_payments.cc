@@ -1,5 +1,6 @@
 #include "billing/money/node_payments.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -44,6 +45,19 @@ void ShowNotActive(BillingState& state, std::string_view message = kNotActiveMes
   state.screen.BlankAt(24, 1, 80);
   state.screen.Color(15, 1);
   state.screen.PrintAt(24, 28, message);
+}
+
+// What became of the payment, centred on row 24 under the box emptied for the next one: the
+// operator sees that it was posted, or that nothing was.
+void ShowPaymentDone(BillingState& state, const std::string& done) {
+  state.screen.Color(7, 1);
+  state.screen.BlankAt(24, 1, 80);
+  state.screen.Color(15, 1);
+  state.screen.PrintAt(24, std::max(1, 40 - static_cast<int>(done.size() / 2)), done.substr(0, 80));
+}
+
+std::string NotPosted(const common::NodeAddress& address) {
+  return "Payment from node " + common::FormatAddress(address) + " not posted";
 }
 
 // A payment for a node of another net makes that net the current one for the rest of the run: the
@@ -160,7 +174,10 @@ bool ReceiveOnePayment(BillingState& state) {
       state, "", 15, 38, 10, kMoneyFieldColours,
       [](const std::string& t) { return !IsRefusedCheckNumber(common::UpperCase(t)); },
       kCheckNumberRefusedMessage);
-  if (check.empty()) return true;
+  if (check.empty()) {
+    ShowPaymentDone(state, NotPosted(payment.address));
+    return true;
+  }
   payment.check_number = common::UpperCase(check);
 
   ShowStatusLine(state, "Enter the dollar amount of payment <RETURN> alone to abort");
@@ -171,7 +188,10 @@ bool ReceiveOnePayment(BillingState& state) {
       [](const std::string& t) { return ReadAmountText(t, true).has_value(); },
       kAmountRefusedMessage);
   std::optional<float> amount = ReadAmountText(amount_text, true);
-  if (!amount) return true;
+  if (!amount) {
+    ShowPaymentDone(state, NotPosted(payment.address));
+    return true;
+  }
   payment.amount = *amount;
 
   // The record as it stands now: the companion processor may have written it since the lookup.
@@ -181,7 +201,10 @@ bool ReceiveOnePayment(BillingState& state) {
     return true;
   }
   const float balance_after = common::AddMoneyInCents(stored->record.balance, payment.amount);
-  if (!GoOnWithBalance(state, balance_after)) return true;
+  if (!GoOnWithBalance(state, balance_after)) {
+    ShowPaymentDone(state, NotPosted(payment.address));
+    return true;
+  }
   std::optional<RestoredStatus> restore;
   if (stored->record.billing_status == kCancelStatus) {
     RestoredStatus offered = StatusToRestore(stored->record.status_before_cancel);
@@ -195,6 +218,8 @@ bool ReceiveOnePayment(BillingState& state) {
   }
   ShowLeftToCheck(state,
                   CarryOutPosting(state.data_dir, PlanPayment(state, payment, *stored, restore)));
+  ShowPaymentDone(state, "Payment of " + common::FormatMoney(payment.amount) + " from node " +
+                             common::FormatAddress(payment.address) + " posted");
   return true;
 }
 

@@ -186,6 +186,39 @@ TEST(ReceiveNodePayments, RefusedInputLeavesEveryFileAsItWas) {
   }
 }
 
+// The box is emptied for the next payment after each one; row 24 says whether the last one was
+// posted, so that the operator never wonders whether ENTER took it.
+TEST(ReceiveNodePayments, EachPaymentEndsWithALineSayingWhetherItWasPosted) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string done;
+  } cases[] = {
+      {PaymentKeys("3:640/201", "cash", "20.05"), "Payment of $20.05 from node 3:640/201.0 posted"},
+      {PaymentKeys("3:640/201", "77", "-5"), "Payment of -$5.00 from node 3:640/201.0 posted"},
+      {Keys({Typed("3:640/201"), {"ENTER", "ENTER"}}), "Payment from node 3:640/201.0 not posted"},
+      {Keys({Typed("3:640/201"), {"ENTER"}, Typed("1"), {"ENTER", "ENTER"}}),
+       "Payment from node 3:640/201.0 not posted"},
+      // The box of a balance of $100,000 or more, answered N.
+      {Keys({PaymentKeys("3:640/201", "1", "99999"), {"N"}}),
+       "Payment from node 3:640/201.0 not posted"},
+  };
+  for (const Case& c : cases) {
+    TestState t(c.keys);
+    MakeNode(t.state, kNode, 1000.0f);
+    EXPECT_TRUE(RunToKeyWait([&] { ReceiveNodePayments(t.state); }));
+    const platform::Screen& screen = t.state.screen;
+    // Waiting for the next address under the line.
+    EXPECT_EQ(screen.TextAt(13, 15, 13), "Node Number: ");
+    EXPECT_EQ(common::TrimText(screen.TextAt(13, 28, 15)), "");
+    EXPECT_EQ(common::TrimText(screen.RowText(24)), c.done);
+    EXPECT_EQ(screen.TextAt(24, 40 - static_cast<int>(c.done.size() / 2),
+                            static_cast<int>(c.done.size())),
+              c.done);
+    EXPECT_EQ(t.dir.Exists(kDepositFileName),
+              c.done.ends_with(" posted") && !c.done.ends_with("not posted"));
+  }
+}
+
 TEST(ReceiveNodePayments, ARefusedAmountIsAskedAgainAndThenPosted) {
   TestState t(Keys({Typed("3:640/201"),
                     {"ENTER"},

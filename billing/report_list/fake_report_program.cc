@@ -4,6 +4,8 @@
 //   FAKE_REPORT_RCF    "none": no .RCF; a number n: n control lines (default 0)
 //   FAKE_REPORT_EXIT   exit status (default 0); the files are written first
 //   FAKE_REPORT_SKIP_TEXT  set: no .TXT
+//   FAKE_REPORT_ERRORS  written to the error stream as it is, before the end
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,5 +44,6 @@ int main(int argc, char** argv) {
     }
     platform::ReplaceFile(data_dir + "FAKE-REP.TXT", platform::JoinCrLfLines(lines));
   }
+  if (const char* errors = std::getenv("FAKE_REPORT_ERRORS")) std::fputs(errors, stderr);
   return Setting("FAKE_REPORT_EXIT", 0);
 }

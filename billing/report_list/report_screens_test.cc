@@ -98,5 +98,19 @@ TEST_F(ReportScreensTest, AFailedReportProgram) {
   Expect(KeyScript({"{ENTER}"}), "report_program_failed");
 }
 
+// What the program said of its failure, the last line of its error stream, stands in the box,
+// wrapped to it.
+TEST_F(ReportScreensTest, AFailedReportProgramSaysWhy) {
+  platform::RecordingProgramRunner failing([](const std::vector<std::string>&) {
+    ProgramOutcome outcome;
+    outcome.end = ProgramOutcome::End::kExited;
+    outcome.exit_status = 1;
+    outcome.last_error_line = "net 2:250 is not configured in /srv/fidonet/tallyman/TALLYMAN.CFG";
+    return outcome;
+  });
+  t_.state.program_runner = &failing;
+  Expect(KeyScript({"{ENTER}"}), "report_program_failed_why");
+}
+
 }  // namespace
 }  // namespace billing

@@ -16,6 +16,7 @@
 #include "platform/files/failure.h"
 #include "platform/files/text_file.h"
 #include "platform/processes/program_runner.h"
+#include "platform/terminal/shown_text.h"
 
 namespace billing {
 
@@ -53,10 +54,14 @@ void ViewReport(ReportView& view) {
   }
 }
 
+// detail: what the program said of its failure (the last line of its error stream), from
+// outside and so shown as outside text is.
 void ShowReportProgramFailure(BillingState& state, std::string_view program,
-                              std::string_view reason) {
-  ShowFailureBox(state,
-                 {"Report program " + std::string(program) + " failed", std::string(reason)});
+                              std::string_view reason, std::string_view detail = {}) {
+  std::vector<std::string> lines{"Report program " + std::string(program) + " failed",
+                                 std::string(reason)};
+  if (!detail.empty()) lines.push_back(platform::ShownText(detail));
+  ShowFailureBox(state, lines);
 }
 
 void DrawViewerFrame(platform::Screen& screen) {
@@ -97,7 +102,8 @@ std::optional<std::vector<std::string>> MakeReport(BillingState& state,
     outcome = state.program_runner->Run({program, common::ZoneNetText(state.current_net)});
   }
   if (!outcome.succeeded()) {
-    ShowReportProgramFailure(state, program, "It " + outcome.Describe() + ".");
+    ShowReportProgramFailure(state, program, "It " + outcome.Describe() + ".",
+                             outcome.last_error_line);
     return std::nullopt;
   }
   if (!platform::FileExists(text_file)) {

@@ -139,6 +139,9 @@ TEST_F(RunReportTest, AnEntryThatIsNoProgramNameRunsNothing) {
   const auto before = std::filesystem::current_path();
   Run({"ENTER"});
   EXPECT_TRUE(ScreenShows("Report program ;touch y failed"));
+  // The rule fits the box whole, on two rows.
+  EXPECT_EQ(Row(12).substr(11, 58), "A program name is 1 to 8 letters, digits, '-' or '_' (no  ");
+  EXPECT_EQ(Row(13).substr(11, 58), "path, no .EXE)                                            ");
   EXPECT_FALSE(Has("y"));
   EXPECT_FALSE(std::filesystem::exists(before / "y"));
   EXPECT_EQ(t_.console.suspend_count(), 0);
@@ -385,14 +388,23 @@ TEST_F(RunReportTest, RunsARealProgramFoundCaseBlind) {
                                       "Line 4 of net 2:250"}));
   EXPECT_TRUE(Has("N4F1B.NPD"));
 
-  // The program ends with status 1 beside the text of the run before.
+  // The program ends with status 1 beside the text of the run before. The box shows the last
+  // line of its error stream, wrapped to the box, control bytes as "?".
   setenv("FAKE_REPORT_EXIT", "1", 1);
   setenv("FAKE_REPORT_SKIP_TEXT", "1", 1);
+  setenv("FAKE_REPORT_ERRORS",
+         "a first line\nFAKE-REP: Error 70: /srv/fido/\x1b]2;x\x07/a/rather/long/data/directory/"
+         "TALLYMAN.CFG\r\n",
+         1);
   RunUntilWaiting({});
   EXPECT_TRUE(ScreenShows("Report program FAKE-REP failed"));
+  EXPECT_EQ(Row(12).substr(11, 24), "It ended with status 1. ");
+  EXPECT_EQ(Row(13).substr(11, 58), "FAKE-REP: Error 70: /srv/fido/?]2;x?/a/rather/long/data/d ");
+  EXPECT_EQ(Row(14).substr(11, 25), "irectory/TALLYMAN.CFG    ");
+  EXPECT_FALSE(ScreenShows("a first line"));
   EXPECT_FALSE(Has("FAKE-REP.TXT"));
-  for (const char* name :
-       {"TALLYMAN", "FAKE_REPORT_LINES", "FAKE_REPORT_EXIT", "FAKE_REPORT_SKIP_TEXT"}) {
+  for (const char* name : {"TALLYMAN", "FAKE_REPORT_LINES", "FAKE_REPORT_EXIT",
+                           "FAKE_REPORT_SKIP_TEXT", "FAKE_REPORT_ERRORS"}) {
     unsetenv(name);
   }
 }

@@ -221,7 +221,12 @@ std::optional<bool> ReadByCachedKey(const platform::RecordFile& file, const Zone
 bool ReadNetConfig(const std::string& data_dir, const ZoneNet& net, NetConfigRecord& buffer,
                    ConfigRecordCache* cache) {
   std::optional<platform::RecordFile> own_file;
-  if (cache == nullptr) own_file.emplace(data_dir + kConfigFileName, kNetConfigRecordSize);
+  // Only read here: a configuration the program may not write (a report run by another user)
+  // still serves.
+  if (cache == nullptr) {
+    own_file.emplace(data_dir + kConfigFileName, kNetConfigRecordSize,
+                     platform::RecordFile::Mode::kReadOrCreate);
+  }
   const platform::RecordFile& file = cache != nullptr ? cache->File(data_dir) : *own_file;
   std::vector<uint8_t> bytes(kNetConfigRecordSize);
   bool found = false;

@@ -76,10 +76,10 @@ void EncodeNetConfigRecord(const NetConfigRecord& record, std::span<uint8_t> byt
 
 // Fills buffer with the record of net from data_dir + TALLYMAN.CFG and returns true, or builds
 // the defaults in it and returns false. Zone 0 with a net other than 0 reads record number
-// net.net whatever its key. A missing file is created empty. Fields the defaults do not set
-// (NetAddress, NetTextA, NetTextI, the never-written reserved bytes) keep what the buffer held:
-// after a search that found nothing, the file's last record. cache: see ConfigRecordCache; may be
-// null.
+// net.net whatever its key. A missing file is created empty; an existing one is opened for reading
+// only. Fields the defaults do not set (NetAddress, NetTextA, NetTextI, the never-written reserved
+// bytes) keep what the buffer held: after a search that found nothing, the file's last record.
+// cache: see ConfigRecordCache; may be null.
 bool ReadNetConfig(const std::string& data_dir, const ZoneNet& net, NetConfigRecord& buffer,
                    ConfigRecordCache* cache = nullptr);
 

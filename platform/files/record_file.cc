@@ -31,6 +31,12 @@ RecordFile RecordFile::AtHostPath(std::string host_path, int64_t record_size, Mo
 }
 
 void RecordFile::Open(Mode mode) {
+  if (mode == Mode::kReadOrCreate) {
+    file_ = FileDescriptor(open(host_path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file_.is_open()) return;
+    if (errno != ENOENT) ThrowErrnoFailure(errno, "open", host_path_);
+    mode = Mode::kOpenOrCreate;
+  }
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kOpenOrCreate:
@@ -40,6 +46,7 @@ void RecordFile::Open(Mode mode) {
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
     case Mode::kReadOnly:
+    case Mode::kReadOrCreate:
       flags |= O_RDONLY;
       break;
   }

@@ -14,7 +14,9 @@ namespace platform {
 
 class RecordFile {
  public:
-  enum class Mode { kOpenOrCreate, kCreateEmpty, kReadOnly };
+  // kReadOrCreate: a file that is only read is opened for reading, so one the program may not
+  // write still serves; a missing one is created empty, as kOpenOrCreate creates it.
+  enum class Mode { kOpenOrCreate, kCreateEmpty, kReadOnly, kReadOrCreate };
 
   RecordFile(std::string_view dos_name, int64_t record_size, Mode mode = Mode::kOpenOrCreate);
   // A file whose host path is known already (a directory listing found its spelling): opened

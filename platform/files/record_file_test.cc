@@ -1,5 +1,6 @@
 #include "platform/files/record_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,6 +34,19 @@ TEST(RecordFile, CreateEmptyTruncates) {
   dir.Write("R.DAT", "0123456789");
   RecordFile file(dir.File("R.DAT"), 2, RecordFile::Mode::kCreateEmpty);
   EXPECT_EQ(file.length_bytes(), 0);
+}
+
+// A file that is only read is opened for reading only, so that one the user may not write still
+// serves; a missing one is created empty as before.
+TEST(RecordFile, ReadOrCreateOpensAnExistingFileForReadingOnly) {
+  testing_support::TempDir dir;
+  dir.Write("R.DAT", "0123");
+  const RecordFile existing(dir.File("R.DAT"), 2, RecordFile::Mode::kReadOrCreate);
+  EXPECT_EQ(fcntl(existing.descriptor().get(), F_GETFL) & O_ACCMODE, O_RDONLY);
+  EXPECT_EQ(existing.RecordCount(), 2);
+  const RecordFile missing(dir.File("NEW.DAT"), 2, RecordFile::Mode::kReadOrCreate);
+  EXPECT_TRUE(dir.Exists("NEW.DAT"));
+  EXPECT_EQ(missing.length_bytes(), 0);
 }
 
 }  // namespace

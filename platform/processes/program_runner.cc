@@ -1,6 +1,8 @@
 #include "platform/processes/program_runner.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -166,6 +168,42 @@ int SpawnProgram(const std::string& path, const std::vector<std::string>& argume
   return pid;
 }
 
+namespace {
+
+ProgramOutcome OutcomeOfStatus(int status) {
+  ProgramOutcome outcome;
+  if (WIFSIGNALED(status)) {
+    outcome.end = ProgramOutcome::End::kSignalled;
+    outcome.signal_number = WTERMSIG(status);
+  } else {
+    outcome.end = ProgramOutcome::End::kExited;
+    outcome.exit_status = WEXITSTATUS(status);
+  }
+  return outcome;
+}
+
+// How much of the end of the error stream is kept: a line of it, never the whole of a program
+// that writes without end.
+constexpr size_t kErrorTailBytes = 4096;
+
+// Reads what is there now; false at the end of the stream.
+bool ReadAvailable(int fd, std::string& tail) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      tail.append(buffer, static_cast<size_t>(got));
+      if (tail.size() > kErrorTailBytes) tail.erase(0, tail.size() - kErrorTailBytes);
+      continue;
+    }
+    if (got == 0) return false;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+  }
+}
+
+}  // namespace
+
 ProgramOutcome WaitForProgram(int pid) {
   ProgramOutcome outcome;
   int status = 0;
@@ -175,14 +213,41 @@ ProgramOutcome WaitForProgram(int pid) {
       return outcome;
     }
   }
-  if (WIFSIGNALED(status)) {
-    outcome.end = ProgramOutcome::End::kSignalled;
-    outcome.signal_number = WTERMSIG(status);
-  } else {
-    outcome.end = ProgramOutcome::End::kExited;
-    outcome.exit_status = WEXITSTATUS(status);
+  return OutcomeOfStatus(status);
+}
+
+ProgramOutcome WaitForProgramReadingErrors(int pid, int error_stream) {
+  fcntl(error_stream, F_SETFL, fcntl(error_stream, F_GETFL) | O_NONBLOCK);
+  std::string tail;
+  std::optional<ProgramOutcome> ended;
+  for (;;) {
+    pollfd readable{error_stream, POLLIN, 0};
+    poll(&readable, 1, 100);
+    if (!ReadAvailable(error_stream, tail)) break;  // every writer has closed it
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      // What the child wrote before it ended is in the pipe already.
+      ReadAvailable(error_stream, tail);
+      ended = OutcomeOfStatus(status);
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
   }
+  close(error_stream);
+  ProgramOutcome outcome = ended ? *ended : WaitForProgram(pid);
+  outcome.last_error_line = LastLine(tail);
   return outcome;
+}
+
+std::string LastLine(std::string_view text) {
+  size_t end = text.find_last_not_of("\r\n");
+  if (end == std::string_view::npos) return "";
+  text = text.substr(0, end + 1);
+  const size_t start = text.find_last_of('\n');
+  std::string_view line = start == std::string_view::npos ? text : text.substr(start + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return std::string(line);
 }
 
 ProgramOutcome SpawnProgramRunner::Run(const std::vector<std::string>& arguments) {
@@ -198,12 +263,20 @@ ProgramOutcome SpawnProgramRunner::Run(const std::vector<std::string>& arguments
   }
   // While a child runs, keyboard interrupts belong to it; the billing program must survive them.
   IgnoredSignals interrupts({SIGINT, SIGQUIT});
-  console_.Suspend();
-  int pid = SpawnProgram(path, arguments);
-  if (pid < 0) {
+  int error_pipe[2];
+  if (pipe2(error_pipe, O_CLOEXEC) != 0) {
     outcome.not_started_reason = std::strerror(errno);
+    return outcome;
+  }
+  console_.Suspend();
+  int pid = SpawnProgram(path, arguments, -1, -1, error_pipe[1]);
+  const int spawn_error = errno;
+  close(error_pipe[1]);
+  if (pid < 0) {
+    close(error_pipe[0]);
+    outcome.not_started_reason = std::strerror(spawn_error);
   } else {
-    outcome = WaitForProgram(pid);
+    outcome = WaitForProgramReadingErrors(pid, error_pipe[0]);
   }
   console_.Resume();
   return outcome;

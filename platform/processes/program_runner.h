@@ -18,6 +18,9 @@ struct ProgramOutcome {
   int exit_status = 0;             // kExited
   int signal_number = 0;           // kSignalled
   std::string not_started_reason;  // kNotStarted: "not found", or what the start failed on
+  // The last line the program wrote to its error stream (a report program's error line says
+  // which file failed and why); empty when it wrote none. As it came: control bytes included.
+  std::string last_error_line;
 
   bool succeeded() const { return end == End::kExited && exit_status == 0; }
   // "ended with status 1", "ended by signal 11 (Segmentation fault)", "cannot be started: not
@@ -56,7 +59,9 @@ std::vector<std::string> ProgramSearchDirectories(const std::string& own_directo
 
 // The real runner: posix_spawn of the program found in directories (ProgramSearchDirectories), with
 // the console suspended while the child has the terminal. Keyboard interrupts reach the child only:
-// the billing program ignores them while it waits, as the command interpreter's callers did.
+// the billing program ignores them while it waits, as the command interpreter's callers did. The
+// child's error stream is read into the outcome (its last line), not left on the terminal, where
+// the full screen coming back would wipe it unread.
 class SpawnProgramRunner : public ProgramRunner {
  public:
   SpawnProgramRunner(Console& console, std::vector<std::string> directories)
@@ -88,5 +93,11 @@ int SpawnProgram(const std::string& path, const std::vector<std::string>& argume
                  int standard_input = -1, int standard_output = -1, int standard_error = -1);
 // Waits for a child started by SpawnProgram.
 ProgramOutcome WaitForProgram(int pid);
+// Waits for a child started by SpawnProgram with its error stream on the pipe error_stream (the
+// read end, which this closes), reading what it writes there meanwhile: the outcome carries its
+// last line. A grandchild that keeps the pipe open does not hold the wait beyond the child's end.
+ProgramOutcome WaitForProgramReadingErrors(int pid, int error_stream);
+// The last non-empty line of text (line ends CR LF or LF).
+std::string LastLine(std::string_view text);
 
 }  // namespace platform

@@ -133,6 +133,53 @@ TEST(SpawnProgramRunner, SaysHowTheChildEnded) {
   EXPECT_EQ(console.resume_count(), 2);
 }
 
+// A report program says on its error stream why it failed: the outcome carries the last line of
+// it, whatever came before and however much.
+TEST(SpawnProgramRunner, TheOutcomeCarriesTheLastLineOfTheErrorStream) {
+  TempDir dir;
+  struct Case {
+    const char* body;
+    const char* last_line;
+  } cases[] = {
+      {"echo first >&2; echo 'TMR-0001: Error 70: /srv/TALLYMAN.CFG' >&2; exit 1",
+       "TMR-0001: Error 70: /srv/TALLYMAN.CFG"},
+      {"printf 'one\\r\\ntwo\\r\\n\\r\\n' >&2; exit 1", "two"},
+      {"printf 'no line end' >&2; kill -9 $$", "no line end"},
+      {"echo only on the output >/dev/null; exit 2", ""},
+      // Far more than a pipe holds: the child is never blocked by a full pipe.
+      {"i=0; while [ $i -lt 3000 ]; do echo \"line $i of many\" >&2; i=$((i+1)); done; exit 1",
+       "line 2999 of many"},
+  };
+  ScriptConsole console;
+  SpawnProgramRunner runner(console, {dir.path()});
+  for (const Case& c : cases) {
+    WriteScript(dir, "says", c.body);
+    ProgramOutcome outcome = runner.Run({"says"});
+    EXPECT_FALSE(outcome.succeeded()) << c.body;
+    EXPECT_EQ(outcome.last_error_line, c.last_line) << c.body;
+  }
+}
+
+// A program that leaves a process of its own behind with the error stream open: the wait ends
+// with the program, and what that process writes later is not taken for the program's words.
+TEST(SpawnProgramRunner, ALeftBehindProcessDoesNotHoldTheWait) {
+  TempDir dir;
+  WriteScript(dir, "leaves", "(sleep 2; echo late >&2) & echo 'its own last line' >&2; exit 1");
+  ScriptConsole console;
+  SpawnProgramRunner runner(console, {dir.path()});
+  ProgramOutcome outcome = runner.Run({"leaves"});
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(outcome.last_error_line, "its own last line");
+}
+
+TEST(LastLine, TheLastLineThatHoldsText) {
+  EXPECT_EQ(LastLine(""), "");
+  EXPECT_EQ(LastLine("\r\n\n"), "");
+  EXPECT_EQ(LastLine("a\nb"), "b");
+  EXPECT_EQ(LastLine("a\r\nb\r\n\r\n"), "b");
+  EXPECT_EQ(LastLine("only\n"), "only");
+}
+
 TEST(SpawnProgramRunner, AKeyboardInterruptReachesTheChildOnly) {
   TempDir dir;
   // Ctrl-C on the terminal interrupts the child and the waiting billing program alike.

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-void BufferedStandardOutput::Write(std::string_view text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+void BufferedStandardOutput::WriteBytes(std::string_view bytes) {
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 void BufferedStandardOutput::Flush() { std::fflush(stdout); }

@@ -11,10 +11,12 @@ namespace platform {
 
 class BufferedStandardOutput : public PlainConsole {
  public:
-  void Write(std::string_view text) override;
   void Flush() override;
   // Such a program never reads keys from its console; ESC is what an absent keyboard gives.
   KeyStroke ReadKey() override { return KeyStroke{27, 0, false}; }
+
+ protected:
+  void WriteBytes(std::string_view bytes) override;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/terminal/keys.h"
+#include "platform/terminal/shown_text.h"
 #include "platform/terminal/terminal_input.h"
 
 namespace platform {
@@ -63,14 +64,16 @@ std::optional<KeyStroke> ReadOneKey() {
 
 }  // namespace
 
+void PlainConsole::Write(std::string_view text) { WriteBytes(ShownText(text)); }
+
 void PlainConsole::WriteLine(std::string_view text) {
   Write(text);
-  Write("\n");
+  WriteBytes("\n");
 }
 
-void StandardPlainConsole::Write(std::string_view text) {
-  if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stdout);
+void StandardPlainConsole::WriteBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }
 

@@ -20,7 +20,10 @@ void ScriptConsole::AddKeys(const std::vector<std::string>& key_names) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
-void ScriptConsole::Show(const Screen&) { ++show_count_; }
+void ScriptConsole::Show(const Screen& screen) {
+  ++show_count_;
+  if (watcher_) watcher_(screen);
+}
 
 KeyStroke ScriptConsole::WaitKey() {
   if (next_key_ == keys_.size()) throw ScriptExhausted();

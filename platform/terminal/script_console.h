@@ -1,6 +1,7 @@
 // The console of tests: keys come from a list of key names, the screen stays in the model.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class ScriptConsole : public Console {
   // Names as KeyStrokeFromName reads them; an unknown name throws std::invalid_argument.
   explicit ScriptConsole(std::vector<std::string> key_names = {});
   void AddKeys(const std::vector<std::string>& key_names);
+  // Called with the screen at every Show: what the operator saw at that moment.
+  void WatchShows(std::function<void(const Screen&)> watcher) { watcher_ = std::move(watcher); }
 
   void Show(const Screen& screen) override;
   KeyStroke WaitKey() override;
@@ -36,6 +39,7 @@ class ScriptConsole : public Console {
  private:
   std::vector<KeyStroke> keys_;
   size_t next_key_ = 0;
+  std::function<void(const Screen&)> watcher_;
   int show_count_ = 0;
   int suspend_count_ = 0;
   int resume_count_ = 0;
