@@ -82,7 +82,7 @@ TEST(TallymanProgram, ACronRunSaysOnStandardErrorThatAPostingFileWasSetAside) {
   auto result =
       RunProgram("/bin/sh", {"-c", "'" + std::string(TALLYMAN_BINARY) + "' NODELIST >/dev/null"},
                  {"TALLYMAN=" + dir.path()});
-  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.exit_status, 1);  // the new directory has no default net to compile
   EXPECT_EQ(result.output,
             "tallyman: Unfinished posting TALLPOST.PST failed its check: nothing of it carried "
             "out, kept as TALLPOST.BAD; check by hand the last payment, deposit, ledger entry or "

@@ -88,7 +88,7 @@ TEST(IndexWalk, ACutNodeFileOrAWordNamingNoRecordIsAFailureNamingIt) {
       ADD_FAILURE() << "walked";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.code(), platform::kBadRecordNumber);
-      EXPECT_EQ(failure.path(), dir.File("N.NOD") + ": " + c.named);
+      EXPECT_EQ(failure.Subject(), dir.File("N.NOD") + ": " + c.named);
     }
     EXPECT_EQ(visited, 0);
   }
@@ -121,7 +121,7 @@ TEST(IndexWalk, AFileLargerThanANetsFilesCanBeIsRefusedUnread) {
       EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
     } catch (const platform::Failure& failure) {
       EXPECT_TRUE(c.refused) << failure.what();
-      EXPECT_EQ(failure.path(),
+      EXPECT_EQ(failure.Subject(),
                 dir.File(c.file) + ": " + std::to_string(c.length) + " bytes, more than " +
                     std::to_string(std::string(c.file) == "N.NOD" ? common::kMostNodeFileBytes
                                                                   : common::kMostNodeIndexBytes));

@@ -143,7 +143,7 @@ int RunReportProgram(const ReportProgram& program, ReportState& state, std::ostr
     // The text file keeps its last complete version; the status tells a script it is not new.
     WriteErrorLine(errors,
                    std::string(program.name) + ": Error " + std::to_string(failure.code()) + ": " +
-                       (failure.path().empty() ? std::string(failure.what()) : failure.path()));
+                       (failure.path().empty() ? std::string(failure.what()) : failure.Subject()));
     return 1;
   } catch (const std::exception& problem) {
     WriteErrorLine(errors, std::string(program.name) + ": " + problem.what());

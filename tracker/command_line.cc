@@ -1,7 +1,7 @@
 #include "tracker/command_line.h"
 
 #include "common/values/value_routines.h"
-#include "tracker/tracker_text.h"
+#include "platform/terminal/shown_text.h"
 
 namespace tracker {
 

@@ -16,9 +16,9 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "platform/files/record_file.h"
+#include "platform/terminal/shown_text.h"
 #include "tracker/failure_codes.h"
 #include "tracker/packet_scan.h"
-#include "tracker/tracker_text.h"
 #include "tracker/traffic_summary.h"
 
 namespace tracker {
@@ -41,7 +41,7 @@ int32_t TodayDayNumber(const platform::Clock& clock) {
 // "Error 76 at line 100: /srv/fido/tallyman/": the failure's line, then what it concerns.
 std::string WithSubject(std::string line, const std::string& subject) {
   line.erase(line.find_last_not_of(' ') + 1);
-  return line + ": " + ShownText(subject);
+  return line + ": " + platform::ShownText(subject);
 }
 
 int RunAfterBanner(TrackerState& state) {
@@ -60,7 +60,7 @@ int RunAfterBanner(TrackerState& state) {
   if (!lock) {
     const std::string shown =
         data_directory.empty() ? "the current directory" : platform::HostPath(data_directory);
-    state.console->WriteLine("Another AREASUM run is using " + ShownText(shown) +
+    state.console->WriteLine("Another AREASUM run is using " + platform::ShownText(shown) +
                              " -- try again when it has ended");
     return 1;
   }
@@ -148,7 +148,7 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   std::string deleted = found->tag;
   echos.erase(found);
   platform::ReplaceFile(state.data_file, common::EncodeTrafficData(state.traffic));
-  state.console->WriteLine(ShownText(deleted) + " succesfully deleted from data file");
+  state.console->WriteLine(platform::ShownText(deleted) + " succesfully deleted from data file");
 }
 
 void OnTrackerError(TrackerState& state, int code, const std::string& subject) {

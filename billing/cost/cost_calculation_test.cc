@@ -320,7 +320,7 @@ TEST(CalculateNetworkCost, ADamagedChargeOrCostTotalStopsItBeforeAnythingIsWritt
         ADD_FAILURE() << "calculated";
       } catch (const platform::Failure& failure) {
         EXPECT_EQ(failure.code(), platform::kOverflow);
-        EXPECT_EQ(failure.path(), named);
+        EXPECT_EQ(failure.Subject(), named);
       }
       EXPECT_EQ(CostFiles(t), before);
     }
@@ -350,7 +350,7 @@ TEST(CalculateNetworkCost, AShareBeyondASoundAmountStoresNothing) {
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), platform::kOverflow);
     EXPECT_EQ(
-        failure.path(),
+        failure.Subject(),
         t.dir.File(kNodeFile) + ": the charge worked out for 2:250/3.0 is out of range (2.5E+15)");
   }
   EXPECT_EQ(CostFiles(t), before);
@@ -394,7 +394,7 @@ TEST(CalculateNetworkCost, ACutOrHugeNodeFileStopsItBeforeAnythingIsWritten) {
       ADD_FAILURE() << "calculated";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.code(), c.code);
-      EXPECT_EQ(failure.path(), t.dir.File(c.file) + ": " + c.named);
+      EXPECT_EQ(failure.Subject(), t.dir.File(c.file) + ": " + c.named);
     }
     EXPECT_EQ(CostFiles(t), before);
   }

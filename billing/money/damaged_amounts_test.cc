@@ -95,7 +95,7 @@ TEST(MoneySteps, ADamagedStoredAmountStopsTheStepNamingItsFile) {
         ADD_FAILURE() << "the step went on";
       } catch (const platform::Failure& failure) {
         EXPECT_EQ(failure.code(), platform::kOverflow);
-        EXPECT_EQ(failure.path(),
+        EXPECT_EQ(failure.Subject(),
                   t.dir.File(step.file) + ": " + step.whose + " is damaged (" + v.text + ")");
       }
       EXPECT_EQ(DifferingFiles(FilesOf(t.dir), before), "");

@@ -326,7 +326,7 @@ TEST(ShowAccountHistory, ADamagedBalanceIsAFailureNamingTheNode) {
       ADD_FAILURE() << "the balance was changed";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.code(), platform::kOverflow);
-      EXPECT_EQ(failure.path(), s.t.dir.File("N4F1A.NOD") +
+      EXPECT_EQ(failure.Subject(), s.t.dir.File("N4F1A.NOD") +
                                     ": the balance of 2:250/5.0 is damaged (" + c.text + ")");
     }
     EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), nodes);

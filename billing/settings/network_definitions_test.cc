@@ -81,7 +81,7 @@ TEST(NetworkDefinitionFiles, AHugeFileIsRefusedUnreadByEveryReader) {
       ADD_FAILURE() << "read";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.code(), platform::kFileTooLarge);
-      EXPECT_EQ(failure.path(), t.dir.File(c.file) + ": 4294967296 bytes, more than 1048576");
+      EXPECT_EQ(failure.Subject(), t.dir.File(c.file) + ": 4294967296 bytes, more than 1048576");
     }
     EXPECT_EQ(t.dir.Size(c.file), length);
   }

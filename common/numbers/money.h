@@ -71,9 +71,9 @@ float AddMoneyInCents(float a, float b);
 // such as 3e38 only comes from a damaged record, and would spread into every sum it enters.
 inline constexpr double kMostSoundAmount = 1e15;
 bool IsSoundAmount(double amount);
-// The failure of a stored amount that is not sound, naming the file: an overflow (code 6) whose
-// path is "<host path>: <whose> is damaged (NAN)", whose saying whose amount it is ("the balance
-// of 2:250/7"). A single is shown with its own 7 digits. CheckStoredAmount throws it only when the
+// The failure of a stored amount that is not sound, naming the file: an overflow (code 6) on the
+// host path with the remark "<whose> is damaged (NAN)", whose saying whose amount it is ("the
+// balance of 2:250/7"). A single is shown with its own 7 digits. CheckStoredAmount throws it only when the
 // amount is not sound.
 [[noreturn]] void ThrowDamagedAmount(float amount, const std::string& host_path,
                                      std::string_view whose);

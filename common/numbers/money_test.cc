@@ -328,13 +328,13 @@ TEST(CheckStoredAmount, ADamagedAmountIsAFailureNamingItsFile) {
     ADD_FAILURE() << "no failure";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.code(), platform::kOverflow);
-    EXPECT_EQ(failure.path(), "/data/N4F1A.NOD: the balance of 2:250/7.0 is damaged (NAN)");
+    EXPECT_EQ(failure.Subject(), "/data/N4F1A.NOD: the balance of 2:250/7.0 is damaged (NAN)");
   }
   try {
     CheckStoredAmount(-1e20, "/data/TALLYMAN.CFG", "the shared cost of net 2:250");
     ADD_FAILURE() << "no failure";
   } catch (const platform::Failure& failure) {
-    EXPECT_EQ(failure.path(),
+    EXPECT_EQ(failure.Subject(),
               "/data/TALLYMAN.CFG: the shared cost of net 2:250 is damaged (-1D+20)");
   }
 }

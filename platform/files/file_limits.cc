@@ -7,8 +7,7 @@
 namespace platform {
 
 void ThrowUnusableFile(int code, const std::string& host_path, std::string_view what) {
-  const std::string named = host_path + ": " + std::string(what);
-  throw Failure(code, named, named);
+  throw Failure(code, host_path + ": " + std::string(what), host_path, std::string(what));
 }
 
 void CheckFileSize(const std::string& host_path, int64_t length_bytes, int64_t most_bytes) {

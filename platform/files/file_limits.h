@@ -18,7 +18,7 @@ inline constexpr int kFileTooLarge = 15;
 // echo-exclude list) hold a few kilobytes; none comes near this.
 inline constexpr int64_t kSmallFileMostBytes = int64_t{1} << 20;
 
-// Throws Failure(code) whose path is host_path, ": " and what.
+// Throws Failure(code) naming host_path, with what as its remark.
 [[noreturn]] void ThrowUnusableFile(int code, const std::string& host_path, std::string_view what);
 
 // A file of length_bytes that may hold at most most_bytes is refused (kFileTooLarge) before any

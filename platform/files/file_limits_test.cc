@@ -35,7 +35,7 @@ TEST(ReadSmallFile, ReadsUpToItsLimitAndRefusesALargerFileUnread) {
     } catch (const Failure& failure) {
       EXPECT_TRUE(c.refused);
       EXPECT_EQ(failure.code(), kFileTooLarge);
-      EXPECT_EQ(failure.path(), dir.File("DOMAIN.DAT") + ": " + std::to_string(c.length) +
+      EXPECT_EQ(failure.Subject(), dir.File("DOMAIN.DAT") + ": " + std::to_string(c.length) +
                                     " bytes, more than 1048576");
     }
   }
