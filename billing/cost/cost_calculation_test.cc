@@ -18,6 +18,7 @@
 #include "common/values/value_routines.h"
 #include "platform/files/failure.h"
 #include "platform/terminal/script_console.h"
+#include "testing/damaged_amounts.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
 
@@ -266,25 +267,16 @@ std::map<std::string, std::string> CostFiles(const TestState& t) {
 }
 
 std::string WithCharge(std::string nodes, int record_number, float charge) {
-  common::PutSingle(std::span<uint8_t>(reinterpret_cast<uint8_t*>(nodes.data()), nodes.size()),
-                    static_cast<size_t>(record_number - 1) * 4096 + 169, charge);
-  return nodes;
+  return testing_support::WithSingleAt(std::move(nodes),
+                                       static_cast<size_t>(record_number - 1) * 4096 + 169, charge);
 }
 
 // A NaN or infinite amount spread into the charges of healthy nodes, and one such as 3e38 would
 // overflow the sums it enters: a stored charge or cost total that is not a sound amount stops the
 // calculation with a failure naming its file and the node or net, before anything is written.
 TEST(CalculateNetworkCost, ADamagedChargeOrCostTotalStopsItBeforeAnythingIsWritten) {
-  const float kInfinity = std::numeric_limits<float>::infinity();
-  struct Value {
-    float value;
-    const char* text;
-  } values[] = {{std::numeric_limits<float>::quiet_NaN(), "NAN"},
-                {kInfinity, "INF"},
-                {-kInfinity, "-INF"},
-                {3e38f, "3E+38"}};
   enum class Where { kContributingFee, kEchoBilledCharge, kSharedCost, kVolumeCost };
-  for (const Value& v : values) {
+  for (const testing_support::DamagedAmount& v : testing_support::DamagedAmounts()) {
     for (Where where : {Where::kContributingFee, Where::kEchoBilledCharge, Where::kSharedCost,
                         Where::kVolumeCost}) {
       SCOPED_TRACE(std::string(v.text) + " at " + std::to_string(static_cast<int>(where)));

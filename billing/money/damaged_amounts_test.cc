@@ -1,6 +1,8 @@
 // Money steps over a stored amount that no posting makes: a node's or the bank ledger's balance,
 // or a pending item's amount, that is NaN, infinite or beyond any amount (a damaged record) stops
 // the step with a failure naming the file and whose amount it is, and nothing is written.
+#include "testing/damaged_amounts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,10 +28,7 @@ constexpr size_t kBankBalanceOffset = 41;
 constexpr size_t kDepositAmountOffset = 27;
 
 void PutSingleAt(const TestState& t, const char* file, size_t offset, float value) {
-  std::string bytes = t.dir.Read(file);
-  common::PutSingle(std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()),
-                    offset, value);
-  t.dir.Write(file, bytes);
+  t.dir.Write(file, testing_support::WithSingleAt(t.dir.Read(file), offset, value));
 }
 
 std::string DepositItems(std::initializer_list<float> amounts) {
@@ -43,14 +42,6 @@ std::string DepositItems(std::initializer_list<float> amounts) {
 }
 
 TEST(MoneySteps, ADamagedStoredAmountStopsTheStepNamingItsFile) {
-  const float kInfinity = std::numeric_limits<float>::infinity();
-  struct Value {
-    float value;
-    const char* text;
-  } values[] = {{std::numeric_limits<float>::quiet_NaN(), "NAN"},
-                {kInfinity, "INF"},
-                {-kInfinity, "-INF"},
-                {3e38f, "3E+38"}};
   struct Step {
     const char* what;
     std::vector<std::string> keys;
@@ -82,7 +73,7 @@ TEST(MoneySteps, ADamagedStoredAmountStopsTheStepNamingItsFile) {
        BankLedgerScreen, kBankFileName, "the balance of the bank ledger"},
   };
   for (const Step& step : steps) {
-    for (const Value& v : values) {
+    for (const testing_support::DamagedAmount& v : testing_support::DamagedAmounts()) {
       SCOPED_TRACE(std::string(step.what) + ", " + v.text);
       TestState t(step.keys);
       MakeNode(t.state, kNode, 30.0f);

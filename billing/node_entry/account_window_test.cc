@@ -15,6 +15,7 @@
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/failure.h"
+#include "testing/damaged_amounts.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/screen_golden.h"
 
@@ -305,21 +306,12 @@ TEST(ShowAccountHistory, ARefusedBalanceSaysWhyAndWritesNothing) {
 // A balance that is NaN, infinite or beyond any amount (a damaged record) cannot be changed by a
 // difference: SPACE stops with a failure naming the node file and the node, and writes nothing.
 TEST(ShowAccountHistory, ADamagedBalanceIsAFailureNamingTheNode) {
-  const float kInfinity = std::numeric_limits<float>::infinity();
-  struct Case {
-    float balance;
-    const char* text;
-  } cases[] = {{std::numeric_limits<float>::quiet_NaN(), "NAN"},
-               {kInfinity, "INF"},
-               {-kInfinity, "-INF"},
-               {3e38f, "3E+38"}};
-  for (const Case& c : cases) {
+  for (const testing_support::DamagedAmount& c : testing_support::DamagedAmounts()) {
     SCOPED_TRACE(c.text);
     NodeScreen s(LookUp("2:250/5") + Keys{"F1", " "} + Type("12.50") + Keys{"ENTER"});
     s.Store(s.Record(kNode5, "FIVE"));
-    std::string nodes = s.t.dir.Read("N4F1A.NOD");
-    common::PutSingle(std::span<uint8_t>(reinterpret_cast<uint8_t*>(nodes.data()), nodes.size()),
-                      153, c.balance);
+    const std::string nodes =
+        testing_support::WithSingleAt(s.t.dir.Read("N4F1A.NOD"), 153, c.value);
     s.t.dir.Write("N4F1A.NOD", nodes);
     try {
       s.Run();
@@ -327,7 +319,7 @@ TEST(ShowAccountHistory, ADamagedBalanceIsAFailureNamingTheNode) {
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.code(), platform::kOverflow);
       EXPECT_EQ(failure.Subject(), s.t.dir.File("N4F1A.NOD") +
-                                    ": the balance of 2:250/5.0 is damaged (" + c.text + ")");
+                                       ": the balance of 2:250/5.0 is damaged (" + c.text + ")");
     }
     EXPECT_EQ(s.t.dir.Read("N4F1A.NOD"), nodes);
     EXPECT_FALSE(s.t.dir.Exists("N4F1A.NPD"));
