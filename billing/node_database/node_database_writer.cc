@@ -1,6 +1,7 @@
 #include "billing/node_database/node_database_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/background_flushes.h"
 #include "platform/files/record_file.h"
 
 namespace billing {
@@ -20,14 +22,27 @@ namespace {
 using common::NodeAddress;
 using common::NodeRecord;
 
+// Whether record_number holds the node `address` (deleted or not).
+bool HoldsAddress(const common::NodeDatabase& database, int64_t record_number,
+                  const NodeAddress& address) {
+  std::array<uint8_t, common::kNodeRecordSize> buffer;
+  return common::GetNodeAddress(database.RecordBytes(record_number, buffer),
+                                common::kNodeAddressOffset) == address;
+}
+
 // Where a node's record goes, and its slot: write_at(record_number) writes the record itself.
+// A slot that names a record of another address (an all-zero record a failing disk left, another
+// node's record) is no record of this node: the node's data never goes there, and the node is
+// added as a new record whose number the slot then takes.
 template <typename WriteAt>
-WriteResult StoreNode(common::NodeDatabase& database, int node, bool deleted, WriteMode mode,
-                      WriteAt write_at) {
-  const int64_t slot_record = database.SlotRecord(node);
+WriteResult StoreNode(common::NodeDatabase& database, const NodeAddress& address, bool deleted,
+                      WriteMode mode, WriteAt write_at) {
+  const int node = address.node;
+  const int64_t named = database.SlotRecord(node);
+  const int64_t slot_record = named != 0 && HoldsAddress(database, named, address) ? named : 0;
   // A deleted node leaves the index before its record is touched: a crash in between leaves it
   // unfound, never found with its old contents.
-  if (deleted && slot_record != 0) database.SetSlot(node, 0);
+  if (deleted && named != 0) database.SetSlot(node, 0);
   if (slot_record != 0) {
     if (mode == WriteMode::kAddOnly) return WriteResult::kLeftAlone;
     write_at(slot_record);
@@ -52,7 +67,7 @@ WriteResult AppendPoint(common::NodeDatabase& database, WriteAt write_at) {
 
 WriteResult WriteNode(common::NodeDatabase& database, const NodeRecord& work, WriteMode mode,
                       common::RecordKeyCache* keys) {
-  return StoreNode(database, work.address.node, work.deleted_flag != 0, mode,
+  return StoreNode(database, work.address, work.deleted_flag != 0, mode,
                    [&](int64_t record_number) { database.WriteRecord(record_number, work, keys); });
 }
 
@@ -222,7 +237,7 @@ WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uin
   };
   if (address.point == 0) {
     if (!common::HasNodeSlot(address.node)) return WriteResult::kRefused;
-    return StoreNode(database, address.node, false, WriteMode::kAddOnly, write_at);
+    return StoreNode(database, address, false, WriteMode::kAddOnly, write_at);
   }
   if (database.FindPoint(address, keys) != 0) return WriteResult::kLeftAlone;
   return AppendPoint(database, write_at);
@@ -286,6 +301,44 @@ void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
   common::NodeDatabase database(state.data_dir, net);
   platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, net), 1);
   RebuildNetIndex(state, database, reference_list, net, configs);
+}
+
+void WriteFileAgain(platform::RecordFile& file) {
+  // A megabyte at a time: a node file holds up to 32,767 records of 4 KB.
+  constexpr int64_t kChunkBytes = 1 << 20;
+  const int64_t length = file.length_bytes();
+  std::vector<uint8_t> bytes;
+  for (int64_t offset = 0; offset < length; offset += kChunkBytes) {
+    bytes.resize(static_cast<size_t>(std::min(kChunkBytes, length - offset)));
+    file.ReadBytes(offset, bytes);
+    file.WriteBytes(offset, bytes);
+  }
+}
+
+void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net) {
+  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
+                                 common::kNodeRecordSize);
+  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net), 2);
+  platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, net), 1);
+  for (platform::RecordFile* file : {&node_file, &index, &reference_list}) WriteFileAgain(*file);
+  common::NodeDatabase database(std::move(node_file), std::move(index),
+                                common::NodeDatabase::Reads::kFromFile);
+  common::ConfigRecordCache configs;
+  RebuildNetIndexFiles(state, database, reference_list, net, &configs);
+  {
+    // Its own flusher: what a failed wait leaves unwaited goes with it.
+    platform::BackgroundFlushes flushes;
+    std::vector<int64_t> tickets;
+    for (const platform::RecordFile* file :
+         {&database.node_file(), &database.index_file(),
+          static_cast<const platform::RecordFile*>(&reference_list)}) {
+      tickets.push_back(flushes.Start(*file));
+    }
+    for (const int64_t ticket : tickets) flushes.Wait(ticket);
+  }
+  state.config_buffer.rebuild_flag = 0;
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &configs);
+  configs.File(state.data_dir).Sync();
 }
 
 }  // namespace billing

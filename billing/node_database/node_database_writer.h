@@ -106,4 +106,15 @@ void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
                           platform::RecordFile& reference_list, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs);
 
+// The repair at start-up of a net whose last compilation did not end with its flush (its
+// RebuildFlag still set): the node file is written again whole, the index and the reference list
+// are rebuilt from it and written whole, the three are flushed to disk, and only then is the flag
+// cleared and the configuration record stored and flushed. Writing every byte again, rather than
+// only what differs, makes the disk take the pages that a failing disk did not take before
+// (the kernel keeps them, unwritten, and a compare would find them unchanged).
+void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net);
+
+// Writes every byte of the file again, as it reads (see RepairInterruptedNet).
+void WriteFileAgain(platform::RecordFile& file);
+
 }  // namespace billing
