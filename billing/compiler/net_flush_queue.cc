@@ -44,10 +44,9 @@ void StoreOldestNet(BillingState& state, CompileSession& session) {
   for (const int64_t ticket : oldest.flushes) session.flushes.Wait(ticket);
   const common::ZoneNet net = oldest.net;
   const bool clear_flag =
-      std::none_of(session.flushing_nets.begin() + 1, session.flushing_nets.end(),
-                   [&net](const CompileSession::FlushingNet& later) {
-                     return SameNet(later.net, net);
-                   }) &&
+      std::none_of(
+          session.flushing_nets.begin() + 1, session.flushing_nets.end(),
+          [&net](const CompileSession::FlushingNet& later) { return SameNet(later.net, net); }) &&
       !(session.net_in_progress && SameNet(*session.net_in_progress, net));
   std::optional<float> number;
   if (oldest.nodelist_number != 0) number = static_cast<float>(oldest.nodelist_number);
@@ -123,10 +122,9 @@ void QueueNetFlush(BillingState& state, CompileSession& session, const common::Z
 }
 
 bool IsNetFlushing(const CompileSession& session, const common::ZoneNet& net) {
-  return std::any_of(session.flushing_nets.begin(), session.flushing_nets.end(),
-                     [&net](const CompileSession::FlushingNet& flushing) {
-                       return SameNet(flushing.net, net);
-                     });
+  return std::any_of(
+      session.flushing_nets.begin(), session.flushing_nets.end(),
+      [&net](const CompileSession::FlushingNet& flushing) { return SameNet(flushing.net, net); });
 }
 
 std::optional<int> FlushingNodelistNumber(const CompileSession& session,

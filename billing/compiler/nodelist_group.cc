@@ -269,10 +269,9 @@ void LogDamagedNodelistNumbers(BillingState& state, CompileSession& session,
     const common::ZoneNet net = common::ParseAddress(token, state.current_net).zone_net();
     if (!common::ReadNetConfig(state.data_dir, net, record, &session.config_records)) continue;
     if (StoredNodelistNumber(record.last_nodelist_number)) continue;
-    session.log.WriteLine(common::LogStamp(*state.clock) + " > " + token +
-                          " last nodelist number " +
-                          common::NumberText(record.last_nodelist_number) +
-                          " damaged - compiled as never compiled");
+    session.log.WriteLine(
+        common::LogStamp(*state.clock) + " > " + token + " last nodelist number " +
+        common::NumberText(record.last_nodelist_number) + " damaged - compiled as never compiled");
   }
 }
 

@@ -54,8 +54,7 @@ bool IndexNamesOnlyItsOwnRecords(const common::NodeDatabase& database,
     if (offset < static_cast<size_t>(common::kNodeSlotBytes)) {
       const auto node = static_cast<int16_t>(offset / 2);
       if (held != common::NodeAddress{zone, net_number, node, 0}) return false;
-    } else if (held.point == 0 || held.net != net_number ||
-               (held.zone != zone && held.zone != 0)) {
+    } else if (held.point == 0 || held.net != net_number || (held.zone != zone && held.zone != 0)) {
       // A point deleted through WriteNodeRecord keeps its word with zone 0.
       return false;
     }
