@@ -208,9 +208,10 @@ TEST(CompileFlush, FlagAndNumberAreStoredTogetherAfterTheFlushesThenFlushed) {
 }
 
 // A net whose last compilation did not end with its flush (its RebuildFlag still set) has its
-// node file, index, reference list and report written again before its scan, after the flag;
-// a net whose last compilation ended so writes nothing of them before its report head.
-TEST(CompileFlush, ANetLeftWithItsFlagSetIsWrittenAgainWhole) {
+// node file, index, reference list and report written anew, each into a new file renamed over
+// it, before its scan and after the flag; a net whose last compilation ended so writes nothing
+// of them before its report head.
+TEST(CompileFlush, ANetLeftWithItsFlagSetIsWrittenAnew) {
   for (const bool flag_set : {false, true}) {
     auto set_up = [flag_set](const TestState& t) {
       SetUpNetwork(t, 1);
@@ -221,27 +222,32 @@ TEST(CompileFlush, ANetLeftWithItsFlagSetIsWrittenAgainWhole) {
         SaveNetConfig(t.dir.prefix(), {2, kFirstNet}, config);
       }
     };
+    const std::string key = Key(kFirstNet);
     const std::vector<Operation> operations = OperationsUntil(
         set_up, [](const TestState& t) { CompileNetwork(t); },
-        [](const Operation& operation) { return operation.operation == FileOperation::kSync; });
-    std::vector<std::string> written;
+        [&key](const Operation& operation) {
+          return operation.operation == FileOperation::kWrite && operation.name == key + ".NLR";
+        });
+    ASSERT_FALSE(operations.empty());
+    EXPECT_EQ(operations.back().name, key + ".NLR") << "the report head";
+    std::vector<std::string> changed;  // what was written or renamed, in order, but the log
     for (const Operation& operation : operations) {
-      if (operation.operation == FileOperation::kWrite) written.push_back(operation.name);
+      if (operation.name == "TALLYMAN.LOG") continue;
+      if (operation.operation == FileOperation::kWrite ||
+          operation.operation == FileOperation::kRename) {
+        changed.push_back(operation.name.substr(0, operation.name.find(".new~")) + " " +
+                          std::string(platform::FileOperationName(operation.operation)));
+      }
     }
-    const std::string key = Key(kFirstNet);
-    // The flag, then each file whole, then the report's head.
-    const std::vector<std::string> first_writes(
-        written.begin(),
-        written.begin() + static_cast<ptrdiff_t>(std::min<size_t>(6, written.size())));
+    std::vector<std::string> expected = {std::string(common::kConfigFileName) + " write"};
     if (flag_set) {
-      EXPECT_EQ(first_writes,
-                (std::vector<std::string>{common::kConfigFileName, key + ".NOD", key + ".IDX",
-                                          key + ".REF", key + ".NLR", key + ".NLR"}));
-    } else {
-      ASSERT_GE(first_writes.size(), 2u);
-      EXPECT_EQ(first_writes[0], common::kConfigFileName);
-      EXPECT_EQ(first_writes[1], key + ".NLR");
+      for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) {
+        expected.push_back(key + extension + " write");
+        expected.push_back(key + extension + " rename");
+      }
     }
+    expected.push_back(key + ".NLR write");
+    EXPECT_EQ(changed, expected) << flag_set;
   }
 }
 

@@ -236,21 +236,19 @@ struct NetFiles {
   ReportWriter report;
 };
 
-// write_whole: every byte of the files is written again first (see StartNetCompilation).
+// write_anew: the files are written anew first (see StartNetCompilation).
 NetFiles OpenNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net,
-                      bool write_whole) {
+                      bool write_anew) {
   const std::string base = "N" + common::NetFileKey(net);
   auto path = [&](const char* extension) { return DataFilePath(state, session, base + extension); };
+  if (write_anew) {
+    for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) WriteFileAnew(path(extension));
+  }
   platform::RecordFile node_file =
       platform::RecordFile::AtHostPath(path(".NOD"), common::kNodeRecordSize);
   platform::RecordFile index = platform::RecordFile::AtHostPath(path(".IDX"), 2);
   platform::RecordFile reference_list = platform::RecordFile::AtHostPath(path(".REF"), 1);
   platform::RecordFile report = platform::RecordFile::AtHostPath(path(".NLR"), 1);
-  if (write_whole) {
-    for (platform::RecordFile* file : {&node_file, &index, &reference_list, &report}) {
-      WriteFileAgain(*file);
-    }
-  }
   return NetFiles{common::NodeDatabase(std::move(node_file), std::move(index),
                                        common::NodeDatabase::Reads::kFromMemory),
                   std::move(reference_list), ReportWriter(std::move(report))};
@@ -611,8 +609,8 @@ NetFiles StartNetCompilation(BillingState& state, CompileSession& session, commo
                              const std::string& report_head) {
   // A flag set before this session (one set by this session for the net, whose flush is still
   // under way, is its own) means the last compilation did not end with its flush: the files may
-  // disagree, and the kernel may hold pages of them that it failed to write. They are written
-  // again whole, so that no such page is skipped as unchanged, and the index is built again.
+  // disagree, and a disk that failed underneath may not hold what the kernel still serves. They
+  // are written anew (see WriteFileAnew), and the index is built again.
   const bool interrupted = state.config_buffer.rebuild_flag != 0.0f && !IsNetFlushing(session, net);
   // From here until the net's files are flushed the flag tells the next start-up and the next
   // compilation that they may not be on disk as they should.

@@ -13,7 +13,9 @@
 #include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/background_flushes.h"
+#include "platform/files/dos_path.h"
 #include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -303,26 +305,20 @@ void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
   RebuildNetIndex(state, database, reference_list, net, configs);
 }
 
-void WriteFileAgain(platform::RecordFile& file) {
-  // A megabyte at a time: a node file holds up to 32,767 records of 4 KB.
-  constexpr int64_t kChunkBytes = 1 << 20;
-  const int64_t length = file.length_bytes();
-  std::vector<uint8_t> bytes;
-  for (int64_t offset = 0; offset < length; offset += kChunkBytes) {
-    bytes.resize(static_cast<size_t>(std::min(kChunkBytes, length - offset)));
-    file.ReadBytes(offset, bytes);
-    file.WriteBytes(offset, bytes);
-  }
+void WriteFileAnew(const std::string& host_path) {
+  if (!platform::FileExists(host_path)) return;
+  platform::ReplaceFile(host_path, platform::ReadWholeFile(host_path));
 }
 
 void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net) {
-  platform::RecordFile node_file(common::NodeFileName(state.data_dir, net),
-                                 common::kNodeRecordSize);
-  platform::RecordFile index(common::NodeIndexFileName(state.data_dir, net), 2);
-  platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, net), 1);
-  for (platform::RecordFile* file : {&node_file, &index, &reference_list}) WriteFileAgain(*file);
-  common::NodeDatabase database(std::move(node_file), std::move(index),
-                                common::NodeDatabase::Reads::kFromFile);
+  const std::string node_file_name = common::NodeFileName(state.data_dir, net);
+  const std::string index_name = common::NodeIndexFileName(state.data_dir, net);
+  const std::string reference_list_name = common::ReferenceListFileName(state.data_dir, net);
+  for (const std::string& name : {node_file_name, index_name, reference_list_name}) {
+    WriteFileAnew(platform::HostPath(name));
+  }
+  common::NodeDatabase database(state.data_dir, net);
+  platform::RecordFile reference_list(reference_list_name, 1);
   common::ConfigRecordCache configs;
   RebuildNetIndexFiles(state, database, reference_list, net, &configs);
   {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "billing/frame/billing_state.h"
@@ -107,14 +108,17 @@ void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
                           common::ConfigRecordCache* configs);
 
 // The repair at start-up of a net whose last compilation did not end with its flush (its
-// RebuildFlag still set): the node file is written again whole, the index and the reference list
-// are rebuilt from it and written whole, the three are flushed to disk, and only then is the flag
-// cleared and the configuration record stored and flushed. Writing every byte again, rather than
-// only what differs, makes the disk take the pages that a failing disk did not take before
-// (the kernel keeps them, unwritten, and a compare would find them unchanged).
+// RebuildFlag still set): the node file, index and reference list are written anew (see
+// WriteFileAnew), the index and the reference list are rebuilt from the node file and flushed,
+// and only then is the flag cleared and the configuration record stored and flushed.
 void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net);
 
-// Writes every byte of the file again, as it reads (see RepairInterruptedNet).
-void WriteFileAgain(platform::RecordFile& file);
+// Writes the file at host_path anew, as it reads now: into a new file beside it, flushed and
+// renamed over it (nothing when there is no such file). A disk that failed underneath the last
+// writes may have taken neither some of the file's pages nor the blocks of the file system that
+// map them, while the kernel still serves the pages it holds: written in place they would be
+// skipped as unchanged, or land in blocks the file does not map on the disk; a new file is
+// written and mapped afresh.
+void WriteFileAnew(const std::string& host_path);
 
 }  // namespace billing
