@@ -15,10 +15,6 @@ namespace billing {
 
 namespace {
 
-bool SameNet(const common::ZoneNet& a, const common::ZoneNet& b) {
-  return a.zone == b.zone && a.net == b.net;
-}
-
 // Waits for the configuration flush started before, if any.
 void EndConfigFlush(CompileSession& session) {
   if (!session.config_flush) return;
@@ -44,10 +40,9 @@ void StoreOldestNet(BillingState& state, CompileSession& session) {
   for (const int64_t ticket : oldest.flushes) session.flushes.Wait(ticket);
   const common::ZoneNet net = oldest.net;
   const bool clear_flag =
-      std::none_of(
-          session.flushing_nets.begin() + 1, session.flushing_nets.end(),
-          [&net](const CompileSession::FlushingNet& later) { return SameNet(later.net, net); }) &&
-      !(session.net_in_progress && SameNet(*session.net_in_progress, net));
+      std::none_of(session.flushing_nets.begin() + 1, session.flushing_nets.end(),
+                   [&net](const CompileSession::FlushingNet& later) { return later.net == net; }) &&
+      !(session.net_in_progress && *session.net_in_progress == net);
   std::optional<float> number;
   if (oldest.nodelist_number != 0) number = static_cast<float>(oldest.nodelist_number);
   StoreCompiledNet(state.data_dir, net, number, clear_flag, session.config_records);
@@ -92,7 +87,7 @@ std::vector<common::ZoneNet> NetsLeft(const CompileSession& session) {
   std::vector<common::ZoneNet> left;
   auto add = [&left](const common::ZoneNet& net) {
     if (std::none_of(left.begin(), left.end(),
-                     [&net](const common::ZoneNet& other) { return SameNet(other, net); })) {
+                     [&net](const common::ZoneNet& other) { return other == net; })) {
       left.push_back(net);
     }
   };
@@ -124,14 +119,14 @@ void QueueNetFlush(BillingState& state, CompileSession& session, const common::Z
 bool IsNetFlushing(const CompileSession& session, const common::ZoneNet& net) {
   return std::any_of(
       session.flushing_nets.begin(), session.flushing_nets.end(),
-      [&net](const CompileSession::FlushingNet& flushing) { return SameNet(flushing.net, net); });
+      [&net](const CompileSession::FlushingNet& flushing) { return flushing.net == net; });
 }
 
 std::optional<int> FlushingNodelistNumber(const CompileSession& session,
                                           const common::ZoneNet& net) {
   for (auto flushing = session.flushing_nets.rbegin(); flushing != session.flushing_nets.rend();
        ++flushing) {
-    if (SameNet(flushing->net, net) && flushing->nodelist_number != 0) {
+    if (flushing->net == net && flushing->nodelist_number != 0) {
       return flushing->nodelist_number;
     }
   }
