@@ -314,7 +314,9 @@ void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net) {
   const std::string node_file_name = common::NodeFileName(state.data_dir, net);
   const std::string index_name = common::NodeIndexFileName(state.data_dir, net);
   const std::string reference_list_name = common::ReferenceListFileName(state.data_dir, net);
-  for (const std::string& name : {node_file_name, index_name, reference_list_name}) {
+  // The compile report too: the compilation appended to it last.
+  const std::string report_name = state.data_dir + "N" + common::NetFileKey(net) + ".NLR";
+  for (const std::string& name : {node_file_name, index_name, reference_list_name, report_name}) {
     WriteFileAnew(platform::HostPath(name));
   }
   common::NodeDatabase database(state.data_dir, net);

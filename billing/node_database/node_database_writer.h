@@ -108,9 +108,9 @@ void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
                           common::ConfigRecordCache* configs);
 
 // The repair at start-up of a net whose last compilation did not end with its flush (its
-// RebuildFlag still set): the node file, index and reference list are written anew (see
-// WriteFileAnew), the index and the reference list are rebuilt from the node file and flushed,
-// and only then is the flag cleared and the configuration record stored and flushed.
+// RebuildFlag still set): the node file, index, reference list and compile report are written
+// anew (see WriteFileAnew), the index and the reference list are rebuilt from the node file and
+// flushed, and only then is the flag cleared and the configuration record stored and flushed.
 void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net);
 
 // Writes the file at host_path anew, as it reads now: into a new file beside it, flushed and
