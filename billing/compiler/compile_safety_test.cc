@@ -289,17 +289,7 @@ TEST_P(CompileFaultSweep, LargeNetStoppedAtEveryStep) {
 INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
                          ::testing::ValuesIn(platform::kEveryFileFault),
                          [](const ::testing::TestParamInfo<FileFault>& fault) {
-                           switch (fault.param) {
-                             case FileFault::kStop:
-                               return std::string("Crash");
-                             case FileFault::kNoSpace:
-                               return std::string("DiskFull");
-                             case FileFault::kIoError:
-                               return std::string("IoError");
-                             case FileFault::kTear:
-                               return std::string("TornWrite");
-                           }
-                           return std::string();
+                           return std::string(testing_support::FileFaultTestName(fault.param));
                          });
 
 void PutIndex(const TestState& t, const std::string& index) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "billing/frame/state_testing.h"
@@ -13,6 +14,7 @@
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 
 namespace billing {
 namespace {
@@ -601,6 +603,53 @@ TEST(RebuildNetIndex, StartUpRepairFlushesTheNetBeforeClearingItsFlag) {
     EXPECT_EQ(operations[i].flag, 0.0f) << i;
   }
 }
+
+// The start-up repair failing or stopped at every step (a crash, a full or broken disk, a torn
+// write): the flag stays set until the repaired files are flushed, so the next start repairs the
+// net again and leaves the index and reference list of an uninterrupted repair.
+// Each fault a test of its own, so that the four run side by side.
+class StartUpRepairFaultSweep : public ::testing::TestWithParam<platform::FileFault> {};
+
+TEST_P(StartUpRepairFaultSweep, StoppedAtEveryStepIsDoneAgainByTheNextStart) {
+  const platform::FileFault fault[] = {GetParam()};
+  std::optional<TestState> t;
+  auto setup = [&t] {
+    t.emplace(std::vector<std::string>{"ENTER", "ESC", "ESC", "ESC"});
+    common::NetConfigRecord global;
+    common::ReadNetConfig(t->dir.prefix(), {0, 0}, global);
+    global.net_address = NodeAddress{2, 250, 0, 0};
+    SaveNetConfig(t->dir.prefix(), {0, 0}, global);
+    InterruptedNet net(*t);
+  };
+  const int64_t steps = testing_support::SweepFileFaults(
+      setup, [&t] { RunTallyman(t->state); },
+      [&t](const testing_support::FaultedRun& run) {
+        common::NetConfigRecord stored;
+        ASSERT_TRUE(common::ReadNetConfig(t->dir.prefix(), {2, 250}, stored));
+        if (stored.rebuild_flag == 0.0f) {
+          // Cleared only after the flushes: the repaired files are whole.
+          EXPECT_EQ(t->dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}))
+              << run.Name();
+        }
+        TestState again({"ENTER", "ESC"});
+        again.state.data_dir = t->dir.prefix();
+        EXPECT_EQ(RunTallyman(again.state), 0) << run.Name();
+        EXPECT_EQ(t->dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}))
+            << run.Name();
+        EXPECT_EQ(t->dir.Read(kReferenceFile), kRebuiltReferenceList) << run.Name();
+        ASSERT_TRUE(common::ReadNetConfig(t->dir.prefix(), {2, 250}, stored));
+        EXPECT_EQ(stored.rebuild_flag, 0.0f) << run.Name();
+        EXPECT_EQ(t->dir.LeftTemporaries(), std::vector<std::string>{}) << run.Name();
+      },
+      {.faults = fault, .handles_failures = true});
+  EXPECT_GT(steps, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, StartUpRepairFaultSweep,
+                         ::testing::ValuesIn(platform::kEveryFileFault),
+                         [](const ::testing::TestParamInfo<platform::FileFault>& fault) {
+                           return std::string(testing_support::FileFaultTestName(fault.param));
+                         });
 
 }  // namespace
 }  // namespace billing
