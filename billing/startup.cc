@@ -226,8 +226,8 @@ bool CheckDataVersion(BillingState& state) {
   return true;
 }
 
-// The current net's record is stamped with this data version and stored, and an interrupted
-// compilation's index is repaired.
+// The current net's record is stamped with this data version and stored, and a net whose
+// compilation did not end with its flush is repaired (see RepairInterruptedNet).
 void StoreCurrentNet(BillingState& state) {
   // A compilation started at the version question may have left another net's record in the
   // buffer; only the current net's own record may be stored under its key.
@@ -241,7 +241,7 @@ void StoreCurrentNet(BillingState& state) {
     // has opened is handed back around it, so no part of the line is left on the screen.
     state.console->Suspend();
     state.plain->Write("The database index files are corrupted -- Rebuilding index files...");
-    RebuildNetIndex(state, state.current_net);
+    RepairInterruptedNet(state, state.current_net);
     state.plain->WriteLine();
     state.console->Resume();
   }

@@ -89,6 +89,20 @@ std::string_view FileFaultName(platform::FileFault fault) {
   return "a fault";
 }
 
+std::string_view FileFaultTestName(platform::FileFault fault) {
+  switch (fault) {
+    case platform::FileFault::kStop:
+      return "Crash";
+    case platform::FileFault::kNoSpace:
+      return "DiskFull";
+    case platform::FileFault::kIoError:
+      return "IoError";
+    case platform::FileFault::kTear:
+      return "TornWrite";
+  }
+  return "Fault";
+}
+
 std::string FaultedRun::Name() const {
   return std::string(FileFaultName(fault)) + " at file operation " +
          std::to_string(operation_number) + " of " + std::to_string(operations);

@@ -15,6 +15,8 @@ namespace testing_support {
 
 // "a crash", "a full disk (ENOSPC)", "a broken disk (EIO)", "a torn write".
 std::string_view FileFaultName(platform::FileFault fault);
+// "Crash", "DiskFull", "IoError", "TornWrite": the name of a test of one fault.
+std::string_view FileFaultTestName(platform::FileFault fault);
 
 // One run under a planned fault, as the check of a sweep sees it.
 struct FaultedRun {

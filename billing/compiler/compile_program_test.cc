@@ -1,5 +1,6 @@
 // tallyman NODELIST run as cron runs it: no terminal, nothing to wait for.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/compile_testing.h"
+#include "common/numbers/number_text.h"
 #include "common/values/value_routines.h"
 #include "platform/files/text_file.h"
 #include "platform/processes/clock.h"
@@ -330,6 +332,97 @@ TEST(TallymanProgram, FullDiskThenRoomAgain) {
       EXPECT_EQ(NodeRecords(t, {2, net}).size(), 151u) << size << " net " << net;
       EXPECT_EQ(FirstMissing(ReportNodeLines(clean, net), ReportNodeLines(t, net)), "")
           << size << " net " << net;
+    }
+  }
+}
+
+// Whether this process may make a file system of its own: root, mount namespaces, loop devices
+// and the ext2 tools.
+std::string LoopDeviceMissing() {
+  if (geteuid() != 0) return "not root";
+  if (testing_support::RunProgram("/usr/bin/unshare", {"-m", "true"}, {}).exit_status != 0) {
+    return "no mount namespace";
+  }
+  for (const char* needed : {"/dev/loop-control", "/usr/sbin/losetup", "/usr/sbin/mkfs.ext2"}) {
+    if (!std::filesystem::exists(needed)) return std::string("no ") + needed;
+  }
+  return "";
+}
+
+// A disk that fails underneath the compilation, as the kernel itself fails it: the data
+// directory lies on an ext2 file system in an image on a loop device, and the image on a small
+// tmpfs that fills up, so writes into the page cache go through and the kernel's writeback of
+// the blocks not backed yet fails (the index and the records written over old ones reach the
+// disk, appended records do not). The compilation of week 2 fails with status 1; then, with room
+// again, the next run (/U, as cron runs it) ends with 0 and leaves every balance in its node's
+// record, every node of the list in a record of its own, every word of the index naming its
+// node's record: on the disk as it is after the kernel has dropped its pages (the file system
+// mounted again) and, in the second form, while the kernel still holds the pages it failed to
+// write. Needs root and a loop device; skipped elsewhere.
+TEST(TallymanProgram, DiskThatFailsUnderneathKeepsEveryBalance) {
+  const std::string missing = LoopDeviceMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  constexpr int kNets = 12;
+  constexpr int kNodes = 60;
+  constexpr int kNewNodes = 20;
+  for (const bool mounted_again : {true, false}) {
+    const std::string form = mounted_again ? "mounted again" : "pages still held";
+    TestState t;
+    const std::vector<float> nets = SetUpBigNetwork(t, kNets, kNodes, 362);
+    ASSERT_EQ(testing_support::RunProgram(TALLYMAN_BINARY, {"NODELIST", "FIDONET"},
+                                          {"TALLYMAN=" + t.dir.path()})
+                  .exit_status,
+              0);
+    for (float net : nets) {
+      const auto net_number = static_cast<int16_t>(net);
+      SetNodeBalance(t, {2, net_number, 0, 0}, 20.75f);
+      SetNodeBalance(t, {2, net_number, 1, 0}, 5.5f);
+    }
+    SetUpBigNetwork(t, kNets, kNodes + kNewNodes, 3);
+    const std::string dir = t.dir.path();
+    const std::string disk = dir + ".disk";
+    const std::string mnt = dir + ".mnt";
+    const std::string run = "TALLYMAN=" + mnt + " " + TALLYMAN_BINARY + " NODELIST /U FIDONET";
+    const std::string remount = "umount " + mnt + "; mount -t ext2 $L " + mnt + "; ";
+    // The image gets the data directory and is synced; the tmpfs under it then keeps only a
+    // little room for the blocks the compilation adds.
+    const std::string script =
+        "set -e; mkdir -p " + disk + " " + mnt + "; mount -t tmpfs -o size=64m tmpfs " + disk +
+        "; truncate -s 48m " + disk + "/image; mkfs.ext2 -q -F " + disk + "/image; " +
+        "L=$(losetup -f --show " + disk + "/image); trap 'umount " + mnt +
+        " 2>/dev/null; losetup -d $L; umount " + disk + "' EXIT; mount -t ext2 $L " + mnt +
+        "; cp -a " + dir + "/. " + mnt + "/; sync; used=$(df -k --output=used " + disk +
+        " | tail -1); mount -o remount,size=$((used + 256))k " + disk + "; set +e; " + run +
+        " >/dev/null 2>&1; echo first=$?; " + (mounted_again ? remount : "") +
+        "mount -o remount,size=64m " + disk + "; " + run + " >/dev/null 2>&1; echo second=$?; " +
+        remount + "rm -rf " + dir + "/*; cp -a " + mnt + "/. " + dir + "/; echo copied=$?";
+    const testing_support::ProgramResult result =
+        testing_support::RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", script}, {});
+    std::filesystem::remove_all(disk);
+    std::filesystem::remove_all(mnt);
+    ASSERT_NE(result.output.find("first=1"), std::string::npos) << form << result.output;
+    ASSERT_NE(result.output.find("second=0"), std::string::npos) << form << result.output;
+    ASSERT_NE(result.output.find("copied=0"), std::string::npos) << form << result.output;
+    for (float net : nets) {
+      const auto net_number = static_cast<int16_t>(net);
+      const std::string where = form + " net " + common::NumberText(net);
+      EXPECT_EQ(DatabaseFaults(t, {2, net}), "") << where;
+      std::set<int16_t> nodes;
+      for (const common::NodeRecord& record : NodeRecords(t, {2, net})) {
+        if (record.address.zone == 0 || record.deleted_flag == -1) continue;
+        ASSERT_EQ(record.address.net, net_number) << where;
+        EXPECT_TRUE(nodes.insert(record.address.node).second) << where;
+        const std::string name = record.address.node == 0
+                                     ? "NET " + std::to_string(net_number)
+                                     : "NODE " + std::to_string(record.address.node);
+        EXPECT_EQ(common::TrimText(record.system_name), name) << where;
+        const float balance = record.address.node == 0   ? 20.75f
+                              : record.address.node == 1 ? 5.5f
+                                                         : 0.0f;
+        EXPECT_EQ(record.balance, balance) << where << " node " << record.address.node;
+      }
+      EXPECT_EQ(nodes.count(0), 1u) << where << ": the host's record is gone";
+      EXPECT_EQ(nodes.size(), static_cast<size_t>(kNodes + kNewNodes + 1)) << where;
     }
   }
 }

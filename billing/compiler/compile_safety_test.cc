@@ -14,6 +14,7 @@
 #include "billing/compiler/compile_testing.h"
 #include "billing/compiler/nodelist_group.h"
 #include "billing/node_database/node_database_writer.h"
+#include "billing/settings/config_store.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"
@@ -85,9 +86,13 @@ void PutWeek(const TestState& t, int week) {
   }
 }
 
+// The rerun after a fault skips what the faulted run stored as compiled: a net stored before
+// its files were on disk would lose them for good.
+constexpr char kCompileUnlessCompiled[] = "NODELIST /U 2:250";
+
 // A run of its own on the directory, as a new start of the program would be.
-void Compile(const TestState& t) {
-  TestState run({}, "NODELIST 2:250");
+void Compile(const TestState& t, const std::string& command_line = "NODELIST 2:250") {
+  TestState run({}, command_line);
   run.state.data_dir = t.dir.prefix();
   CompileNodelistGroup(run.state, "2:250");
 }
@@ -200,7 +205,7 @@ TEST_P(CompileFaultSweep, FirstCompilationStoppedAtEveryStep) {
       },
       [&] { Compile(*t); },
       [&](const testing_support::FaultedRun&) {
-        Compile(*t);
+        Compile(*t, kCompileUnlessCompiled);
         ExpectSoundDatabase(*t, "week 1");
         EXPECT_EQ(Missing(baseline.week1_lines, NodeLines(ReportLines(*t))),
                   std::set<std::string>{});
@@ -222,7 +227,7 @@ TEST_P(CompileFaultSweep, SecondWeekStoppedAtEveryStep) {
       },
       [&] { Compile(*t); },
       [&](const testing_support::FaultedRun&) {
-        Compile(*t);
+        Compile(*t, kCompileUnlessCompiled);
         ExpectSoundDatabase(*t, "week 2");
         std::vector<std::string> lines = ReportLines(*t);
         lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(week1_count));
@@ -271,7 +276,7 @@ TEST_P(CompileFaultSweep, LargeNetStoppedAtEveryStep) {
                                offset);
           ASSERT_TRUE(word >= 0 && static_cast<size_t>(word) <= records) << "word " << offset / 2;
         }
-        Compile(*t);
+        Compile(*t, kCompileUnlessCompiled);
         ExpectSoundDatabase(*t, "after the rerun");
         EXPECT_EQ(record_count(*t), 301u);
         const std::set<std::string> lines = NodeLines(ReportLines(*t));
@@ -284,34 +289,8 @@ TEST_P(CompileFaultSweep, LargeNetStoppedAtEveryStep) {
 INSTANTIATE_TEST_SUITE_P(EveryFault, CompileFaultSweep,
                          ::testing::ValuesIn(platform::kEveryFileFault),
                          [](const ::testing::TestParamInfo<FileFault>& fault) {
-                           switch (fault.param) {
-                             case FileFault::kStop:
-                               return std::string("Crash");
-                             case FileFault::kNoSpace:
-                               return std::string("DiskFull");
-                             case FileFault::kIoError:
-                               return std::string("IoError");
-                             case FileFault::kTear:
-                               return std::string("TornWrite");
-                           }
-                           return std::string();
+                           return std::string(testing_support::FileFaultTestName(fault.param));
                          });
-
-void SetBalance(TestState& t, int16_t node, float balance) {
-  t.state.node_work_record.address = NodeAddress{2, 250, node, 0};
-  ASSERT_TRUE(common::FindNodeRecord(t.dir.prefix(), t.state.node_work_record,
-                                     t.state.node_compare_record));
-  t.state.node_work_record = t.state.node_compare_record;
-  t.state.node_work_record.balance = balance;
-  WriteNodeRecord(t.state, WriteMode::kAddOrReplace);
-}
-
-void PutIndexWord(const TestState& t, int64_t word_number, int16_t value) {
-  std::string index = t.dir.Read("N" + common::NetFileKey({2, 250}) + ".IDX");
-  common::PutInt16(std::span<uint8_t>(reinterpret_cast<uint8_t*>(index.data()), index.size()),
-                   static_cast<size_t>(2 * (word_number - 1)), value);
-  t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
-}
 
 void PutIndex(const TestState& t, const std::string& index) {
   t.dir.Write("N" + common::NetFileKey({2, 250}) + ".IDX", index);
@@ -330,9 +309,18 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     std::string name;
     std::function<void(const TestState&)> damage;
   } cases[] = {
-      {"word lost", [](const TestState& t) { PutIndexWord(t, 4 + 1, 0); }},
-      {"word past the node file", [](const TestState& t) { PutIndexWord(t, 4 + 1, 40); }},
-      {"negative word", [](const TestState& t) { PutIndexWord(t, 4 + 1, -3); }},
+      {"word lost",
+       [](const TestState& t) {
+         PutIndexWord(t, {2, 250}, 4 + 1, 0);
+       }},
+      {"word past the node file",
+       [](const TestState& t) {
+         PutIndexWord(t, {2, 250}, 4 + 1, 40);
+       }},
+      {"negative word",
+       [](const TestState& t) {
+         PutIndexWord(t, {2, 250}, 4 + 1, -3);
+       }},
       {"point word lost",
        [](const TestState& t) {
          // 2:250/1.1 is the first point: its word leaves the point area, the others move up.
@@ -347,7 +335,7 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
     SetUpNet(t);
     PutWeek(t, 1);
     Compile(t);
-    SetBalance(t, 4, 250.75f);
+    SetNodeBalance(t, {2, 250, 4, 0}, 250.75f);
     const size_t records_before = NodeRecords(t, {2, 250}).size();
     const size_t week1_count = ReportLines(t).size();
     c.damage(t);
@@ -373,6 +361,101 @@ TEST(CompileSafety, IndexMissingRecordsIsRepairedNotTakenAsEmpty) {
   }
 }
 
+// The record number of address in the node file of 2:250, or 0.
+int64_t RecordOf(const TestState& t, const NodeAddress& address) {
+  const std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].address == address && records[i].deleted_flag != -1) {
+      return static_cast<int64_t>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+// Appends a record to the node file of 2:250 as written; returns its number.
+int64_t AppendRecord(const TestState& t, const std::string& bytes) {
+  const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
+  t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
+  return t.dir.Size(node_file) / common::kNodeRecordSize;
+}
+
+// An index word that names a record not holding its node, as a disk that failed underneath a
+// compilation leaves it (the rewritten index reached the disk, the appended records came back as
+// zero bytes) and as a damaged index may: the word of node 7, new in week 2, names an all-zero
+// record (address 0:0/0.0, which is the host's slot), node 1's live record, or a deleted record
+// of node 4. With or without the RebuildFlag of an interrupted compilation, the /U compilation of
+// week 2 keeps every balance and name where it was and puts every node in its own record.
+TEST(CompileSafety, IndexWordNamingAnotherRecordIsRepairedBeforeAnyWrite) {
+  const Baseline baseline = CleanRun();
+  struct Case {
+    std::string name;
+    std::function<int64_t(const TestState&)> named_record;
+  } cases[] = {
+      {"all-zero record",
+       [](const TestState& t) {
+         return AppendRecord(t, std::string(common::kNodeRecordSize, '\0'));
+       }},
+      {"another node's live record",
+       [](const TestState& t) {
+         return RecordOf(t, NodeAddress{2, 250, 1, 0});
+       }},
+      {"a deleted record of another node",
+       [](const TestState& t) {
+         common::NodeRecord copy = NodeRecords(
+             t, {2, 250})[static_cast<size_t>(RecordOf(t, NodeAddress{2, 250, 4, 0}) - 1)];
+         copy.deleted_flag = -1;
+         copy.balance = 0;
+         std::string bytes(common::kNodeRecordSize, '\0');
+         common::EncodeNodeRecord(
+             copy, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+         return AppendRecord(t, bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool flag_set : {false, true}) {
+      const std::string name = c.name + (flag_set ? ", RebuildFlag set" : "");
+      TestState t;
+      SetUpNet(t);
+      PutWeek(t, 1);
+      Compile(t);
+      SetNodeBalance(t, {2, 250, 0, 0}, 20.75f);
+      SetNodeBalance(t, {2, 250, 1, 0}, 33.5f);
+      SetNodeBalance(t, {2, 250, 4, 0}, 12.25f);
+      PutIndexWord(t, {2, 250}, 7 + 1, static_cast<int16_t>(c.named_record(t)));
+      if (flag_set) {
+        common::NetConfigRecord config;
+        common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+        config.rebuild_flag = -1;
+        SaveNetConfig(t.dir.prefix(), {2, 250}, config);
+      }
+      PutWeek(t, 2);
+      Compile(t, kCompileUnlessCompiled);
+
+      ExpectSoundDatabase(t, name, true);
+      EXPECT_EQ(LiveAddresses(NodeRecords(t, {2, 250})), LiveAddresses(baseline.week2_records))
+          << name;
+      struct Expected {
+        NodeAddress address;
+        float balance;
+        std::string system_name;
+      } expected[] = {
+          {{2, 250, 0, 0}, 20.75f, "NET 250"},
+          {{2, 250, 1, 0}, 33.5f, "FIRST BBS"},
+          {{2, 250, 4, 0}, 12.25f, "FOURTH BBS"},
+          {{2, 250, 7, 0}, 0.0f, "SEVENTH BBS"},
+      };
+      const std::vector<common::NodeRecord> records = NodeRecords(t, {2, 250});
+      for (const Expected& e : expected) {
+        const int64_t record = RecordOf(t, e.address);
+        ASSERT_NE(record, 0) << name << " " << common::FormatAddress(e.address);
+        const common::NodeRecord& held = records[static_cast<size_t>(record - 1)];
+        EXPECT_EQ(held.balance, e.balance) << name << " " << common::FormatAddress(e.address);
+        EXPECT_EQ(common::TrimText(held.system_name), e.system_name) << name;
+      }
+    }
+  }
+}
+
 // A node file with two live records of node 5 appended by hand: the copy, as a rebuild would,
 // is the one the index names. Returns the record numbers of the original and the copy.
 std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
@@ -389,7 +472,7 @@ std::pair<int64_t, int64_t> DoubleNodeFive(TestState& t, float copy_balance) {
   const std::string node_file = "N" + common::NetFileKey({2, 250}) + ".NOD";
   t.dir.Write(node_file, t.dir.Read(node_file) + bytes);
   const auto copy_number = static_cast<int64_t>(records.size()) + 1;
-  PutIndexWord(t, 5 + 1, static_cast<int16_t>(copy_number));
+  PutIndexWord(t, {2, 250}, 5 + 1, static_cast<int16_t>(copy_number));
   return {original, copy_number};
 }
 
@@ -400,7 +483,7 @@ TEST(CompileSafety, TwoRecordsOfOneNodeKeepTheOneWithAccountData) {
   SetUpNet(t);
   PutWeek(t, 1);
   Compile(t);
-  SetBalance(t, 5, -12.5f);
+  SetNodeBalance(t, {2, 250, 5, 0}, -12.5f);
   const auto [with_money, copy_number] = DoubleNodeFive(t, 0.0f);
 
   PutWeek(t, 2);
@@ -434,7 +517,7 @@ TEST(CompileSafety, TwoRecordsWithAccountDataAreNamedForAHandCheck) {
     SetUpNet(t);
     PutWeek(t, 1);
     Compile(t);
-    SetBalance(t, 5, -12.5f);
+    SetNodeBalance(t, {2, 250, 5, 0}, -12.5f);
     const auto [earlier, later] = DoubleNodeFive(t, 30.0f);
     PutWeek(t, 2);
     if (interactive) {

@@ -10,6 +10,7 @@ CompileSession::~CompileSession() {
   for (const FlushingNet& net : flushing_nets) {
     for (const int64_t flush : net.flushes) flushes.Abandon(flush);
   }
+  if (config_flush) flushes.Abandon(*config_flush);
 }
 
 bool CompileProgressDue(const BillingState& state, const CompileSession& session) {

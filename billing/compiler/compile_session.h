@@ -41,7 +41,8 @@ struct CompileSession {
   std::optional<platform::DirectoryListing> data_files;
 
   // Each net's files are flushed to disk when the net is done, while the next nets are compiled;
-  // a net counts as compiled (its nodelist number stored) only once its flush has ended.
+  // a net counts as compiled (its RebuildFlag cleared and its nodelist number stored) only once
+  // its flush has ended without error.
   std::optional<platform::BackgroundFlushes> own_flushes;
   platform::BackgroundFlushes& flushes;
   // A net whose files are being flushed: a nodelist segment, whose number waits for the flush,
@@ -50,8 +51,19 @@ struct CompileSession {
     common::ZoneNet net;
     int nodelist_number = 0;
     std::vector<int64_t> flushes;
+    // Set while its flushes are started and waited for and while it is stored, and left set
+    // when any of that throws: a ticket is spent by its wait, so a second wait could not tell a
+    // failed flush from one that ended well, and the net must never be stored.
+    bool failed = false;
   };
   std::deque<FlushingNet> flushing_nets;  // in the order the nets were done
+  // The net being compiled, from the moment its RebuildFlag is set until its files are queued
+  // for their flush.
+  std::optional<common::ZoneNet> net_in_progress;
+  // TALLYMAN.CFG is flushed once for many stored nets, not once for each: the flush started for
+  // the last of them, and the nets stored since.
+  std::optional<int64_t> config_flush;
+  size_t nets_stored_since_config_flush = 0;
 };
 
 // The host path of a file of the data directory that the compilation opens or creates (a net's

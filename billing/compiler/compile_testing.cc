@@ -1,10 +1,13 @@
 #include "billing/compiler/compile_testing.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <set>
 #include <span>
 
 #include "billing/compiler/nodelist_crc.h"
+#include "billing/node_database/node_database_writer.h"
 #include "billing/settings/config_store.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
@@ -106,6 +109,24 @@ std::string DatabaseFaults(const TestState& t, const common::ZoneNet& net,
     if (!named.count(record)) faults += "record " + std::to_string(record) + " not indexed\n";
   }
   return faults;
+}
+
+void SetNodeBalance(TestState& t, const common::NodeAddress& address, float balance) {
+  t.state.node_work_record.address = address;
+  ASSERT_TRUE(common::FindNodeRecord(t.dir.prefix(), t.state.node_work_record,
+                                     t.state.node_compare_record));
+  t.state.node_work_record = t.state.node_compare_record;
+  t.state.node_work_record.balance = balance;
+  WriteNodeRecord(t.state, WriteMode::kAddOrReplace);
+}
+
+void PutIndexWord(const TestState& t, const common::ZoneNet& net, int64_t word_number,
+                  int16_t value) {
+  const std::string name = "N" + common::NetFileKey(net) + ".IDX";
+  std::string index = t.dir.Read(name);
+  common::PutInt16(std::span<uint8_t>(reinterpret_cast<uint8_t*>(index.data()), index.size()),
+                   static_cast<size_t>(2 * (word_number - 1)), value);
+  t.dir.Write(name, index);
 }
 
 std::string CompileReport(const TestState& t, const common::ZoneNet& net) {

@@ -33,6 +33,13 @@ std::vector<common::NodeRecord> NodeRecords(const TestState& t, const common::Zo
 std::string DatabaseFaults(const TestState& t, const common::ZoneNet& net,
                            bool deleted_may_repeat = false);
 
+// Stores balance as the Balance of the node's record, as a payment would leave it.
+void SetNodeBalance(TestState& t, const common::NodeAddress& address, float balance);
+
+// Writes value as word word_number (from 1) of net's index.
+void PutIndexWord(const TestState& t, const common::ZoneNet& net, int64_t word_number,
+                  int16_t value);
+
 // The compile report's text of net ("" when absent).
 std::string CompileReport(const TestState& t, const common::ZoneNet& net);
 

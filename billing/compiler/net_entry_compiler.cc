@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "billing/compiler/compile_report.h"
+#include "billing/compiler/net_flush_queue.h"
+#include "billing/compiler/nodelist_number.h"
 #include "billing/compiler/two_accounts_notice.h"
 #include "billing/frame/title_screen.h"
 #include "billing/node_database/duplicate_records.h"
@@ -234,9 +236,14 @@ struct NetFiles {
   ReportWriter report;
 };
 
-NetFiles OpenNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net) {
+// write_anew: the files are written anew first (see StartNetCompilation).
+NetFiles OpenNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net,
+                      bool write_anew) {
   const std::string base = "N" + common::NetFileKey(net);
   auto path = [&](const char* extension) { return DataFilePath(state, session, base + extension); };
+  if (write_anew) {
+    for (const char* extension : {".NOD", ".IDX", ".REF", ".NLR"}) WriteFileAnew(path(extension));
+  }
   platform::RecordFile node_file =
       platform::RecordFile::AtHostPath(path(".NOD"), common::kNodeRecordSize);
   platform::RecordFile index = platform::RecordFile::AtHostPath(path(".IDX"), 2);
@@ -340,7 +347,9 @@ void FlushHeldWrites(ScanContext& scan) {
   scan.database.Flush();
 }
 
-// The record FindNodeRecord finds for the address, live, without decoding it; 0 when none.
+// The live record of the address, without decoding it; 0 when none. A node's slot counts only
+// when its record holds the node's own address: the repair before the scan has rebuilt an index
+// with any other word, and an entry's data never goes into another address's record.
 int64_t FindLiveRecord(const common::NodeDatabase& database, const NodeAddress& address,
                        common::RecordKeyCache* keys) {
   if (address.point != 0) return database.FindPoint(address, keys);
@@ -349,6 +358,7 @@ int64_t FindLiveRecord(const common::NodeDatabase& database, const NodeAddress& 
   if (record_number == 0) return 0;
   std::array<uint8_t, common::kNodeRecordSize> buffer;
   const std::span<const uint8_t> bytes = database.RecordBytes(record_number, buffer);
+  if (common::GetNodeAddress(bytes, common::kNodeAddressOffset) != address) return 0;
   return common::GetInt16(bytes, common::kDeletedFlagOffset) != -1 ? record_number : 0;
 }
 
@@ -401,16 +411,17 @@ std::string ScanEntries(ScanContext& scan, NodelistReader& input, const std::str
   return "";
 }
 
-// A compilation that stopped half way (its RebuildFlag still set), an index word that names no
-// record of the node file, a live record that no index word names, or an address with two live
-// records: the node file is the truth, so before any entry is looked up the extra records are
-// marked deleted (each with its report line, written first) and the index is built again from
-// the file, which gives every live record its word back. Two records that both held account
-// data are named in the log as well, and shown to an operator at the screen.
+// A compilation that did not end with its flush (its RebuildFlag still set), an index word that
+// names no record of the node file or a record that does not hold its node (an all-zero record a
+// failing disk left, another node's record), a live record that no index word names, or an
+// address with two live records: the node file is the truth, so before any entry is looked up
+// the extra records are marked deleted (each with its report line, written first) and the index
+// is built again from the file, which gives every live record its word back. Two records that
+// both held account data are named in the log as well, and shown to an operator at the screen.
 void RepairBeforeScan(BillingState& state, CompileSession& session, common::ZoneNet net,
                       bool interrupted, NetFiles& files) {
   ReportWriter& report = files.report;
-  const NodeFileCheck check = CheckNodeFile(files.database);
+  const NodeFileCheck check = CheckNodeFile(files.database, net);
   if (!interrupted && check.index_sound && check.duplicates.empty()) return;
   for (const DuplicateRecord& duplicate : check.duplicates) {
     report.Add(DuplicateRecordLine(duplicate.address, duplicate.kept, duplicate.dropped));
@@ -572,27 +583,21 @@ ScanPosition PointlistPosition(const BillingState& state, const std::string& bos
   return position;
 }
 
-// The nodelist number of a net compiled in this session whose number waits for its flush, or its
-// stored one.
-float LastNodelistNumber(const BillingState& state, const CompileSession& session,
-                         common::ZoneNet net) {
-  for (auto compiled = session.flushing_nets.rbegin(); compiled != session.flushing_nets.rend();
-       ++compiled) {
-    if (compiled->net == net && compiled->nodelist_number != 0) {
-      return static_cast<float>(compiled->nodelist_number);
-    }
-  }
-  return state.config_buffer.last_nodelist_number;
-}
-
-// "/U" on the command line and this nodelist compiled already: only the log says so.
+// "/U" on the command line and this nodelist compiled already: only the log says so. A net
+// counts as compiled only when its last compilation ended with its flush (its RebuildFlag clear)
+// and stored this number; a damaged number counts as none. A net this session compiled already
+// and has not stored yet counts with the number it will store.
 bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneNet net,
                      int nodelist_number) {
   common::ReadNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
-  if (LastNodelistNumber(state, session, net) != static_cast<float>(nodelist_number) ||
-      state.command_line.find("/U") == std::string::npos) {
-    return false;
-  }
+  if (state.command_line.find("/U") == std::string::npos) return false;
+  const std::optional<int> flushing = FlushingNodelistNumber(session, net);
+  const bool compiled =
+      flushing ? *flushing == nodelist_number
+               : state.config_buffer.rebuild_flag == 0.0f &&
+                     StoredNodelistNumber(state.config_buffer.last_nodelist_number).value_or(0) ==
+                         nodelist_number;
+  if (!compiled) return false;
   session.log.WriteLine(std::string(common::kLogFollowUpIndent) + "   " + common::ZoneNetText(net) +
                         "  Nodelist previously compiled - NOT RECOMPILED");
   return true;
@@ -602,12 +607,17 @@ bool SkipCompiledNet(BillingState& state, CompileSession& session, common::ZoneN
 // earlier stop or an older release left.
 NetFiles StartNetCompilation(BillingState& state, CompileSession& session, common::ZoneNet net,
                              const std::string& report_head) {
-  // From here until the index is rebuilt the net's files may disagree; the flag tells the next
-  // start-up and the next compilation to rebuild them if this one never gets there.
-  const bool interrupted = state.config_buffer.rebuild_flag != 0.0f;
+  // A flag set before this session (one set by this session for the net, whose flush is still
+  // under way, is its own) means the last compilation did not end with its flush: the files may
+  // disagree, and a disk that failed underneath may not hold what the kernel still serves. They
+  // are written anew (see WriteFileAnew), and the index is built again.
+  const bool interrupted = state.config_buffer.rebuild_flag != 0.0f && !IsNetFlushing(session, net);
+  // From here until the net's files are flushed the flag tells the next start-up and the next
+  // compilation that they may not be on disk as they should.
+  session.net_in_progress = net;
   state.config_buffer.rebuild_flag = -1;
   SaveNetConfig(state.data_dir, net, state.config_buffer, &session.config_records);
-  NetFiles files = OpenNetFiles(state, session, net);
+  NetFiles files = OpenNetFiles(state, session, net, interrupted);
   state.screen.Color(15, 1);
   files.report.AddText(report_head);
   files.report.Write();
@@ -615,46 +625,14 @@ NetFiles StartNetCompilation(BillingState& state, CompileSession& session, commo
   return files;
 }
 
-// Nets whose files may still be on their way to disk while the next ones are compiled: enough
-// for the disk to work on several flushes at once, and the wait for the oldest is seldom a wait.
-constexpr size_t kNetsFlushingAtOnce = 16;
-
-// The nets done before the last nets_left_flushing, oldest first: each waits for its flush, then
-// a nodelist segment's number is stored. A net whose flush failed is dropped with its failure.
-void StoreFlushedNets(BillingState& state, CompileSession& session, size_t nets_left_flushing) {
-  while (session.flushing_nets.size() > nets_left_flushing) {
-    // The net stays in the queue while its flushes are waited for, so that a failed wait leaves
-    // the rest for the session to abandon.
-    for (int64_t& flush : session.flushing_nets.front().flushes) {
-      session.flushes.Wait(std::exchange(flush, 0));
-    }
-    const CompileSession::FlushingNet done = std::move(session.flushing_nets.front());
-    session.flushing_nets.pop_front();
-    if (done.nodelist_number == 0) continue;
-    const common::ZoneNet net = done.net;
-    const auto number = static_cast<float>(done.nodelist_number);
-    StoreLastNodelistNumber(state.data_dir, net, number, session.config_records);
-    if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
-      state.config_buffer.last_nodelist_number = number;
-    }
-  }
-}
-
 // The net is done: its node file, index, reference list and report are flushed to disk once,
-// after their last change, and its nodelist number (0 for a pointlist) waits for that flush.
+// after their last change, and its RebuildFlag and nodelist number (0 for a pointlist) wait for
+// that flush.
 void FlushNetFiles(BillingState& state, CompileSession& session, common::ZoneNet net,
                    int nodelist_number, const NetFiles& files) {
-  // Queued before its flushes start, so that a failed start leaves the started ones for the
-  // session to abandon.
-  std::vector<int64_t>& flushes =
-      session.flushing_nets.emplace_back(CompileSession::FlushingNet{net, nodelist_number, {}})
-          .flushes;
-  for (const platform::RecordFile* file :
-       {&files.database.node_file(), &files.database.index_file(), &files.reference_list,
-        files.report.file()}) {
-    if (file != nullptr) flushes.push_back(session.flushes.Start(*file));
-  }
-  StoreFlushedNets(state, session, kNetsFlushingAtOnce);
+  QueueNetFlush(state, session, net, nodelist_number,
+                {&files.database.node_file(), &files.database.index_file(), &files.reference_list,
+                 files.report.file()});
 }
 
 // The net is compiled; its number waits for the flush of its files. ConfigBuffer holds the
@@ -720,7 +698,8 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
 
   if (pointlist) WriteListedNodesFile(state, session, tally);
   DrawRebuildScreen(state, session);
-  RebuildNetIndex(state, files.database, files.reference_list, net, &session.config_records);
+  // The flag stays set until the files are on disk.
+  RebuildNetIndexFiles(state, files.database, files.reference_list, net, &session.config_records);
   if (pointlist) {
     FlushNetFiles(state, session, net, 0, files);
     return result;
@@ -730,10 +709,6 @@ std::string CompileNetEntries(BillingState& state, CompileSession& session, Node
   FinishNodelistSegment(state, session, net, nodelist_number, tally, files);
   ShowCompileProgress(state, session);
   return result;
-}
-
-void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session) {
-  StoreFlushedNets(state, session, 0);
 }
 
 }  // namespace billing

@@ -34,22 +34,16 @@ inline constexpr char kPointlistMark[] = "POINTLIST";
 // is marked deleted, with a line in the report. When both held account data, the report and the
 // log name both balances and the node to check by hand, and an operator sees it in a box.
 // When the net is done its node file, index, reference list and report are flushed to disk,
-// once, while the next nets are compiled; its nodelist number is stored only once that flush
-// has ended, here for the nets done some nets before, by StoreCompiledNodelistNumbers for the
-// rest.
+// once, while the next nets are compiled; its RebuildFlag is cleared and its nodelist number
+// stored only once that flush has ended without error, here for the nets done some nets before,
+// by StoreCompiledNodelistNumbers (net_flush_queue.h) for the rest. A net whose last compilation
+// did not end so (its flag still set) has its files written again whole first.
 //
 // Entries whose number cannot be a node (0 to 9999) or a point (1 to 32767) of the net are not
 // compiled and get one report line each; so do the points of such a node.
 std::string CompileNetEntries(BillingState& state, CompileSession& session, NodelistReader& input,
                               common::ZoneNet net, const std::string& first_line,
                               int nodelist_number);
-
-// Waits for the flush of every net done in the session whose number is not stored yet, then
-// stores each one's nodelist number: a net counts as compiled only once its records, index and
-// report are on disk. A flush that failed throws its failure: that net's number is never
-// stored, nor, by this call, those of the nets after it. ConfigBuffer's number follows when it
-// holds one of those nets.
-void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session);
 
 // Every "_" becomes a blank: nodelists write blanks in names as underscores.
 std::string UnderscoresToBlanks(std::string_view text);

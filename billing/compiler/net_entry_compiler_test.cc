@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/compiler/compile_testing.h"
+#include "billing/compiler/net_flush_queue.h"
 #include "common/records/net_config_record.h"
 #include "common/records/node_index.h"
 #include "common/records/record_bytes.h"

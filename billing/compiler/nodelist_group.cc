@@ -6,6 +6,7 @@
 #include "billing/compiler/compile_report.h"
 #include "billing/compiler/compile_session.h"
 #include "billing/compiler/net_entry_compiler.h"
+#include "billing/compiler/net_flush_queue.h"
 #include "billing/compiler/nodelist_crc.h"
 #include "billing/compiler/nodelist_number.h"
 #include "billing/compiler/nodelist_reader.h"
@@ -266,6 +267,27 @@ void EnterSegment(BillingState& state, CompileSession& session, std::string_view
   }
 }
 
+// A requested net whose stored LastNodelistNumber is damaged (see StoredNodelistNumber) is
+// compiled as one that never was; the log says so, naming the number it found. ConfigBuffer is
+// left as it was.
+void LogDamagedNodelistNumbers(BillingState& state, CompileSession& session,
+                               const std::string& target_list) {
+  common::NetConfigRecord record;
+  for (size_t start = target_list.find('_'); start != std::string::npos;) {
+    const size_t end = target_list.find('_', start + 1);
+    if (end == std::string::npos) break;
+    const std::string token = target_list.substr(start + 1, end - start - 1);
+    start = target_list.find('_', end + 1);
+    if (token.empty()) continue;
+    const common::ZoneNet net = common::ParseAddress(token, state.current_net).zone_net();
+    if (!common::ReadNetConfig(state.data_dir, net, record, &session.config_records)) continue;
+    if (StoredNodelistNumber(record.last_nodelist_number)) continue;
+    session.log.WriteLine(
+        common::LogStamp(*state.clock) + " > " + token + " last nodelist number " +
+        common::NumberText(record.last_nodelist_number) + " damaged - compiled as never compiled");
+  }
+}
+
 // One pass over the nodelist: every segment whose zone:net is still in the TargetList is
 // compiled, and its token struck out, until no requested net is left.
 void ScanNodelist(BillingState& state, CompileSession& session, NodelistReader& input,
@@ -381,7 +403,8 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
     return;
   }
 
-  const int last = static_cast<int>(std::lround(state.config_buffer.last_nodelist_number));
+  LogDamagedNodelistNumbers(state, session, target_list);
+  const int last = StoredNodelistNumber(state.config_buffer.last_nodelist_number).value_or(0);
   const int expected = ChooseNodelistNumber(state, session, spec, last);
   if (expected == 0) {
     ShowNoNodelistFile(state, spec);
@@ -410,17 +433,13 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
   try {
     ScanNodelist(state, session, input, nodelist_file, expected, target_list);
     CompilePointlists(state, session, requested);
+    StoreCompiledNodelistNumbers(state, session);
   } catch (const platform::Failure&) {
-    // The nets compiled before the failure count as compiled, as they did when each net's number
-    // was stored at its end; the failure the operator sees is the first one.
-    try {
-      StoreCompiledNodelistNumbers(state, session);
-    } catch (const platform::Failure&) {
-      // Nothing more is stored; the first failure is the one reported.
-    }
+    // The nets whose files reached the disk before the failure count as compiled; the log names
+    // the rest, and the failure the operator sees is the first one.
+    StoreNetsAfterFailure(state, session);
     throw;
   }
-  StoreCompiledNodelistNumbers(state, session);
   session.log.Close();
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "billing/compiler/compile_testing.h"
+#include "common/numbers/number_text.h"
 #include "common/records/net_config_record.h"
 #include "common/values/value_routines.h"
 
@@ -163,6 +165,54 @@ TEST(CompileNodelistGroup, ChoosesTheNodelistAfterTheLastOne) {
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, c.left);
+  }
+}
+
+// A LastNodelistNumber that is no whole day number from 1 to 366 (a record torn by a full disk:
+// 129 read back as 32.25) is damaged: the log says so, and the net is compiled as one that never
+// was, from the newest list, never from the older week still lying beside it. 0 is no damage, and
+// a number of a whole day (366 of a leap year too) chooses as always. /U never skips a net for a
+// damaged number.
+TEST(CompileNodelistGroup, DamagedLastNumberTakesTheNewestListNeverAnOlderOne) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    float last;
+    std::string compiled;
+    std::string damaged;  // the number as the log names it; empty when not damaged
+    bool skipped = false;
+  } cases[] = {
+      {32.25f, "136", "32.25"},  {0.5f, "136", ".5"},  {-1.0f, "136", "-1"},
+      {400.0f, "136", "400"},    {kNaN, "136", "NAN"}, {kInfinity, "136", "INF"},
+      {129.5f, "136", "129.5"},  {0.0f, "136", ""},    {129.0f, "136", ""},
+      {136.0f, "136", "", true},  // compiled already: /U skips it
+      {366.0f, "129", ""},        // the last day of a leap year: the nearest list after it
+  };
+  for (const Case& c : cases) {
+    const std::string name = common::NumberText(c.last);
+    TestState t({}, "NODELIST /U 2:250");
+    SetUpNetwork(t);
+    ConfigureNet(t, 2, 250, "FIDONET", c.last);
+    t.dir.Write("NL/NODELIST.129", CheckedListText(kNodelist));
+    t.dir.Write("NL/NODELIST.136", CheckedListText(kNodelist));
+    CompileNodelistGroup(t.state, "2:250");
+    const std::string log = t.dir.Read("TALLYMAN.LOG");
+    EXPECT_NE(log.find(" > Processed FIDONET nodelist #" + c.compiled + "\r\n"), std::string::npos)
+        << name << log;
+    if (c.damaged.empty()) {
+      EXPECT_EQ(log.find("damaged"), std::string::npos) << name << log;
+    } else {
+      EXPECT_NE(log.find(std::string(kStamp) + " > 2:250 last nodelist number " + c.damaged +
+                         " damaged - compiled as never compiled\r\n"),
+                std::string::npos)
+          << name << log;
+    }
+    EXPECT_EQ(log.find("NOT RECOMPILED") != std::string::npos, c.skipped) << name << log;
+    common::NetConfigRecord config;
+    common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+    EXPECT_EQ(config.last_nodelist_number, static_cast<float>(std::stoi(c.compiled))) << name;
+    EXPECT_EQ(config.rebuild_flag, 0.0f) << name;
+    EXPECT_FALSE(t.state.compile_failed) << name;
   }
 }
 

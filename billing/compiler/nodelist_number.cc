@@ -48,6 +48,14 @@ std::optional<int> DayNumberExtension(const std::string& name) {
 
 }  // namespace
 
+std::optional<int> StoredNodelistNumber(float stored) {
+  // NaN fails both comparisons.
+  if (!(stored >= 0.0f && stored <= static_cast<float>(kHighestDayNumber))) return std::nullopt;
+  const auto whole = static_cast<int>(stored);
+  if (static_cast<float>(whole) != stored) return std::nullopt;
+  return whole;
+}
+
 int NodelistYearLength(int last, std::string_view today_date_text) {
   if (today_date_text.size() != 10) return kCommonYearDays;
   const std::optional<int> month = Digits(today_date_text.substr(0, 2));

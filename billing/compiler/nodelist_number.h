@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@ namespace billing {
 // A list shorter than this is no nodelist yet (a download still being written): it is passed
 // over, and left where it is.
 inline constexpr int64_t kShortestNodelistBytes = 10;
+
+// The list a net's stored LastNodelistNumber names: 0 for none compiled yet, else a whole day
+// number from 1 to 366. Anything else (a fraction, a negative number, a number past the year, not
+// a number at all: a record torn by a full disk) is damaged and gives nullopt; a net whose number
+// is damaged is compiled as one that never was, since a compilation must never go back to an
+// older list than the one compiled.
+std::optional<int> StoredNodelistNumber(float stored);
 
 // The days on the circle of list numbers around `last`: those of the year list `last` was
 // published in, 366 after a leap year, so that a daily list 001 follows list 366. That year is

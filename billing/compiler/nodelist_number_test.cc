@@ -2,8 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 namespace billing {
 namespace {
+
+// A stored number is 0 (none compiled) or a whole day number 1 to 366; anything else is damaged,
+// never rounded or cut to a day: a number torn by a full disk (129 read as 32.25) would otherwise
+// send the next compilation back to an older list.
+TEST(StoredNodelistNumber, AWholeDayOfTheYearOrNoneElseDamaged) {
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored;
+    std::optional<int> number;
+  } cases[] = {
+      {0.0f, 0},
+      {-0.0f, 0},
+      {1.0f, 1},
+      {129.0f, 129},
+      {365.0f, 365},
+      {366.0f, 366},
+      {32.25f, {}},
+      {0.5f, {}},
+      {-1.0f, {}},
+      {400.0f, {}},
+      {367.0f, {}},
+      {129.5f, {}},
+      {365.99f, {}},
+      {1e-30f, {}},
+      {kInfinity, {}},
+      {-kInfinity, {}},
+      {std::numeric_limits<float>::quiet_NaN(), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredNodelistNumber(c.stored), c.number) << c.stored;
+  }
+}
 
 // The circle has the days of the year the last list was published in: at the turn of 1996/97
 // and of 2024/25 a leap year's 366, at the turn of 2025/26 365.

@@ -33,13 +33,15 @@ struct NodeFileCheck {
   // has. Of each address the record with account data (a history entry, a balance, a payment
   // date) is kept; among records alike the later one, which a rebuilt index names.
   std::vector<DuplicateRecord> duplicates;
-  // Every index word is empty or names a record of the file, and every live record that an
-  // index built from the file names is named by the index as it is.
+  // Every index word is empty or names a record of the file that holds what the word stands
+  // for: a node slot a record with the node's address in the net (a deleted one too, which the
+  // state pass of a compilation leaves there), a point-area word a point record. And every live
+  // record that an index built from the file names is named by the index as it is.
   bool index_sound = true;
 };
 
-// Reads the node file of the net once, with its index.
-NodeFileCheck CheckNodeFile(const common::NodeDatabase& database);
+// Reads the node file of net once, with its index.
+NodeFileCheck CheckNodeFile(const common::NodeDatabase& database, const common::ZoneNet& net);
 
 // Sets the DeletedFlag of the dropped records to -1, in place.
 void DropDuplicateRecords(common::NodeDatabase& database,

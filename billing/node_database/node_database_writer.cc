@@ -1,6 +1,7 @@
 #include "billing/node_database/node_database_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/background_flushes.h"
+#include "platform/files/dos_path.h"
 #include "platform/files/record_file.h"
+#include "platform/files/text_file.h"
 
 namespace billing {
 
@@ -20,14 +24,27 @@ namespace {
 using common::NodeAddress;
 using common::NodeRecord;
 
+// Whether record_number holds the node `address` (deleted or not).
+bool HoldsAddress(const common::NodeDatabase& database, int64_t record_number,
+                  const NodeAddress& address) {
+  std::array<uint8_t, common::kNodeRecordSize> buffer;
+  return common::GetNodeAddress(database.RecordBytes(record_number, buffer),
+                                common::kNodeAddressOffset) == address;
+}
+
 // Where a node's record goes, and its slot: write_at(record_number) writes the record itself.
+// A slot that names a record of another address (an all-zero record a failing disk left, another
+// node's record) is no record of this node: the node's data never goes there, and the node is
+// added as a new record whose number the slot then takes.
 template <typename WriteAt>
-WriteResult StoreNode(common::NodeDatabase& database, int node, bool deleted, WriteMode mode,
-                      WriteAt write_at) {
-  const int64_t slot_record = database.SlotRecord(node);
+WriteResult StoreNode(common::NodeDatabase& database, const NodeAddress& address, bool deleted,
+                      WriteMode mode, WriteAt write_at) {
+  const int node = address.node;
+  const int64_t named = database.SlotRecord(node);
+  const int64_t slot_record = named != 0 && HoldsAddress(database, named, address) ? named : 0;
   // A deleted node leaves the index before its record is touched: a crash in between leaves it
   // unfound, never found with its old contents.
-  if (deleted && slot_record != 0) database.SetSlot(node, 0);
+  if (deleted && named != 0) database.SetSlot(node, 0);
   if (slot_record != 0) {
     if (mode == WriteMode::kAddOnly) return WriteResult::kLeftAlone;
     write_at(slot_record);
@@ -52,7 +69,7 @@ WriteResult AppendPoint(common::NodeDatabase& database, WriteAt write_at) {
 
 WriteResult WriteNode(common::NodeDatabase& database, const NodeRecord& work, WriteMode mode,
                       common::RecordKeyCache* keys) {
-  return StoreNode(database, work.address.node, work.deleted_flag != 0, mode,
+  return StoreNode(database, work.address, work.deleted_flag != 0, mode,
                    [&](int64_t record_number) { database.WriteRecord(record_number, work, keys); });
 }
 
@@ -222,7 +239,7 @@ WriteResult AddEncodedRecord(common::NodeDatabase& database, std::span<const uin
   };
   if (address.point == 0) {
     if (!common::HasNodeSlot(address.node)) return WriteResult::kRefused;
-    return StoreNode(database, address.node, false, WriteMode::kAddOnly, write_at);
+    return StoreNode(database, address, false, WriteMode::kAddOnly, write_at);
   }
   if (database.FindPoint(address, keys) != 0) return WriteResult::kLeftAlone;
   return AppendPoint(database, write_at);
@@ -286,6 +303,40 @@ void RebuildNetIndex(BillingState& state, const common::ZoneNet& net,
   common::NodeDatabase database(state.data_dir, net);
   platform::RecordFile reference_list(common::ReferenceListFileName(state.data_dir, net), 1);
   RebuildNetIndex(state, database, reference_list, net, configs);
+}
+
+void WriteFileAnew(const std::string& host_path) {
+  if (!platform::FileExists(host_path)) return;
+  platform::ReplaceFile(host_path, platform::ReadWholeFile(host_path));
+}
+
+void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net) {
+  const std::string node_file_name = common::NodeFileName(state.data_dir, net);
+  const std::string index_name = common::NodeIndexFileName(state.data_dir, net);
+  const std::string reference_list_name = common::ReferenceListFileName(state.data_dir, net);
+  // The compile report too: the compilation appended to it last.
+  const std::string report_name = state.data_dir + "N" + common::NetFileKey(net) + ".NLR";
+  for (const std::string& name : {node_file_name, index_name, reference_list_name, report_name}) {
+    WriteFileAnew(platform::HostPath(name));
+  }
+  common::NodeDatabase database(state.data_dir, net);
+  platform::RecordFile reference_list(reference_list_name, 1);
+  common::ConfigRecordCache configs;
+  RebuildNetIndexFiles(state, database, reference_list, net, &configs);
+  {
+    // Its own flusher: what a failed wait leaves unwaited goes with it.
+    platform::BackgroundFlushes flushes;
+    std::vector<int64_t> tickets;
+    for (const platform::RecordFile* file :
+         {&database.node_file(), &database.index_file(),
+          static_cast<const platform::RecordFile*>(&reference_list)}) {
+      tickets.push_back(flushes.Start(*file));
+    }
+    for (const int64_t ticket : tickets) flushes.Wait(ticket);
+  }
+  state.config_buffer.rebuild_flag = 0;
+  SaveNetConfig(state.data_dir, net, state.config_buffer, &configs);
+  configs.File(state.data_dir).Sync();
 }
 
 }  // namespace billing

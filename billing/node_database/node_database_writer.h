@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "billing/frame/billing_state.h"
@@ -105,5 +106,19 @@ void RebuildNetIndex(BillingState& state, common::NodeDatabase& database,
 void RebuildNetIndexFiles(BillingState& state, common::NodeDatabase& database,
                           platform::RecordFile& reference_list, const common::ZoneNet& net,
                           common::ConfigRecordCache* configs);
+
+// The repair at start-up of a net whose last compilation did not end with its flush (its
+// RebuildFlag still set): the node file, index, reference list and compile report are written
+// anew (see WriteFileAnew), the index and the reference list are rebuilt from the node file and
+// flushed, and only then is the flag cleared and the configuration record stored and flushed.
+void RepairInterruptedNet(BillingState& state, const common::ZoneNet& net);
+
+// Writes the file at host_path anew, as it reads now: into a new file beside it, flushed and
+// renamed over it (nothing when there is no such file). A disk that failed underneath the last
+// writes may have taken neither some of the file's pages nor the blocks of the file system that
+// map them, while the kernel still serves the pages it holds: written in place they would be
+// skipped as unchanged, or land in blocks the file does not map on the disk; a new file is
+// written and mapped afresh.
+void WriteFileAnew(const std::string& host_path);
 
 }  // namespace billing

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "billing/frame/state_testing.h"
+#include "billing/node_database/duplicate_records.h"
 #include "billing/settings/config_store.h"
 #include "billing/startup.h"
 #include "common/numbers/number_text.h"
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/file_faults.h"
+#include "testing/file_fault_sweep.h"
 
 namespace billing {
 namespace {
@@ -217,6 +220,104 @@ TEST(WriteNodeRecord, SlotPastTheEndIsEmpty) {
   EXPECT_EQ(Write(t, Record(Node(5), "FIVE"), WriteMode::kAddOrReplace), WriteResult::kAdded);
   EXPECT_EQ(RecordCount(t), 2);
   EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{4, 1}, {6, 2}}, {}));
+}
+
+// A slot naming a record that holds another address (an all-zero record a failing disk left,
+// another node's live record, another node's deleted record) is no record of the node: the node
+// is added as a record of its own, which the slot then names, and the record the slot named is
+// not written. A slot naming the node's own deleted record is the node's.
+TEST(WriteNodeRecord, SlotNamingAnotherAddressIsNoRecordOfTheNode) {
+  NodeRecord zeros;
+  zeros.address = NodeAddress{0, 0, 0, 0};
+  struct Case {
+    std::string name;
+    NodeRecord named;
+    bool own;
+  } cases[] = {
+      {"an all-zero record", zeros, false},
+      {"another node's record", Record(Node(3), "THREE"), false},
+      {"another node's deleted record", Record(Node(3), "THREE", -1), false},
+      {"a point's record", Record(Point(5, 1), "ONE"), false},
+      {"another net's record", Record(NodeAddress{2, 251, 5, 0}, "FIVE OF 251"), false},
+      {"the node's own deleted record", Record(Node(5), "OLD FIVE", -1), true},
+  };
+  for (const Case& c : cases) {
+    for (const WriteMode mode : {WriteMode::kAddOnly, WriteMode::kAddOrReplace}) {
+      TestState t;
+      const std::string nodes = NodeFileBytes({Record(Node(1), "ONE"), c.named});
+      t.dir.Write(kNodeFile, nodes);
+      t.dir.Write(kIndexFile, IndexBytes({{2, 1}, {6, 2}}, {}));
+      const WriteResult result = Write(t, Record(Node(5), "FIVE"), mode);
+      if (c.own) {
+        EXPECT_EQ(result,
+                  mode == WriteMode::kAddOnly ? WriteResult::kLeftAlone : WriteResult::kReplaced)
+            << c.name;
+        EXPECT_EQ(RecordCount(t), 2) << c.name;
+        continue;
+      }
+      EXPECT_EQ(result, WriteResult::kAdded) << c.name;
+      ASSERT_EQ(RecordCount(t), 3) << c.name;
+      EXPECT_EQ(t.dir.Read(kNodeFile).substr(0, nodes.size()), nodes) << c.name;
+      EXPECT_EQ(StoredRecord(t, 3).address, Node(5)) << c.name;
+      EXPECT_EQ(t.dir.Read(kIndexFile), IndexBytes({{2, 1}, {6, 3}}, {})) << c.name;
+    }
+  }
+}
+
+// The check the compiler makes before its scan: an index word that names a record not holding
+// what the word stands for makes the index unsound, so that it is built again from the node
+// file; a node's slot naming its own deleted record (the state pass leaves such slots) and a
+// point word naming a point deleted through WriteNodeRecord (zone 0) are sound.
+TEST(CheckNodeFile, EveryWordMustNameARecordHoldingItsNodeOrPoint) {
+  NodeRecord zeros;
+  zeros.address = NodeAddress{0, 0, 0, 0};
+  NodeRecord deleted_point = Record(Point(5, 2), "OLD POINT");
+  deleted_point.address.zone = 0;
+  // Records 1 to 3 are node 1, node 5 and point 5.1, each named by its own word; record 4 is
+  // the one each case names.
+  struct Case {
+    std::string name;
+    NodeRecord fourth;
+    std::map<int, int16_t> slots;
+    std::vector<int16_t> points;
+    bool sound;
+  } cases[] = {
+      {"every word its own record", Record(Node(7), "SEVEN"), {{8, 4}}, {3}, true},
+      {"a slot naming an all-zero record", zeros, {{8, 4}}, {3}, false},
+      {"a slot naming another node's record",
+       Record(Node(9), "NINE"),
+       {{8, 4}, {10, 4}},
+       {3},
+       false},
+      {"a slot naming another node's deleted record",
+       Record(Node(9), "NINE", -1),
+       {{8, 4}},
+       {3},
+       false},
+      {"a slot naming a point", Record(Point(7, 1), "P"), {{8, 4}}, {3, 4}, false},
+      {"a slot naming another net's node",
+       Record(NodeAddress{2, 251, 7, 0}, "X"),
+       {{8, 4}},
+       {3},
+       false},
+      {"a slot naming its own deleted record", Record(Node(7), "SEVEN", -1), {{8, 4}}, {3}, true},
+      {"a point word naming a node", Record(Node(7), "SEVEN"), {{8, 4}}, {3, 4}, false},
+      {"a point word naming an all-zero record", zeros, {}, {3, 4}, false},
+      {"a point word naming a deleted point", deleted_point, {}, {3, 4}, true},
+  };
+  for (const Case& c : cases) {
+    TestState t;
+    t.dir.Write(kNodeFile, NodeFileBytes({Record(Node(1), "ONE"), Record(Node(5), "FIVE"),
+                                          Record(Point(5, 1), "P"), c.fourth}));
+    std::map<int, int16_t> slots = c.slots;
+    slots[2] = 1;
+    slots[6] = 2;
+    t.dir.Write(kIndexFile, IndexBytes(slots, c.points));
+    const common::NodeDatabase database(t.dir.prefix(), {2, 250});
+    const NodeFileCheck check = CheckNodeFile(database, {2, 250});
+    EXPECT_EQ(check.index_sound, c.sound) << c.name;
+    EXPECT_TRUE(check.duplicates.empty()) << c.name;
+  }
 }
 
 // The compiler's use: one cache for a run of lookups and writes gives what the files give.
@@ -441,6 +542,114 @@ TEST(RebuildNetIndex, StartUpRepairsTheCurrentNet) {
   ASSERT_TRUE(common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored));
   EXPECT_EQ(stored.rebuild_flag, 0.0f);
 }
+
+// The start-up repair of an interrupted compilation: the net's node file, index and reference
+// list are written again whole and flushed to disk before the flag is cleared, and the
+// configuration is flushed after that. A stop at any step before leaves the flag set.
+TEST(RebuildNetIndex, StartUpRepairFlushesTheNetBeforeClearingItsFlag) {
+  auto set_up = [](TestState& t) {
+    common::NetConfigRecord global;
+    common::ReadNetConfig(t.dir.prefix(), {0, 0}, global);
+    global.net_address = NodeAddress{2, 250, 0, 0};
+    SaveNetConfig(t.dir.prefix(), {0, 0}, global);
+    InterruptedNet net(t);
+  };
+  struct Operation {
+    platform::FileOperation operation;
+    std::string name;
+    float flag;  // the net's RebuildFlag as stored when the run stopped there
+  };
+  std::vector<Operation> operations;
+  for (int64_t k = 1;; ++k) {
+    TestState t({"ENTER", "ESC"});
+    set_up(t);
+    try {
+      platform::ScopedFileFaults faults;
+      faults.StopAt(k);
+      RunTallyman(t.state);
+      break;
+    } catch (const platform::SimulatedCrash& crash) {
+      common::NetConfigRecord stored;
+      common::ReadNetConfig(t.dir.prefix(), {2, 250}, stored);
+      operations.push_back(Operation{crash.operation,
+                                     crash.host_path.substr(crash.host_path.rfind('/') + 1),
+                                     stored.rebuild_flag});
+    }
+  }
+  auto last = [&operations](platform::FileOperation operation, const std::string& name) {
+    size_t found = operations.size();
+    for (size_t i = 0; i < operations.size(); ++i) {
+      if (operations[i].operation == operation && operations[i].name == name) found = i;
+    }
+    return found;
+  };
+  using platform::FileOperation;
+  size_t cleared = operations.size();
+  for (size_t i = 0; i < operations.size(); ++i) {
+    if (operations[i].flag == 0.0f) {
+      cleared = i;
+      break;
+    }
+  }
+  ASSERT_LT(cleared, operations.size());
+  for (const char* name : {kNodeFile, kIndexFile, kReferenceFile}) {
+    // Written again and flushed before.
+    EXPECT_LT(last(FileOperation::kWrite, name), cleared) << name;
+    EXPECT_LT(last(FileOperation::kSync, name), cleared) << name;
+  }
+  // The stop at the flush of the configuration finds the flag cleared already.
+  EXPECT_GE(last(FileOperation::kSync, common::kConfigFileName), cleared);
+  for (size_t i = cleared; i < operations.size(); ++i) {
+    EXPECT_EQ(operations[i].flag, 0.0f) << i;
+  }
+}
+
+// The start-up repair failing or stopped at every step (a crash, a full or broken disk, a torn
+// write): the flag stays set until the repaired files are flushed, so the next start repairs the
+// net again and leaves the index and reference list of an uninterrupted repair.
+// Each fault a test of its own, so that the four run side by side.
+class StartUpRepairFaultSweep : public ::testing::TestWithParam<platform::FileFault> {};
+
+TEST_P(StartUpRepairFaultSweep, StoppedAtEveryStepIsDoneAgainByTheNextStart) {
+  const platform::FileFault fault[] = {GetParam()};
+  std::optional<TestState> t;
+  auto setup = [&t] {
+    t.emplace(std::vector<std::string>{"ENTER", "ESC", "ESC", "ESC"});
+    common::NetConfigRecord global;
+    common::ReadNetConfig(t->dir.prefix(), {0, 0}, global);
+    global.net_address = NodeAddress{2, 250, 0, 0};
+    SaveNetConfig(t->dir.prefix(), {0, 0}, global);
+    InterruptedNet net(*t);
+  };
+  const int64_t steps = testing_support::SweepFileFaults(
+      setup, [&t] { RunTallyman(t->state); },
+      [&t](const testing_support::FaultedRun& run) {
+        common::NetConfigRecord stored;
+        ASSERT_TRUE(common::ReadNetConfig(t->dir.prefix(), {2, 250}, stored));
+        if (stored.rebuild_flag == 0.0f) {
+          // Cleared only after the flushes: the repaired files are whole.
+          EXPECT_EQ(t->dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}))
+              << run.Name();
+        }
+        TestState again({"ENTER", "ESC"});
+        again.state.data_dir = t->dir.prefix();
+        EXPECT_EQ(RunTallyman(again.state), 0) << run.Name();
+        EXPECT_EQ(t->dir.Read(kIndexFile), IndexBytes({{1, 8}, {6, 4}, {10, 5}}, {2, 7}))
+            << run.Name();
+        EXPECT_EQ(t->dir.Read(kReferenceFile), kRebuiltReferenceList) << run.Name();
+        ASSERT_TRUE(common::ReadNetConfig(t->dir.prefix(), {2, 250}, stored));
+        EXPECT_EQ(stored.rebuild_flag, 0.0f) << run.Name();
+        EXPECT_EQ(t->dir.LeftTemporaries(), std::vector<std::string>{}) << run.Name();
+      },
+      {.faults = fault, .handles_failures = true});
+  EXPECT_GT(steps, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, StartUpRepairFaultSweep,
+                         ::testing::ValuesIn(platform::kEveryFileFault),
+                         [](const ::testing::TestParamInfo<platform::FileFault>& fault) {
+                           return std::string(testing_support::FileFaultTestName(fault.param));
+                         });
 
 }  // namespace
 }  // namespace billing

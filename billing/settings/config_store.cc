@@ -83,8 +83,10 @@ void SaveNetConfig(const std::string& data_dir, const common::ZoneNet& net,
   config.WriteRecord(target, bytes);
 }
 
-void StoreLastNodelistNumber(const std::string& data_dir, const common::ZoneNet& net, float number,
-                             common::ConfigRecordCache& cache) {
+void StoreCompiledNet(const std::string& data_dir, const common::ZoneNet& net,
+                      std::optional<float> number, bool clear_rebuild_flag,
+                      common::ConfigRecordCache& cache) {
+  if (!number && !clear_rebuild_flag) return;
   platform::RecordFile& config = cache.File(data_dir);
   int64_t target = FindCachedStoreTarget(config, net, cache);
   if (target == 0) {
@@ -94,15 +96,19 @@ void StoreLastNodelistNumber(const std::string& data_dir, const common::ZoneNet&
   if (target > cache.RecordCount()) {
     common::NetConfigRecord record;
     common::ReadNetConfig(data_dir, net, record, &cache);
-    record.last_nodelist_number = number;
+    if (number) record.last_nodelist_number = *number;
+    if (clear_rebuild_flag) record.rebuild_flag = 0;
     SaveNetConfig(data_dir, net, record, &cache);
     return;
   }
-  std::array<uint8_t, 4> field{};
-  common::PutSingle(field, 0, number);
-  config.WriteBytes((target - 1) * common::kNetConfigRecordSize +
-                        static_cast<int64_t>(common::kLastNodelistNumberOffset),
-                    field);
+  // The record as stored with the two fields changed, in one write: the flag is cleared in the
+  // write that stores the number, and a write torn between them leaves the flag set, which makes
+  // the next compilation do the net again.
+  std::vector<uint8_t> bytes(common::kNetConfigRecordSize);
+  config.ReadRecord(target, bytes);
+  if (number) common::PutSingle(bytes, common::kLastNodelistNumberOffset, *number);
+  if (clear_rebuild_flag) common::PutSingle(bytes, common::kRebuildFlagOffset, 0.0f);
+  config.WriteRecord(target, bytes);
 }
 
 void CompactConfigFile(const std::string& data_dir, const common::ZoneNet& net,

@@ -2,6 +2,7 @@
 // Meant for other features: every feature that stores a net's record goes through here.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/records/config_record_cache.h"
@@ -17,12 +18,14 @@ namespace billing {
 void SaveNetConfig(const std::string& data_dir, const common::ZoneNet& net,
                    common::NetConfigRecord& buffer, common::ConfigRecordCache* cache = nullptr);
 
-// Stores number as the LastNodelistNumber of the record keyed net, writing that field alone:
-// the nodelist compiler marks its nets compiled this way once their files are on disk, after it
-// stored the rest of each record. Without a record of net, one with the defaults and the number
-// is stored. cache: see SaveNetConfig.
-void StoreLastNodelistNumber(const std::string& data_dir, const common::ZoneNet& net, float number,
-                             common::ConfigRecordCache& cache);
+// Marks the record keyed net as compiled once the nodelist compiler's files of the net are on
+// disk: stores number (when given) as its LastNodelistNumber and, when clear_rebuild_flag, sets
+// its RebuildFlag to 0, both in one write of the record as the file holds it (the rest of the
+// record stays as stored). Without a record of net, one with the defaults and these values is
+// stored. cache: see SaveNetConfig.
+void StoreCompiledNet(const std::string& data_dir, const common::ZoneNet& net,
+                      std::optional<float> number, bool clear_rebuild_flag,
+                      common::ConfigRecordCache& cache);
 
 // Rewrites TALLYMAN.CFG without the records keyed net, keeping record 1 and the order of
 // the rest. buffer holds the last record read afterwards.

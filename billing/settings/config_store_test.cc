@@ -11,6 +11,7 @@
 #include "common/records/record_bytes.h"
 #include "common/values/value_routines.h"
 #include "platform/files/failure.h"
+#include "platform/files/file_faults.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 
@@ -142,6 +143,62 @@ TEST(SaveNetConfig, StoresThroughTheCacheAsWithout) {
   both(Keyed(2, 250, "d"));
   EXPECT_EQ(cached_dir.Read("TALLYMAN.CFG"), plain_dir.Read("TALLYMAN.CFG"));
   EXPECT_EQ(Markers(cached_dir), (std::vector<std::string>{"only", "unused", "d", "c"}));
+}
+
+// A compiled net's flag and number are stored in one write of its record as the file holds it;
+// the rest of the record and the other records stay as they are. A net without a record gets one
+// with the defaults.
+TEST(StoreCompiledNet, StoresTheFlagAndTheNumberInOneWriteOfTheRecord) {
+  struct Case {
+    std::optional<float> number;
+    bool clear_flag;
+    float stored_number;
+    float stored_flag;
+  } cases[] = {
+      {362.0f, true, 362.0f, 0.0f},
+      {362.0f, false, 362.0f, -1.0f},  // a pointlist of the net still waits for its flush
+      {std::nullopt, true, 355.0f, 0.0f},
+      {std::nullopt, false, 355.0f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Store(dir, Keyed(0, 0, "global"));
+    NetConfigRecord net = Keyed(2, 250, "net");
+    net.last_nodelist_number = 355;
+    net.rebuild_flag = -1;
+    Store(dir, net);
+    Store(dir, Keyed(2, 251, "other"));
+    const std::string before = dir.Read("TALLYMAN.CFG");
+    common::ConfigRecordCache cache;
+    int64_t writes = 0;
+    {
+      platform::ScopedFileFaults faults;
+      StoreCompiledNet(dir.prefix(), {2, 250}, c.number, c.clear_flag, cache);
+      writes = faults.operations();
+    }
+    EXPECT_EQ(writes, c.number || c.clear_flag ? 1 : 0);
+    NetConfigRecord stored;
+    ASSERT_TRUE(common::ReadNetConfig(dir.prefix(), {2, 250}, stored));
+    EXPECT_EQ(stored.last_nodelist_number, c.stored_number);
+    EXPECT_EQ(stored.rebuild_flag, c.stored_flag);
+    // Every other byte as it was.
+    std::string after = dir.Read("TALLYMAN.CFG");
+    const size_t record = common::kNetConfigRecordSize;
+    after.replace(record + common::kLastNodelistNumberOffset, 4, before,
+                  record + common::kLastNodelistNumberOffset, 4);
+    after.replace(record + common::kRebuildFlagOffset, 4, before,
+                  record + common::kRebuildFlagOffset, 4);
+    EXPECT_EQ(after, before);
+  }
+  TempDir dir;
+  Store(dir, Keyed(0, 0, "global"));
+  common::ConfigRecordCache cache;
+  StoreCompiledNet(dir.prefix(), {2, 252}, 3.0f, true, cache);
+  NetConfigRecord stored;
+  ASSERT_TRUE(common::ReadNetConfig(dir.prefix(), {2, 252}, stored));
+  EXPECT_EQ(stored.last_nodelist_number, 3.0f);
+  EXPECT_EQ(stored.rebuild_flag, 0.0f);
+  EXPECT_EQ(common::TrimText(stored.domain_name), "FIDONET");
 }
 
 TEST(CompactConfigFile, DropsTheNetAndKeepsTheOrder) {

@@ -134,7 +134,7 @@ NetConfigRecord DecodeNetConfigRecord(std::span<const uint8_t> b) {
   r.net_text_h = GetText(b, 624, 80);
   r.net_choice_g = GetSingle(b, 704);
   r.net_choice_h = GetSingle(b, 708);
-  r.rebuild_flag = GetSingle(b, 712);
+  r.rebuild_flag = GetSingle(b, kRebuildFlagOffset);
   r.key = GetNodeAddress(b, kNetConfigKeyOffset);
   r.message_area_a = GetText(b, 724, 40);
   r.message_area_b = GetText(b, 764, 40);
@@ -180,7 +180,7 @@ void EncodeNetConfigRecord(const NetConfigRecord& r, std::span<uint8_t> b) {
   PutText(b, 624, 80, r.net_text_h);
   PutSingle(b, 704, r.net_choice_g);
   PutSingle(b, 708, r.net_choice_h);
-  PutSingle(b, 712, r.rebuild_flag);
+  PutSingle(b, kRebuildFlagOffset, r.rebuild_flag);
   PutNodeAddress(b, kNetConfigKeyOffset, r.key);
   PutText(b, 724, 40, r.message_area_a);
   PutText(b, 764, 40, r.message_area_b);

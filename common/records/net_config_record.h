@@ -15,8 +15,9 @@ namespace common {
 inline constexpr int64_t kNetConfigRecordSize = 2212;
 // Where a record's Key lies: searches by key read only these 8 bytes of each record.
 inline constexpr size_t kNetConfigKeyOffset = 716;
-// The one field a compilation stores on its own once a net's files are on disk.
+// The two fields a compilation stores on their own, together, once a net's files are on disk.
 inline constexpr size_t kLastNodelistNumberOffset = 344;
+inline constexpr size_t kRebuildFlagOffset = 712;
 inline constexpr char kConfigFileName[] = "TALLYMAN.CFG";
 inline constexpr char kDataVersion[] = "2.10";
 
