@@ -70,20 +70,13 @@ std::vector<Operation> OperationsUntil(const std::function<void(const TestState&
                                        const std::function<void(const TestState&)>& run,
                                        const std::function<bool(const Operation&)>& wanted) {
   std::vector<Operation> operations;
-  for (int64_t k = 1;; ++k) {
-    TestState t;
-    set_up(t);
-    try {
-      platform::ScopedFileFaults faults;
-      faults.StopAt(k);
-      run(t);
-      return operations;
-    } catch (const platform::SimulatedCrash& crash) {
-      operations.push_back(
-          Operation{crash.operation, crash.host_path.substr(crash.host_path.rfind('/') + 1)});
-      if (wanted(operations.back())) return operations;
-    }
-  }
+  ForEachStoppedOperation(
+      set_up, run, [&](const platform::SimulatedCrash& crash, const TestState&) {
+        operations.push_back(
+            Operation{crash.operation, crash.host_path.substr(crash.host_path.rfind('/') + 1)});
+        return !wanted(operations.back());
+      });
+  return operations;
 }
 
 // A network of more than 16 nets after the first: the flushes of 16 nets run on while the next

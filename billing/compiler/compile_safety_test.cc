@@ -596,25 +596,19 @@ struct StoppedOperation {
 std::vector<StoppedOperation> CompileOperations(const std::function<void(const TestState&)>& set_up,
                                                 const std::function<void(const TestState&)>& run) {
   std::vector<StoppedOperation> operations;
-  for (int64_t k = 1;; ++k) {
-    TestState t;
-    set_up(t);
-    try {
-      platform::ScopedFileFaults faults;
-      faults.StopAt(k);
-      run(t);
-      return operations;
-    } catch (const platform::SimulatedCrash& crash) {
-      StoppedOperation stopped{crash.operation,
-                               crash.host_path.substr(crash.host_path.rfind('/') + 1)};
-      common::NetConfigRecord config;
-      common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
-      stopped.number_of_250 = config.last_nodelist_number;
-      common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
-      stopped.number_of_251 = config.last_nodelist_number;
-      operations.push_back(stopped);
-    }
-  }
+  ForEachStoppedOperation(
+      set_up, run, [&operations](const platform::SimulatedCrash& crash, const TestState& t) {
+        StoppedOperation stopped{crash.operation,
+                                 crash.host_path.substr(crash.host_path.rfind('/') + 1)};
+        common::NetConfigRecord config;
+        common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
+        stopped.number_of_250 = config.last_nodelist_number;
+        common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
+        stopped.number_of_251 = config.last_nodelist_number;
+        operations.push_back(stopped);
+        return true;
+      });
+  return operations;
 }
 
 // A power cut loses what the disk has not been given yet. Each net's node file, index, reference

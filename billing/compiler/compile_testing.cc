@@ -134,6 +134,24 @@ std::string CompileReport(const TestState& t, const common::ZoneNet& net) {
   return t.dir.Exists(name) ? t.dir.Read(name) : "";
 }
 
+void ForEachStoppedOperation(
+    const std::function<void(const TestState&)>& set_up,
+    const std::function<void(const TestState&)>& run,
+    const std::function<bool(const platform::SimulatedCrash&, const TestState&)>& stopped) {
+  for (int64_t k = 1;; ++k) {
+    TestState t;
+    set_up(t);
+    try {
+      platform::ScopedFileFaults faults;
+      faults.StopAt(k);
+      run(t);
+      return;
+    } catch (const platform::SimulatedCrash& crash) {
+      if (!stopped(crash, t)) return;
+    }
+  }
+}
+
 std::string Pad(const std::string& text, size_t width) { return common::FixedText(text, width); }
 
 }  // namespace billing

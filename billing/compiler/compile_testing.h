@@ -2,11 +2,13 @@
 // the records a compilation left.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "billing/frame/state_testing.h"
 #include "common/records/node_record.h"
+#include "platform/files/file_faults.h"
 
 namespace billing {
 
@@ -42,6 +44,15 @@ void PutIndexWord(const TestState& t, const common::ZoneNet& net, int64_t word_n
 
 // The compile report's text of net ("" when absent).
 std::string CompileReport(const TestState& t, const common::ZoneNet& net);
+
+// Runs `run` on a fresh state from set_up once for each file operation it makes, stopped by the
+// fault seam at the first, then the second and so on, and shows each stop, with the state it
+// left, to `stopped`. Ends with the run that reaches no further operation, or when `stopped`
+// returns false.
+void ForEachStoppedOperation(
+    const std::function<void(const TestState&)>& set_up,
+    const std::function<void(const TestState&)>& run,
+    const std::function<bool(const platform::SimulatedCrash&, const TestState&)>& stopped);
 
 // Text cut or blank-padded to width.
 std::string Pad(const std::string& text, size_t width);

@@ -338,6 +338,16 @@ TEST(ShowAccountHistory, AChangeOfTheWholeRangeQueuesNoExponent) {
   EXPECT_EQ(testing::ReadPendingQueue(s.t.dir.prefix(), {2, 250})[0].number_text, "-99999.99 ");
 }
 
+// How many ADJUST entries a queue's text holds.
+int AdjustEntries(const std::string& text) {
+  int found = 0;
+  for (size_t at = text.find("ADJUST\r\n"); at != std::string::npos;
+       at = text.find("ADJUST\r\n", at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
 // A balance change is one money step: the note, the record with its history entry and the queue
 // entry. Stopped, failed or torn at any file operation, then started again, it is all there or
 // none of it; and when the companion processor empties the queue before the next start, the
@@ -348,14 +358,6 @@ TEST(ShowAccountHistory, AChangeStoppedAtAnyStepIsAllThereOrNoneAfterTheNextStar
     five.balance = 10;
     s.Store(five);
     s.t.dir.Write("N4F1A.NPD", "an earlier entry\r\n");
-  };
-  auto adjust_entries = [](const std::string& text) {
-    int found = 0;
-    for (size_t at = text.find("ADJUST\r\n"); at != std::string::npos;
-         at = text.find("ADJUST\r\n", at + 1)) {
-      ++found;
-    }
-    return found;
   };
   std::optional<NodeScreen> s;
   auto setup = [&] {
@@ -380,7 +382,7 @@ TEST(ShowAccountHistory, AChangeStoppedAtAnyStepIsAllThereOrNoneAfterTheNextStar
           }
           const PostingReplay replay = ReplayPostingFile(s->t.dir.prefix());
           const NodeRecord stored = *s->Stored(kNode5);
-          const int entries = adjust_entries(taken) + adjust_entries(s->t.dir.Read("N4F1A.NPD"));
+          const int entries = AdjustEntries(taken) + AdjustEntries(s->t.dir.Read("N4F1A.NPD"));
           if (!left) {
             ++untouched;
             EXPECT_EQ(stored.balance, 10.0f);
@@ -425,14 +427,6 @@ TEST(ShowAccountHistory, AChangeStoppedAtAnyStepIsAllThereOrNoneAfterTheNextStar
 // and the log name it.
 TEST(ShowAccountHistory, AQueueTakenAfterAKillNeverGetsTheEntryTwiceAndEveryDoubtIsNamed) {
   const std::string check = "N4F1A.NPD: ADJUST entry of 2:250/5.0, balance change of $2.50";
-  auto adjust_entries = [](const std::string& text) {
-    int found = 0;
-    for (size_t at = text.find("ADJUST\r\n"); at != std::string::npos;
-         at = text.find("ADJUST\r\n", at + 1)) {
-      ++found;
-    }
-    return found;
-  };
   auto queue_text = [](const NodeScreen& screen) {
     return screen.t.dir.Exists("N4F1A.NPD") ? screen.t.dir.Read("N4F1A.NPD") : std::string();
   };
@@ -465,7 +459,7 @@ TEST(ShowAccountHistory, AQueueTakenAfterAKillNeverGetsTheEntryTwiceAndEveryDoub
             s->t.state.console = &console;
             testing_support::RunToKeyWait([&] { RunTallyman(s->t.state); });
             const std::string after = queue_text(*s);
-            const int entries = adjust_entries(taken) + adjust_entries(after);
+            const int entries = AdjustEntries(taken) + AdjustEntries(after);
             const bool in_log =
                 s->t.dir.Read(common::kLogFileName).find("Check by hand: " + check) !=
                 std::string::npos;
@@ -483,7 +477,7 @@ TEST(ShowAccountHistory, AQueueTakenAfterAKillNeverGetsTheEntryTwiceAndEveryDoub
                         std::string::npos);
             } else {
               EXPECT_EQ(entries, 1);
-              if (adjust_entries(after) == 1) ++made_at_the_start;
+              if (AdjustEntries(after) == 1) ++made_at_the_start;
             }
           });
       EXPECT_GT(named, 0);
