@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
   } catch (const platform::Failure& failure) {
     std::fprintf(stderr, "make-demo: Error %d: %s; remove %s and run again\n", failure.code(),
-                 failure.path().empty() ? failure.what() : failure.Subject().c_str(), shown.c_str());
+                 failure.path().empty() ? failure.what() : failure.Subject().c_str(),
+                 shown.c_str());
   } catch (const std::exception& problem) {
     std::fprintf(stderr, "make-demo: %s; remove %s and run again\n", problem.what(), shown.c_str());
   }

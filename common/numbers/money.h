@@ -73,8 +73,8 @@ inline constexpr double kMostSoundAmount = 1e15;
 bool IsSoundAmount(double amount);
 // The failure of a stored amount that is not sound, naming the file: an overflow (code 6) on the
 // host path with the remark "<whose> is damaged (NAN)", whose saying whose amount it is ("the
-// balance of 2:250/7"). A single is shown with its own 7 digits. CheckStoredAmount throws it only when the
-// amount is not sound.
+// balance of 2:250/7"). A single is shown with its own 7 digits. CheckStoredAmount throws it only
+// when the amount is not sound.
 [[noreturn]] void ThrowDamagedAmount(float amount, const std::string& host_path,
                                      std::string_view whose);
 [[noreturn]] void ThrowDamagedAmount(double amount, const std::string& host_path,

@@ -353,7 +353,8 @@ TEST(NodeDatabase, AFileLongerThanANetsFilesCanBeIsRefusedUnread) {
       } catch (const platform::Failure& failure) {
         EXPECT_TRUE(c.refused);
         EXPECT_EQ(failure.code(), platform::kFileTooLarge);
-        EXPECT_EQ(failure.Subject().substr(0, dir.File(c.file).size() + 2), dir.File(c.file) + ": ");
+        EXPECT_EQ(failure.Subject().substr(0, dir.File(c.file).size() + 2),
+                  dir.File(c.file) + ": ");
       }
       EXPECT_EQ(dir.Size(c.file), c.length);
     }

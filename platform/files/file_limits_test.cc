@@ -36,7 +36,7 @@ TEST(ReadSmallFile, ReadsUpToItsLimitAndRefusesALargerFileUnread) {
       EXPECT_TRUE(c.refused);
       EXPECT_EQ(failure.code(), kFileTooLarge);
       EXPECT_EQ(failure.Subject(), dir.File("DOMAIN.DAT") + ": " + std::to_string(c.length) +
-                                    " bytes, more than 1048576");
+                                       " bytes, more than 1048576");
     }
   }
 }
