@@ -1,6 +1,5 @@
 #include "billing/echomap/billing_flags.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "billing/frame/field_editor.h"
@@ -33,15 +32,6 @@ void ShowMessage(BillingState& state, std::string_view message) {
   state.screen.Color(15, 1);
   state.screen.Locate(kMessageRow, 28);
   state.screen.Print(message);
-}
-
-// What the last answer did, centred on the message row, so that the box emptied for the next
-// address does not leave the operator guessing.
-void ShowDone(BillingState& state, const std::string& done) {
-  ClearMessageRow(state);
-  state.screen.Color(15, 1);
-  state.screen.Locate(kMessageRow, std::max(1, 40 - static_cast<int>(done.size() / 2)));
-  state.screen.Print(done.substr(0, 80));
 }
 
 // The statement's first day as the prompt asks for it, mm-dd-yy: the two-digit year the day
@@ -131,7 +121,7 @@ void ForceNodeBilling(BillingState& state, int mode) {
     const std::string not_done = statement ? "No statement requested for node " + node
                                            : "Node " + node + " not flagged for billing";
     if (ReadYesNoEscape(state) != "Y") {
-      ShowDone(state, not_done);
+      ShowDoneLine(state, not_done);
       continue;
     }
 
@@ -140,7 +130,7 @@ void ForceNodeBilling(BillingState& state, int mode) {
       from_day = AskStatementDay(state);
       ClearMessageRow(state);
       if (!from_day) {
-        ShowDone(state, not_done);
+        ShowDoneLine(state, not_done);
         continue;
       }
     }
@@ -159,9 +149,9 @@ void ForceNodeBilling(BillingState& state, int mode) {
       state.node_work_record.force_billing = -1;
     }
     WriteNodeRecord(state, WriteMode::kAddOrReplace);
-    ShowDone(state, statement ? "Statement from " + TypedDateText(*from_day) +
-                                    " requested for node " + node
-                              : "Node " + node + " flagged to be billed now");
+    ShowDoneLine(state, statement ? "Statement from " + TypedDateText(*from_day) +
+                                        " requested for node " + node
+                                  : "Node " + node + " flagged to be billed now");
   }
 }
 

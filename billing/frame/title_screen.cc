@@ -1,5 +1,6 @@
 #include "billing/frame/title_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -64,6 +65,14 @@ void ShowStatusLine(BillingState& state, std::string_view text) {
   text = text.substr(0, 80);
   screen.Locate(25, CentredColumn(text.size()));
   screen.Print(text);
+}
+
+void ShowDoneLine(BillingState& state, std::string_view text) {
+  platform::Screen& screen = state.screen;
+  screen.Color(7, 1);
+  screen.BlankAt(24, 1, 80);
+  screen.Color(15, 1);
+  screen.PrintAt(24, std::max(1, 40 - static_cast<int>(text.size() / 2)), text.substr(0, 80));
 }
 
 void ShowTitleScreen(BillingState& state) {

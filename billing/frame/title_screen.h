@@ -24,6 +24,10 @@ void ClearWithTitleHeader(BillingState& state);
 void ShowDefaultNet(BillingState& state);
 // Writes text centred on row 25 in 15 on 3 and leaves those colours set.
 void ShowStatusLine(BillingState& state, std::string_view text);
+// What a step just did ("Payment ... posted"), centred on row 24 above the status line in 15 on
+// 1, on the row blanked first in 7 on 1: a form emptied for the next entry does not leave the
+// operator guessing whether the last one took.
+void ShowDoneLine(BillingState& state, std::string_view text);
 // The title screen; returns after one key.
 void ShowTitleScreen(BillingState& state);
 

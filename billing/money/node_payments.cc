@@ -1,6 +1,5 @@
 #include "billing/money/node_payments.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -45,15 +44,6 @@ void ShowNotActive(BillingState& state, std::string_view message = kNotActiveMes
   state.screen.BlankAt(24, 1, 80);
   state.screen.Color(15, 1);
   state.screen.PrintAt(24, 28, message);
-}
-
-// What became of the payment, centred on row 24 under the box emptied for the next one: the
-// operator sees that it was posted, or that nothing was.
-void ShowPaymentDone(BillingState& state, const std::string& done) {
-  state.screen.Color(7, 1);
-  state.screen.BlankAt(24, 1, 80);
-  state.screen.Color(15, 1);
-  state.screen.PrintAt(24, std::max(1, 40 - static_cast<int>(done.size() / 2)), done.substr(0, 80));
 }
 
 std::string NotPosted(const common::NodeAddress& address) {
@@ -175,7 +165,7 @@ bool ReceiveOnePayment(BillingState& state) {
       [](const std::string& t) { return !IsRefusedCheckNumber(common::UpperCase(t)); },
       kCheckNumberRefusedMessage);
   if (check.empty()) {
-    ShowPaymentDone(state, NotPosted(payment.address));
+    ShowDoneLine(state, NotPosted(payment.address));
     return true;
   }
   payment.check_number = common::UpperCase(check);
@@ -189,7 +179,7 @@ bool ReceiveOnePayment(BillingState& state) {
       kAmountRefusedMessage);
   std::optional<float> amount = ReadAmountText(amount_text, true);
   if (!amount) {
-    ShowPaymentDone(state, NotPosted(payment.address));
+    ShowDoneLine(state, NotPosted(payment.address));
     return true;
   }
   payment.amount = *amount;
@@ -202,7 +192,7 @@ bool ReceiveOnePayment(BillingState& state) {
   }
   const float balance_after = common::AddMoneyInCents(stored->record.balance, payment.amount);
   if (!GoOnWithBalance(state, balance_after)) {
-    ShowPaymentDone(state, NotPosted(payment.address));
+    ShowDoneLine(state, NotPosted(payment.address));
     return true;
   }
   std::optional<RestoredStatus> restore;
@@ -218,8 +208,8 @@ bool ReceiveOnePayment(BillingState& state) {
   }
   ShowLeftToCheck(state,
                   CarryOutPosting(state.data_dir, PlanPayment(state, payment, *stored, restore)));
-  ShowPaymentDone(state, "Payment of " + common::FormatMoney(payment.amount) + " from node " +
-                             common::FormatAddress(payment.address) + " posted");
+  ShowDoneLine(state, "Payment of " + common::FormatMoney(payment.amount) + " from node " +
+                          common::FormatAddress(payment.address) + " posted");
   return true;
 }
 
