@@ -81,16 +81,13 @@ std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, const com
   const platform::RecordFile index(index_name, 2, platform::RecordFile::Mode::kReadOnly);
   const platform::RecordFile node_file(node_name, common::kNodeRecordSize,
                                        platform::RecordFile::Mode::kReadOnly);
-  common::CheckNodeFileSizes(node_file, index);
-  const int64_t record_count = common::WholeNodeRecordCount(node_file);
-  std::vector<uint8_t> words(static_cast<size_t>(index.length_bytes() / 2 * 2));
-  index.ReadBytes(0, words);
+  const std::vector<int64_t> record_numbers = common::IndexedRecordNumbers(node_file, index);
 
   struct Record {
     ChargedNode node;
     bool live = false;
   };
-  std::vector<Record> records(static_cast<size_t>(record_count));
+  std::vector<Record> records(static_cast<size_t>(node_file.RecordCount()));
   common::ForEachNodeRecord(node_file, [&records](int64_t number, std::span<uint8_t> bytes) {
     Record& record = records[static_cast<size_t>(number - 1)];
     record.node.address = common::GetNodeAddress(bytes, common::kNodeAddressOffset);
@@ -103,9 +100,7 @@ std::vector<IndexedNode> ReadIndexedNodes(const std::string& data_dir, const com
 
   std::vector<IndexedNode> nodes;
   std::vector<bool> taken(records.size() + 1, false);
-  for (size_t offset = 0; offset < words.size(); offset += 2) {
-    const int64_t number =
-        common::NamedNodeRecord(common::GetInt16(words, offset), record_count, node_file);
+  for (const int64_t number : record_numbers) {
     if (number == 0 || taken[static_cast<size_t>(number)]) continue;
     taken[static_cast<size_t>(number)] = true;
     const Record& record = records[static_cast<size_t>(number - 1)];

@@ -50,6 +50,8 @@ void CheckNodeFileSizes(const platform::RecordFile& node_file, const platform::R
   platform::CheckFileSize(index.host_path(), index.length_bytes(), kMostNodeIndexBytes);
 }
 
+namespace {
+
 int64_t WholeNodeRecordCount(const platform::RecordFile& node_file) {
   const int64_t length = node_file.length_bytes();
   if (length % kNodeRecordSize != 0) {
@@ -65,6 +67,23 @@ int64_t NamedNodeRecord(int16_t word, int64_t record_count, const platform::Reco
   platform::ThrowUnusableFile(
       platform::kBadRecordNumber, node_file.host_path(),
       "the index names record " + std::to_string(word) + " of " + std::to_string(record_count));
+}
+
+}  // namespace
+
+std::vector<int64_t> IndexedRecordNumbers(const platform::RecordFile& node_file,
+                                          const platform::RecordFile& index) {
+  CheckNodeFileSizes(node_file, index);
+  const int64_t record_count = WholeNodeRecordCount(node_file);
+  // The index is small (20,000 bytes plus two per point) and is read in one piece.
+  std::vector<uint8_t> words(static_cast<size_t>(index.length_bytes() / 2 * 2));
+  if (!words.empty()) index.ReadBytes(0, words);
+  std::vector<int64_t> records;
+  records.reserve(words.size() / 2);
+  for (size_t offset = 0; offset < words.size(); offset += 2) {
+    records.push_back(NamedNodeRecord(GetInt16(words, offset), record_count, node_file));
+  }
+  return records;
 }
 
 void ForEachNodeRecord(const platform::RecordFile& node_file,

@@ -51,10 +51,12 @@ void CheckNodeFileSizes(const platform::RecordFile& node_file, const platform::R
 
 // For the readers that must meet every record the index names, where one left out would change
 // what the others pay or what a report says (the cost calculation, the report programs): the
-// records of a node file, which must be whole, and the record an index word names, which must be
-// one of them (0 for an empty word). Anything else is a failure naming the node file.
-int64_t WholeNodeRecordCount(const platform::RecordFile& node_file);
-int64_t NamedNodeRecord(int16_t word, int64_t record_count, const platform::RecordFile& node_file);
+// record each word of the index names, in index order, 0 for an empty word (a last odd byte is
+// no word). Both files must be within CheckNodeFileSizes, the node file whole records, and every
+// word must name one of them; anything else is a failure naming the file, before any record is
+// read.
+std::vector<int64_t> IndexedRecordNumbers(const platform::RecordFile& node_file,
+                                          const platform::RecordFile& index);
 
 // Calls visit(record_number, bytes) for every whole record of a node file in record order,
 // reading many records at a time. visit may change the bytes it is given and write them back.
