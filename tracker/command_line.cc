@@ -1,7 +1,6 @@
 #include "tracker/command_line.h"
 
 #include "common/values/value_routines.h"
-#include "platform/terminal/shown_text.h"
 
 namespace tracker {
 

@@ -12,7 +12,6 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "platform/files/read_only_file.h"
-#include "platform/terminal/shown_text.h"
 #include "tracker/echo_tally.h"
 #include "tracker/packet_walk.h"
 
@@ -46,26 +45,25 @@ std::string HostDirectory(const std::string& dos_directory) {
 // The data file reached its bound in this scan: the operator learns why some traffic stands
 // under one tag, and which echo was the first.
 void LogCrowdedOutEchos(const TrackerState& state, const std::string& first_tag) {
-  common::WriteLogLine(TrackerLogDirectory(state.tallyman_value()),
-                       common::LogStamp(*state.clock) +
-                           " > AREASUM: " + common::kTrafficDataFileName + " full (" +
-                           std::to_string(common::kTrafficDataBound / (1024 * 1024)) +
-                           " MiB) - new echos counted under " + common::kOtherEchosTag +
-                           ", the first " + platform::ShownText(first_tag));
+  common::WriteLogLine(
+      TrackerLogDirectory(state.tallyman_value()),
+      common::LogStamp(*state.clock) + " > AREASUM: " + common::kTrafficDataFileName + " full (" +
+          std::to_string(common::kTrafficDataBound / (1024 * 1024)) +
+          " MiB) - new echos counted under " + common::kOtherEchosTag + ", the first " + first_tag);
 }
 
 // A counter stayed at its limit in this scan: the operator learns which echo's figures stopped
 // growing, and in which file.
 void LogEchosAtLimit(const TrackerState& state, const EchoTally& tally) {
-  std::string echos = platform::ShownText(*tally.first_at_limit());
+  std::string echos = *tally.first_at_limit();
   if (const size_t more = tally.echos_at_limit() - 1; more > 0) {
     echos += " and " + std::to_string(more) + (more == 1 ? " more echo" : " more echos");
   }
-  common::WriteLogLine(
-      TrackerLogDirectory(state.tallyman_value()),
-      common::LogStamp(*state.clock) + " > AREASUM: " + echos + " at the counter limit (" +
-          std::to_string(std::numeric_limits<int32_t>::max()) + ") in " +
-          platform::ShownText(platform::HostPath(state.data_file)) + " - counted no further");
+  common::WriteLogLine(TrackerLogDirectory(state.tallyman_value()),
+                       common::LogStamp(*state.clock) + " > AREASUM: " + echos +
+                           " at the counter limit (" +
+                           std::to_string(std::numeric_limits<int32_t>::max()) + ") in " +
+                           platform::HostPath(state.data_file) + " - counted no further");
 }
 
 }  // namespace
@@ -99,7 +97,7 @@ void ScanMailPackets(TrackerState& state) {
       names.empty() ? platform::FileDescriptor()
                     : platform::ReadOnlyFile::OpenDirectory(host_directory);
   for (const std::string& name : names) {
-    state.console->Write("Processing " + platform::ShownText(name) + "     ");
+    state.console->Write("Processing " + name + "     ");
     state.step = kStepReadPacket;
     // A name that no longer stands for a regular file (replaced after the directory was listed)
     // is garbled like a bad header.

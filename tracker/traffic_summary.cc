@@ -8,7 +8,6 @@
 #include "common/values/value_routines.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
-#include "platform/terminal/shown_text.h"
 #include "tracker/failure_codes.h"
 
 namespace tracker {
@@ -90,7 +89,7 @@ void ShowTrafficSummary(TrackerState& state) {
   for (const common::EchoTraffic& echo : traffic.echos) {
     std::string tag = echo.tag.empty() ? "(UNDEFINED)" : echo.tag;
     CheckMessageCount(state, echo.messages, "echo " + tag);
-    console.WriteLine(platform::ShownText(common::FixedText(tag, kTagColumns)) +
+    console.WriteLine(common::FixedText(tag, kTagColumns) +
                       Figures(echo.bytes, echo.messages, Quotient(echo.bytes, echo.messages),
                               Quotient(echo.bytes, days), Quotient(echo.messages, days)));
     total_bytes += echo.bytes;

@@ -16,7 +16,6 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/failure.h"
 #include "platform/files/record_file.h"
-#include "platform/terminal/shown_text.h"
 #include "tracker/failure_codes.h"
 #include "tracker/packet_scan.h"
 #include "tracker/traffic_summary.h"
@@ -41,7 +40,7 @@ int32_t TodayDayNumber(const platform::Clock& clock) {
 // "Error 76 at line 100: /srv/fido/tallyman/": the failure's line, then what it concerns.
 std::string WithSubject(std::string line, const std::string& subject) {
   line.erase(line.find_last_not_of(' ') + 1);
-  return line + ": " + platform::ShownText(subject);
+  return line + ": " + subject;
 }
 
 int RunAfterBanner(TrackerState& state) {
@@ -60,7 +59,7 @@ int RunAfterBanner(TrackerState& state) {
   if (!lock) {
     const std::string shown =
         data_directory.empty() ? "the current directory" : platform::HostPath(data_directory);
-    state.console->WriteLine("Another AREASUM run is using " + platform::ShownText(shown) +
+    state.console->WriteLine("Another AREASUM run is using " + shown +
                              " -- try again when it has ended");
     return 1;
   }
@@ -148,7 +147,7 @@ void DeleteEcho(TrackerState& state, const std::string& tag) {
   std::string deleted = found->tag;
   echos.erase(found);
   platform::ReplaceFile(state.data_file, common::EncodeTrafficData(state.traffic));
-  state.console->WriteLine(platform::ShownText(deleted) + " succesfully deleted from data file");
+  state.console->WriteLine(deleted + " succesfully deleted from data file");
 }
 
 void OnTrackerError(TrackerState& state, int code, const std::string& subject) {

@@ -7,7 +7,6 @@
 
 #include "common/values/value_routines.h"
 #include "platform/files/file_faults.h"
-#include "platform/terminal/shown_text.h"
 #include "testing/file_fault_sweep.h"
 #include "testing/temp_dir.h"
 #include "tracker/test_packets.h"
