@@ -87,28 +87,10 @@ void ShowNotice(BillingState& state, const std::vector<std::string>& lines) {
   ShowBox(state, lines, "Press any key to continue", [&state] { return GetKeyName(state); });
 }
 
-// The words of text in lines of at most width characters.
-std::vector<std::string> WrappedLines(std::string_view text, size_t width = kBoxTextWidth) {
-  std::vector<std::string> lines(1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
-      lines.emplace_back();
-    }
-    if (!lines.back().empty()) lines.back() += ' ';
-    lines.back() += word;
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Each item whole, indented, its own further lines indented more.
 void AddLines(std::vector<std::string>& lines, const std::vector<std::string>& items) {
   for (size_t i = 0; i < items.size() && i < kMostItemsShown; ++i) {
-    std::vector<std::string> wrapped = WrappedLines(items[i], kBoxTextWidth - 4);
+    std::vector<std::string> wrapped = common::WrapToWidth(items[i], kBoxTextWidth - 4);
     for (size_t k = 0; k < wrapped.size(); ++k) {
       lines.push_back((k == 0 ? "  " : "    ") + wrapped[k]);
     }
@@ -142,11 +124,12 @@ void ShowPostingReplay(BillingState& state, const PostingReplay& replay) {
   if (!replay.found) return;
   std::vector<std::string> lines;
   if (replay.refused) {
-    lines = WrappedLines(std::string("The last run left an unfinished money step in ") +
-                         kPostingFileName +
-                         " that failed its check: nothing of it was carried out, and the file "
-                         "was kept as " +
-                         replay.kept_as + ". Check by hand " + RefusedPostingCheck(replay) + ".");
+    lines = common::WrapToWidth(
+        std::string("The last run left an unfinished money step in ") + kPostingFileName +
+            " that failed its check: nothing of it was carried out, and the file "
+            "was kept as " +
+            replay.kept_as + ". Check by hand " + RefusedPostingCheck(replay) + ".",
+        kBoxTextWidth);
   } else {
     lines.push_back("The last run stopped in the middle of a posting; it has now been");
     lines.push_back("completed.");

@@ -30,13 +30,9 @@ std::optional<common::TypedAddress> ReadNetmailAddress(std::string_view text,
 inline constexpr char kAddressRule[] =
     "Type an address such as 2:250/5 (zone 1-32767; net, node, point 0-32767)";
 
-// A box in white on red with the lines from row 11, each wrapped to the box (WrapToWidth) so that
-// nothing is cut, and a key to go on.
+// A box in white on red with the lines from row 11, each wrapped to the box (common::WrapToWidth)
+// so that nothing is cut, and a key to go on.
 void ShowFailureBox(BillingState& state, const std::vector<std::string>& lines);
-
-// The text in rows of at most width characters, broken at blanks (a word longer than a row is
-// broken where the row ends); one empty row for an empty text.
-std::vector<std::string> WrapToWidth(std::string_view text, size_t width);
 
 // The name of a file without the data directory in front.
 std::string BareFileName(std::string_view dos_name);

@@ -149,6 +149,24 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+std::vector<std::string> WrapToWidth(std::string_view text, size_t width) {
+  std::vector<std::string> rows;
+  while (text.size() > width) {
+    // At the last blank that keeps the row within the width; a word longer than a row (a path)
+    // fills the row and goes on in the next.
+    size_t cut = text.substr(0, width + 1).find_last_of(' ');
+    const size_t next_blank = cut == std::string_view::npos ? cut : text.find(' ', cut + 1);
+    const size_t next_word =
+        (next_blank == std::string_view::npos ? text.size() : next_blank) - (cut + 1);
+    if (cut == std::string_view::npos || cut == 0 || next_word > width) cut = width;
+    rows.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  rows.emplace_back(text);
+  return rows;
+}
+
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = UpperCaseLetter(c);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/values/node_address.h"
 
@@ -39,6 +40,11 @@ std::string AddTrailingBackslash(std::string_view path);
 
 // Blanks (32 only) removed at both ends, nothing else.
 std::string TrimBlanks(std::string_view text);
+
+// The text in rows of at most width characters, broken at blanks (a word longer than a row is
+// broken where the row ends); one empty row for an empty text. How a box shows a message that
+// comes in one piece.
+std::vector<std::string> WrapToWidth(std::string_view text, size_t width);
 
 // The letters a to z upper-cased, every other byte kept: how the programs upper-case command
 // lines, names, tags and key names (whatever the locale says of bytes above 127).

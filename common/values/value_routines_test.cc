@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/files/failure.h"
 
@@ -175,6 +176,24 @@ TEST(TrimBlanks, RemovesBlanksOnly) {
   EXPECT_EQ(TrimBlanks("   "), "");
   EXPECT_EQ(TrimBlanks(""), "");
   EXPECT_EQ(TrimBlanks(std::string(4, '\0')), std::string(4, '\0'));  // unlike TrimText
+}
+
+// Boxes wrap a message given in one piece: at blanks, and a word longer than a row (a path) fills
+// the rows it needs from where it starts; never a row past the width.
+TEST(WrapToWidth, AtBlanksAndThroughWordsLongerThanARow) {
+  struct Case {
+    const char* text;
+    size_t width;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"", 10, {""}},
+      {"fits whole", 10, {"fits whole"}},
+      {"two rows of words", 10, {"two rows", "of words"}},
+      {"see /srv/fido/tallyman/AREASUM.DAT now",
+       10,
+       {"see /srv/f", "ido/tallym", "an/AREASUM", ".DAT now"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapToWidth(c.text, c.width), c.rows) << c.text;
 }
 
 TEST(UpperCase, OnlyAToZ) {
