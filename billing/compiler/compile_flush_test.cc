@@ -146,6 +146,57 @@ TEST(CompileFlush, AFlushThatFailedBehindManyNetsLeavesItsNetToTheNextRun) {
   }
 }
 
+// A failure late in a run of many nets, the flush of its last net failing at its wait: the nets
+// stored while the run went on are taken back (a failing disk may have lost what it reported
+// flushed), with their RebuildFlag set again and their number kept, and the log names every net
+// of the run; the next run with /U compiles all of them again.
+TEST(CompileFlush, AFailureTakesBackTheNetsStoredBeforeIt) {
+  constexpr int kNets = 24;
+  constexpr int kLastNet = kFirstNet + kNets - 1;
+  auto set_up = [](const TestState& t) { SetUpNetwork(t, kNets); };
+  int syncs_of_last = 0;
+  const std::vector<Operation> operations = OperationsUntil(
+      set_up, [](const TestState& t) { CompileNetwork(t); },
+      [&syncs_of_last](const Operation& operation) {
+        return operation.operation == FileOperation::kSync &&
+               operation.name == Key(kLastNet) + ".NOD" && ++syncs_of_last == 2;
+      });
+  ASSERT_EQ(syncs_of_last, 2);
+
+  TestState t;
+  set_up(t);
+  {
+    platform::ScopedFileFaults faults;
+    faults.FailAt(static_cast<int64_t>(operations.size()), EIO);
+    EXPECT_THROW(CompileNetwork(t), platform::Failure);
+  }
+  const std::string log = t.dir.Read("TALLYMAN.LOG");
+  int stored_before = 0;
+  for (int net = kFirstNet; net <= kLastNet; ++net) {
+    const common::NetConfigRecord config = Config(t, net);
+    EXPECT_EQ(config.rebuild_flag, -1.0f) << net;
+    if (config.last_nodelist_number == 362.0f) ++stored_before;
+    EXPECT_NE(log.find(std::string(17, ' ') + "   2:" + std::to_string(net) +
+                       "  NOT COMPILED - the next run compiles it again\r\n"),
+              std::string::npos)
+        << net << log;
+  }
+  // Every net before the last was stored before its wait failed: those done before the last 16
+  // while the run went on, the rest at its end.
+  EXPECT_EQ(stored_before, kNets - 1);
+
+  CompileNetwork(t, "NODELIST /U FIDONET");
+  const std::string rerun = t.dir.Read("TALLYMAN.LOG").substr(log.size());
+  EXPECT_EQ(rerun.find("NOT RECOMPILED"), std::string::npos) << rerun;
+  for (int net = kFirstNet; net <= kLastNet; ++net) {
+    const common::NetConfigRecord config = Config(t, net);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << net;
+    EXPECT_EQ(config.rebuild_flag, 0.0f) << net;
+    EXPECT_EQ(DatabaseFaults(t, {2, static_cast<float>(net)}), "") << net;
+    EXPECT_EQ(NodeRecords(t, {2, static_cast<float>(net)}).size(), 4u) << net;
+  }
+}
+
 // The order of a compilation's writes that marks a net compiled: the flag and the number of
 // each net are written together, in the one write of its record that follows every flush of
 // the net's files, and TALLYMAN.CFG is flushed after the last of those writes.

@@ -697,9 +697,10 @@ TEST(CompileSafety, EachNetsFilesAreFlushedOnceAtItsEnd) {
   }
 }
 
-// A failure in the middle of a network (a full disk) ends the run, but the nets finished before
-// it count as compiled, their files flushed first; the net that failed is compiled again.
-TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
+// A failure in the middle of a network (a full disk) ends the run, and no net of it counts as
+// compiled: a failing disk may take back what it reported flushed, so the net finished before it
+// is left with its RebuildFlag set, like the net that failed, and the next run compiles both.
+TEST(CompileSafety, AFailureLeavesEveryNetOfTheRunToTheNext) {
   auto set_up = [](const TestState& t) {
     SetUpNet(t);
     ConfigureNet(t, 2, 251, "FIDONET");
@@ -733,10 +734,20 @@ TEST(CompileSafety, AFailureLeavesTheNetsBeforeItCompiled) {
     EXPECT_THROW(compile_network(t), platform::Failure);
   }
   common::NetConfigRecord config;
-  common::ReadNetConfig(t.dir.prefix(), {2, 250}, config);
-  EXPECT_EQ(config.last_nodelist_number, 362.0f);
-  common::ReadNetConfig(t.dir.prefix(), {2, 251}, config);
-  EXPECT_EQ(config.last_nodelist_number, 0.0f);
+  for (const float net : {250.0f, 251.0f}) {
+    common::ReadNetConfig(t.dir.prefix(), {2, net}, config);
+    EXPECT_EQ(config.last_nodelist_number, 0.0f) << net;
+    EXPECT_EQ(config.rebuild_flag, -1.0f) << net;
+  }
+  TestState rerun({}, "NODELIST /U FIDONET");
+  rerun.state.data_dir = t.dir.prefix();
+  CompileNodelistGroup(rerun.state, "FIDONET");
+  for (const float net : {250.0f, 251.0f}) {
+    common::ReadNetConfig(t.dir.prefix(), {2, net}, config);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << net;
+    EXPECT_EQ(config.rebuild_flag, 0.0f) << net;
+    EXPECT_EQ(DatabaseFaults(t, {2, net}), "") << net;
+  }
 }
 
 // One flusher serves every compilation of a run: a compilation stopped at any step, or failing

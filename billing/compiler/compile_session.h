@@ -64,6 +64,9 @@ struct CompileSession {
   // the last of them, and the nets stored since.
   std::optional<int64_t> config_flush;
   size_t nets_stored_since_config_flush = 0;
+  // The nets stored as compiled, in the order they were stored: a failure later in the session
+  // takes that back (see TakeBackNetsAfterFailure).
+  std::vector<common::ZoneNet> stored_nets;
 };
 
 // The host path of a file of the data directory that the compilation opens or creates (a net's

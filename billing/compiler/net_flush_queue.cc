@@ -46,6 +46,7 @@ void StoreOldestNet(BillingState& state, CompileSession& session) {
   std::optional<float> number;
   if (oldest.nodelist_number != 0) number = static_cast<float>(oldest.nodelist_number);
   StoreCompiledNet(state.data_dir, net, number, clear_flag, session.config_records);
+  session.stored_nets.push_back(net);
   session.flushing_nets.pop_front();
   ++session.nets_stored_since_config_flush;
   common::NetConfigRecord& buffer = state.config_buffer;
@@ -82,7 +83,8 @@ void StoreAllFlushedNets(BillingState& state, CompileSession& session) {
   if (failure) std::rethrow_exception(failure);
 }
 
-// The nets a failure left uncompiled, each once, in the order they were begun.
+// The nets a failure left to the next run, each once, in the order they were begun: every net
+// of the session.
 std::vector<common::ZoneNet> NetsLeft(const CompileSession& session) {
   std::vector<common::ZoneNet> left;
   auto add = [&left](const common::ZoneNet& net) {
@@ -91,9 +93,30 @@ std::vector<common::ZoneNet> NetsLeft(const CompileSession& session) {
       left.push_back(net);
     }
   };
+  for (const common::ZoneNet& net : session.stored_nets) add(net);
   for (const CompileSession::FlushingNet& net : session.flushing_nets) add(net.net);
   if (session.net_in_progress) add(*session.net_in_progress);
   return left;
+}
+
+// A disk that fails may take back writes it reported flushed a moment before (a file system
+// whose blocks could not be written maps a net's last records to nothing, while every flush of
+// them ended without an error): after a failure no net of the session counts as compiled. Those
+// stored already get their RebuildFlag back, so that the next run writes their files anew and
+// checks them; their numbers stay, so that it takes the same list again.
+void FlagStoredNetsAgain(BillingState& state, CompileSession& session) {
+  if (session.stored_nets.empty()) return;
+  common::NetConfigRecord record;
+  for (const common::ZoneNet& net : session.stored_nets) {
+    common::ReadNetConfig(state.data_dir, net, record, &session.config_records);
+    record.rebuild_flag = -1;
+    SaveNetConfig(state.data_dir, net, record, &session.config_records);
+    if (state.config_buffer.key.zone == net.zone && state.config_buffer.key.net == net.net) {
+      state.config_buffer.rebuild_flag = -1;
+    }
+  }
+  StartConfigFlush(state, session);
+  EndConfigFlush(session);
 }
 
 }  // namespace
@@ -137,9 +160,9 @@ void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session) 
   StoreAllFlushedNets(state, session);
 }
 
-void StoreNetsAfterFailure(BillingState& state, CompileSession& session) {
+void TakeBackNetsAfterFailure(BillingState& state, CompileSession& session) {
   try {
-    StoreAllFlushedNets(state, session);
+    FlagStoredNetsAgain(state, session);
   } catch (const platform::Failure&) {
     // The first failure is the one reported.
   }

@@ -37,10 +37,11 @@ std::optional<int> FlushingNodelistNumber(const CompileSession& session,
 // again by the next run. ConfigBuffer follows when it holds a net stored.
 void StoreCompiledNodelistNumbers(BillingState& state, CompileSession& session);
 
-// After a failure has ended the compilation: the nets whose flushes end without error are stored
-// as above, up to the first that failed; then the log names every net left (that one, those
-// behind it, the net in progress): the next run compiles them again. A failure here is dropped,
-// so that the first one is the one reported.
-void StoreNetsAfterFailure(BillingState& state, CompileSession& session);
+// After a failure has ended the compilation, no net of it counts as compiled: nothing more is
+// stored, and the nets stored already get their RebuildFlag back (a failing disk may have taken
+// back what it reported flushed); then the log names every net of the session: the next run
+// compiles them again, their files written anew. A failure here is dropped, so that the first
+// one is the one reported.
+void TakeBackNetsAfterFailure(BillingState& state, CompileSession& session);
 
 }  // namespace billing

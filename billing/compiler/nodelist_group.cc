@@ -435,9 +435,9 @@ void CompileNodelistGroup(BillingState& state, const std::string& target) {
     CompilePointlists(state, session, requested);
     StoreCompiledNodelistNumbers(state, session);
   } catch (const platform::Failure&) {
-    // The nets whose files reached the disk before the failure count as compiled; the log names
-    // the rest, and the failure the operator sees is the first one.
-    StoreNetsAfterFailure(state, session);
+    // No net of a failed run counts as compiled: the log names them for the next run, and the
+    // failure the operator sees is the first one.
+    TakeBackNetsAfterFailure(state, session);
     throw;
   }
   session.log.Close();
