@@ -79,6 +79,24 @@ std::vector<Operation> OperationsUntil(const std::function<void(const TestState&
   return operations;
 }
 
+// The run after a failed one, with /U as cron runs it, on the network of `nets` nets: it takes
+// none of them as compiled, compiles every one, and leaves each stored, flag cleared, sound.
+void ExpectTheNextRunCompilesEveryNet(const TestState& t, int nets) {
+  const size_t log_before = t.dir.Read("TALLYMAN.LOG").size();
+  CompileNetwork(t, "NODELIST /U FIDONET");
+  const std::string rerun = t.dir.Read("TALLYMAN.LOG").substr(log_before);
+  EXPECT_EQ(rerun.find("NOT RECOMPILED"), std::string::npos) << rerun;
+  for (int net = kFirstNet; net < kFirstNet + nets; ++net) {
+    EXPECT_NE(rerun.find("   2:" + std::to_string(net) + "  4 systems scanned"), std::string::npos)
+        << net << rerun;
+    const common::NetConfigRecord config = Config(t, net);
+    EXPECT_EQ(config.last_nodelist_number, 362.0f) << net;
+    EXPECT_EQ(config.rebuild_flag, 0.0f) << net;
+    EXPECT_EQ(DatabaseFaults(t, {2, static_cast<float>(net)}), "") << net;
+    EXPECT_EQ(NodeRecords(t, {2, static_cast<float>(net)}).size(), 4u) << net;
+  }
+}
+
 // A network of more than 16 nets after the first: the flushes of 16 nets run on while the next
 // nets are compiled, and the flush of the first net, waited for once 16 later nets are done,
 // fails at its wait, through the fault seam. The failed net and the nets queued behind it are
@@ -130,19 +148,7 @@ TEST(CompileFlush, AFlushThatFailedBehindManyNetsLeavesItsNetToTheNextRun) {
       }
     }
 
-    CompileNetwork(t, "NODELIST /U FIDONET");
-    const std::string rerun = t.dir.Read("TALLYMAN.LOG").substr(log.size());
-    EXPECT_EQ(rerun.find("NOT RECOMPILED"), std::string::npos) << rerun;
-    for (int net = kFirstNet; net < kFirstNet + kNets; ++net) {
-      EXPECT_NE(rerun.find("   2:" + std::to_string(net) + "  4 systems scanned"),
-                std::string::npos)
-          << net << rerun;
-      const common::NetConfigRecord config = Config(t, net);
-      EXPECT_EQ(config.last_nodelist_number, 362.0f) << net;
-      EXPECT_EQ(config.rebuild_flag, 0.0f) << net;
-      EXPECT_EQ(DatabaseFaults(t, {2, static_cast<float>(net)}), "") << net;
-      EXPECT_EQ(NodeRecords(t, {2, static_cast<float>(net)}).size(), 4u) << net;
-    }
+    ExpectTheNextRunCompilesEveryNet(t, kNets);
   }
 }
 
@@ -185,16 +191,7 @@ TEST(CompileFlush, AFailureTakesBackTheNetsStoredBeforeIt) {
   // while the run went on, the rest at its end.
   EXPECT_EQ(stored_before, kNets - 1);
 
-  CompileNetwork(t, "NODELIST /U FIDONET");
-  const std::string rerun = t.dir.Read("TALLYMAN.LOG").substr(log.size());
-  EXPECT_EQ(rerun.find("NOT RECOMPILED"), std::string::npos) << rerun;
-  for (int net = kFirstNet; net <= kLastNet; ++net) {
-    const common::NetConfigRecord config = Config(t, net);
-    EXPECT_EQ(config.last_nodelist_number, 362.0f) << net;
-    EXPECT_EQ(config.rebuild_flag, 0.0f) << net;
-    EXPECT_EQ(DatabaseFaults(t, {2, static_cast<float>(net)}), "") << net;
-    EXPECT_EQ(NodeRecords(t, {2, static_cast<float>(net)}).size(), 4u) << net;
-  }
+  ExpectTheNextRunCompilesEveryNet(t, kNets);
 }
 
 // The order of a compilation's writes that marks a net compiled: the flag and the number of
